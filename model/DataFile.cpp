@@ -1,0 +1,193 @@
+#include "model/DataFile.h"
+
+#include "model/Errors.h"
+#include "platform/ByteFile.h"
+
+#include <ctime>
+#include <limits>
+#include <memory>
+
+namespace {
+
+const char *const ReadBeyondEnd = "Read beyond end of file";
+
+// Numbers are stored least significant byte first, whatever the host's byte order.
+std::int32_t DecodeInt32(const char *P)
+{
+    std::uint32_t Value = 0;
+    for (int I = 3; I >= 0; --I)
+        Value = (Value << 8) | static_cast<unsigned char>(P[I]);
+    return static_cast<std::int32_t>(Value);
+}
+
+struct TStringBuffer
+{
+    char *P = nullptr;
+    ~TStringBuffer() { StrDispose(P); }
+    char *Release()
+    {
+        char *Result = P;
+        P = nullptr;
+        return Result;
+    }
+};
+
+// Reads one subject entry completely before it becomes a record, so that a file ending
+// inside it leaves no half-filled subject behind.
+void ReadFach(TDataReader &F, TDynaArray &Faecher)
+{
+    std::string Name, Kuerzel;
+    ReadFileString(F, Name);
+    ReadFileString(F, Kuerzel);
+    std::int32_t Semester = F.ReadInt32();
+    std::int32_t StartJahr = F.ReadInt32();
+    std::int32_t Interval = F.ReadInt32();
+
+    TStringBuffer NameBuf, KuerzelBuf;
+    AllocPChar(NameBuf.P, Name);
+    AllocPChar(KuerzelBuf.P, Kuerzel);
+    auto *Fach = static_cast<TFachRec *>(Faecher.Add());
+    Fach->Name = NameBuf.Release();
+    Fach->Kuerzel = KuerzelBuf.Release();
+    Fach->Semester = Semester;
+    Fach->StartJahr = StartJahr;
+    Fach->Interval = Interval;
+}
+
+// Adds the professor as soon as its name is read, with an empty subject array, so the
+// record is whole whatever happens to its subjects later.
+void ReadProf(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
+{
+    std::string Name;
+    ReadFileString(F, Name);
+    TStringBuffer NameBuf;
+    AllocPChar(NameBuf.P, Name);
+    std::unique_ptr<TDynaArray> Faecher(NewFaecher(CurFach));
+    auto *Prof = static_cast<TProfRec *>(Profs.Add());
+    Prof->Name = NameBuf.Release();
+    Prof->Faecher = Faecher.release();
+
+    std::int32_t FachCount = F.ReadInt32();
+    for (std::int32_t I = 0; I < FachCount; ++I)
+        ReadFach(F, *Prof->Faecher);
+}
+
+std::string Timestamp()
+{
+    std::time_t Now = std::time(nullptr);
+    std::tm Local{};
+    localtime_r(&Now, &Local);
+    char Text[32];
+    std::strftime(Text, sizeof Text, "%Y%m%d-%H%M%S", &Local);
+    return Text;
+}
+
+// Keeps the unreadable file's bytes under a name of their own, before any save can replace it.
+std::string CopyAside(const std::string &Path, std::string_view Bytes, const std::string &Cause)
+{
+    try {
+        std::string Copy = platform::WriteNewFile(Path + ".damaged-" + Timestamp(), Bytes);
+        return Cause + ". The data file was copied unchanged to " + Copy;
+    } catch (const platform::EFileError &E) {
+        return Cause + ". The data file could not be copied aside (" + E.what() + ")";
+    }
+}
+
+} // namespace
+
+std::int32_t TDataReader::ReadInt32()
+{
+    return DecodeInt32(ReadBytes(4).data());
+}
+
+std::string_view TDataReader::ReadBytes(std::size_t Length)
+{
+    if (Length > Left())
+        throw EInOutError(ReadBeyondEnd);
+    std::string_view Result = Bytes.substr(Pos, Length);
+    Pos += Length;
+    return Result;
+}
+
+void TDataWriter::WriteInt32(std::int32_t Value)
+{
+    auto Bits = static_cast<std::uint32_t>(Value);
+    char Le[4] = {static_cast<char>(Bits & 0xFF), static_cast<char>((Bits >> 8) & 0xFF),
+                  static_cast<char>((Bits >> 16) & 0xFF), static_cast<char>((Bits >> 24) & 0xFF)};
+    Bytes.append(Le, 4);
+}
+
+void WriteFileString(TDataWriter &F, std::string_view S)
+{
+    if (S.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw EInOutError("String too long for the data file");
+    F.WriteInt32(static_cast<std::int32_t>(S.size()));
+    F.WriteBytes(S);
+}
+
+void ReadFileString(TDataReader &F, std::string &S)
+{
+    std::int32_t Length = F.ReadInt32();
+    if (Length < 0)
+        throw EInOutError("Invalid string length " + std::to_string(Length) + " in data file");
+    S.assign(F.ReadBytes(static_cast<std::size_t>(Length)));
+}
+
+std::string DataFilePath(const std::string &ProgDir) { return ProgDir + "options.dat"; }
+
+void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
+{
+    TDataReader F(Bytes);
+    std::int32_t ProfCount = F.ReadInt32();
+    for (std::int32_t I = 0; I < ProfCount; ++I)
+        ReadProf(F, Profs, CurFach);
+}
+
+std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
+{
+    TDataWriter F;
+    F.WriteInt32(static_cast<std::int32_t>(Profs.Count()));
+    Profs.First();
+    while (Profs.Next()) {
+        TDynaArray &Faecher = *CurProf->Faecher;
+        WriteFileString(F, CurProf->Name);
+        F.WriteInt32(static_cast<std::int32_t>(Faecher.Count()));
+        Faecher.First();
+        while (Faecher.Next()) {
+            WriteFileString(F, CurFach->Name);
+            WriteFileString(F, CurFach->Kuerzel);
+            F.WriteInt32(CurFach->Semester);
+            F.WriteInt32(CurFach->StartJahr);
+            F.WriteInt32(CurFach->Interval);
+        }
+    }
+    return std::move(F.Bytes);
+}
+
+void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
+{
+    const std::string Path = DataFilePath(ProgDir);
+    std::string Bytes;
+    try {
+        if (!platform::ReadWholeFile(Path, Bytes))
+            return;
+    } catch (const platform::EFileError &E) {
+        throw EInOutError("Cannot read \"" + Path + "\": " + E.what());
+    }
+    try {
+        DecodeProfs(Bytes, Profs, CurFach);
+    } catch (const std::exception &E) {
+        throw EInOutError(CopyAside(Path, Bytes, E.what()));
+    }
+}
+
+void SaveAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
+{
+    const std::string Path = DataFilePath(ProgDir);
+    std::string Bytes = EncodeProfs(Profs, CurProf, CurFach);
+    try {
+        platform::ReplaceFile(Path, Bytes);
+    } catch (const platform::EFileError &E) {
+        throw EInOutError("Cannot save \"" + Path + "\": " + E.what());
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/ProfRec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The data file "options.dat": little-endian, no header. The professor count, then per professor
+// its name as a counted string (4-byte length, then the bytes), its subject count and its subjects
+// (name, abbreviation, semester code, start year, interval). Strings are the stored bytes, unconverted.
+
+// The data file read into memory, consumed from the front. Every read is checked.
+class TDataReader
+{
+public:
+    explicit TDataReader(std::string_view Bytes) : Bytes(Bytes) {}
+    // Throws EInOutError "Read beyond end of file" when fewer than 4 bytes are left.
+    std::int32_t ReadInt32();
+    std::string_view ReadBytes(std::size_t Length);
+    std::size_t Left() const { return Bytes.size() - Pos; }
+    std::size_t Pos = 0;
+
+private:
+    std::string_view Bytes;
+};
+
+// The new contents of the data file, gathered in memory and written in one go.
+class TDataWriter
+{
+public:
+    void WriteInt32(std::int32_t Value);
+    void WriteBytes(std::string_view Data) { Bytes.append(Data); }
+    std::string Bytes;
+};
+
+// Writes S as a counted string.
+void WriteFileString(TDataWriter &F, std::string_view S);
+// Reads one counted string into S. A negative length, or one longer than what is left of the
+// file, throws EInOutError before any buffer is made.
+void ReadFileString(TDataReader &F, std::string &S);
+
+// ProgDir followed by "options.dat". ProgDir ends in a path separator.
+std::string DataFilePath(const std::string &ProgDir);
+
+// Appends the professors of ProgDir's data file to Profs, which is empty. A file that cannot be
+// opened loads nothing and reports nothing. A file that cannot be read to its end keeps the
+// professors and subjects read completely, is copied aside under a new name, and throws EInOutError
+// whose message says why and where the copy is.
+void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+
+// Rewrites ProgDir's data file from Profs. Either the whole new contents reach the disk or the file
+// stays as it was; any failure throws EInOutError naming the file and the cause.
+// Leaves CurProf on the last professor and CurFach on the last subject walked.
+void SaveAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+
+// The bytes SaveAll would write.
+std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+// Appends the professors encoded in Bytes to Profs; throws as the reads of OpenAll do.
+void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+
+// A growable array of fixed-size records in one zero-filled block.
+//
+// Records are moved as raw bytes and never looked into, so they must be trivially copyable;
+// nothing a record points to is ever released here, that is the owner's task.
+// The array keeps a current record and publishes its address into a pointer variable of the
+// caller, the cursor variable, which may be shared by several arrays.
+//
+// The block holds room for Count rounded up to the next multiple of 100 records and is
+// released when Count drops to 0. Addresses handed out become invalid when the block moves:
+// on Add past a multiple of 100, on Delete back onto one, on Clear and on destruction.
+class TDynaArray
+{
+public:
+    // Cursor is the caller's cursor variable, or null to publish nothing.
+    template <class TRec>
+    TDynaArray(std::uint32_t RecSize, TRec **Cursor) : TDynaArray(RecSize, Cursor, &PublishAs<TRec>)
+    {
+    }
+    TDynaArray(std::uint32_t RecSize, std::nullptr_t) : TDynaArray(RecSize, nullptr, nullptr) {}
+    virtual ~TDynaArray();
+
+    TDynaArray(const TDynaArray &) = delete;
+    TDynaArray &operator=(const TDynaArray &) = delete;
+
+    // Makes record Index current and publishes it. The index is not checked: 0 to Count - 1.
+    void *Select(std::int32_t Index);
+    // Appends a record, makes it current and publishes it. The record is not cleared: it reads
+    // zero in a fresh block, otherwise it keeps what an earlier Delete left in its slot.
+    // If the block cannot grow, the system message is shown, nothing changes and EOutOfMemory is thrown.
+    void *Add();
+    // Removes record Index, moving the later ones down; resets the current record and publishes null.
+    // An index outside 0 to Count - 1 changes nothing at all.
+    void Delete(std::int32_t Index);
+    // Removes all records and releases the block; publishes null.
+    void Clear();
+
+    // A walk: First, then Next until it returns false. Between a Next that returned true and the
+    // following call, the cursor variable holds the record being visited.
+    void First();
+    bool Next();
+
+    std::uint32_t Count() const { return FCount; }
+    std::int32_t Index() const { return FIndex; }
+    void *Current() const { return FCurrent; }
+    const void *Data() const { return FData; }
+    std::uint32_t AllocSize() const { return FAllocSize; }
+    std::uint32_t RecSize() const { return FRecSize; }
+    std::uint32_t BlockRecs() const { return FBlockRecs; }
+
+private:
+    using TPublishFn = void (*)(void *Cursor, void *Record);
+
+    template <class TRec>
+    static void PublishAs(void *Cursor, void *Record)
+    {
+        *static_cast<TRec **>(Cursor) = static_cast<TRec *>(Record);
+    }
+
+    TDynaArray(std::uint32_t RecSize, void *Cursor, TPublishFn PublishFn);
+
+    void Publish();
+    void *RecordAt(std::int32_t Index) const;
+    std::uint64_t BlockSizeFor(std::uint32_t Records) const;
+    bool Grow();
+    void Shrink();
+
+    // In the order of the original record layout; PublishFn stores into Cursor with its real type.
+    void *Cursor;
+    void *FCurrent = nullptr;
+    void *FData = nullptr;
+    std::uint32_t FCount = 0;
+    std::int32_t FIndex = -1;
+    std::uint32_t FAllocSize = 0;
+    std::uint32_t FBlockRecs = 100;
+    std::uint32_t FRecSize;
+    TPublishFn PublishFn;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Errors of the model that end a command. Their message reaches the user unchanged
+// through the standard error box.
+
+// A read or write of the data file failed.
+class EInOutError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A memory block or string buffer could not be had.
+class EOutOfMemory : public std::runtime_error
+{
+public:
+    EOutOfMemory() : std::runtime_error("Out of memory") {}
+};

@@ -1,0 +1,33 @@
+#include "platform/SystemMessage.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+void WriteToStderr(const std::string &Text) { std::fprintf(stderr, "Error: %s\n", Text.c_str()); }
+
+TSystemMessageSink &CurrentSink()
+{
+    static TSystemMessageSink Sink = &WriteToStderr;
+    return Sink;
+}
+
+} // namespace
+
+void ShowSystemError(const std::string &Text)
+{
+    if (CurrentSink())
+        CurrentSink()(Text);
+}
+
+TSystemMessageSink SetSystemMessageSink(TSystemMessageSink Sink)
+{
+    TSystemMessageSink Previous = std::move(CurrentSink());
+    CurrentSink() = Sink ? std::move(Sink) : TSystemMessageSink(&WriteToStderr);
+    return Previous;
+}
+
+} // namespace platform

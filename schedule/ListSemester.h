@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/DynaArray.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Font styles of a list line, combined as bits.
+enum TFontStyle : std::uint8_t
+{
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8,
+};
+using TFontStyles = std::uint8_t;
+
+// The text attributes a line is added with.
+struct TLineAttrs
+{
+    std::uint32_t Color; // RGB, red in the lowest byte
+    TFontStyles Style;
+    std::int32_t Size; // points
+
+    bool operator==(const TLineAttrs &) const = default;
+};
+
+// One line of the evaluation list: 8-bit characters as stored in the records, no line break.
+// Without Attrs the line takes whatever attributes the view has in effect.
+struct TListLine
+{
+    std::string Text;
+    std::optional<TLineAttrs> Attrs;
+
+    bool operator==(const TListLine &) const = default;
+};
+
+// The evaluation list for one semester: four spacer lines, the header, two spacer lines, then one
+// line per subject due in the selected semester, professors and subjects in array order.
+// SemesterIndex is 0 for the summer and 1 for the winter semester; SemesterText is what the
+// selection shows ("SS" or "WS"). Profs holds TProfRec; only the walk positions and the cursor
+// variables of the arrays move.
+std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
+                                    std::int32_t Year);

@@ -1,4 +1,343 @@
+#include "model/DynaArray.h"
+#include "model/Errors.h"
+#include "platform/GlobalMemory.h"
+#include "platform/SystemMessage.h"
+
 #include <QtTest>
-class TstDynaArray : public QObject { Q_OBJECT };
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct TRec20
+{
+    std::int32_t Values[5];
+};
+static_assert(sizeof(TRec20) == 20);
+
+// An allocator that records the sizes asked for and can be told to fail, standing in for the system's.
+struct TTestAllocator
+{
+    static inline std::vector<std::size_t> Requests;
+    static inline int FailAfter = -1; // number of successful allocations before failing; -1: never
+
+    static void *Alloc(std::size_t Bytes)
+    {
+        Requests.push_back(Bytes);
+        if (FailAfter == 0)
+            return nullptr;
+        if (FailAfter > 0)
+            --FailAfter;
+        return std::calloc(Bytes, 1);
+    }
+    static void Free(void *Block) { std::free(Block); }
+};
+
+bool AllZero(const void *P, std::size_t Bytes)
+{
+    auto *B = static_cast<const unsigned char *>(P);
+    for (std::size_t I = 0; I < Bytes; ++I)
+        if (B[I])
+            return false;
+    return true;
+}
+
+void FillRecords(TDynaArray &A, int Count)
+{
+    for (int I = 0; I < Count; ++I)
+        static_cast<TRec20 *>(A.Add())->Values[0] = I;
+}
+
+bool InBlock(const TDynaArray &A, const void *P)
+{
+    auto *Begin = static_cast<const char *>(A.Data());
+    auto *Q = static_cast<const char *>(P);
+    return Begin && Q >= Begin && Q < Begin + A.AllocSize();
+}
+
+} // namespace
+
+class TstDynaArray : public QObject
+{
+    Q_OBJECT
+
+    platform::TBlockAllocator Saved;
+    platform::TSystemMessageSink SavedSink;
+    QStringList Messages;
+
+private slots:
+    void init()
+    {
+        TTestAllocator::Requests.clear();
+        TTestAllocator::FailAfter = -1;
+        Saved = platform::SetBlockAllocator({&TTestAllocator::Alloc, &TTestAllocator::Free});
+        Messages.clear();
+        SavedSink = platform::SetSystemMessageSink(
+            [this](const std::string &Text) { Messages << QString::fromStdString(Text); });
+    }
+    void cleanup()
+    {
+        platform::SetBlockAllocator(Saved);
+        platform::SetSystemMessageSink(SavedSink);
+    }
+
+    void newArrayHoldsNothingAndLeavesCursorAlone()
+    {
+        TRec20 Marker{};
+        TRec20 *Cursor = &Marker;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        QCOMPARE(A.Count(), 0u);
+        QCOMPARE(A.Data(), nullptr);
+        QCOMPARE(A.AllocSize(), 0u);
+        QCOMPARE(A.Index(), -1);
+        A.First();
+        QVERIFY(!A.Next());
+        QCOMPARE(Cursor, &Marker);
+        QVERIFY(TTestAllocator::Requests.empty());
+    }
+
+    void firstAddAllocatesOneZeroFilledStep()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        void *Rec = A.Add();
+        QCOMPARE(TTestAllocator::Requests, std::vector<std::size_t>{2000});
+        QCOMPARE(A.AllocSize(), 2000u);
+        QCOMPARE(static_cast<void *>(Cursor), Rec);
+        QCOMPARE(A.Index(), 0);
+        QVERIFY(AllZero(A.Data(), 2000));
+    }
+
+    void addPastHundredMovesIntoLargerBlock()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, 100);
+        const void *OldData = A.Data();
+        void *Rec = A.Add();
+        QCOMPARE(A.AllocSize(), 4000u);
+        QCOMPARE(TTestAllocator::Requests, (std::vector<std::size_t>{2000, 4000}));
+        QVERIFY(A.Data() != OldData);
+        QCOMPARE(static_cast<void *>(Cursor), Rec);
+        QVERIFY(InBlock(A, Cursor));
+        QCOMPARE(A.Index(), 100);
+        for (int I = 0; I < 100; ++I)
+            QCOMPARE(static_cast<TRec20 *>(A.Select(I))->Values[0], I);
+        // Room behind the copied records reads zero.
+        QVERIFY(AllZero(static_cast<const char *>(A.Data()) + 2000, 2000));
+    }
+
+    void deleteBackOntoHundredShrinksAndLastDeleteReleases()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, 101);
+        A.Delete(100);
+        QCOMPARE(A.Count(), 100u);
+        QCOMPARE(A.AllocSize(), 2000u);
+        QCOMPARE(static_cast<TRec20 *>(A.Select(99))->Values[0], 99);
+
+        TDynaArray B(sizeof(TRec20), &Cursor);
+        static_cast<TRec20 *>(B.Add())->Values[0] = 7;
+        B.Delete(0);
+        QCOMPARE(B.Data(), nullptr);
+        QCOMPARE(B.AllocSize(), 0u);
+        auto *Fresh = static_cast<TRec20 *>(B.Add());
+        QVERIFY(AllZero(Fresh, sizeof(TRec20)));
+    }
+
+    void deleteOutsideRangeChangesNothing_data()
+    {
+        QTest::addColumn<int>("Records");
+        QTest::addColumn<int>("Index");
+        QTest::newRow("minus one of three") << 3 << -1;
+        QTest::newRow("count of three") << 3 << 3;
+        QTest::newRow("far beyond") << 3 << 1000000;
+        QTest::newRow("lowest index") << 3 << int(INT32_MIN);
+        QTest::newRow("zero on empty") << 0 << 0;
+        QTest::newRow("minus one on empty") << 0 << -1;
+    }
+    void deleteOutsideRangeChangesNothing()
+    {
+        QFETCH(int, Records);
+        QFETCH(int, Index);
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, Records);
+        if (Records > 0)
+            A.Select(1);
+        TRec20 *Before = Cursor;
+        const std::int32_t IndexBefore = A.Index();
+        A.Delete(Index);
+        QCOMPARE(A.Count(), std::uint32_t(Records));
+        QCOMPARE(Cursor, Before);
+        QCOMPARE(A.Index(), IndexBefore);
+    }
+
+    void deleteFirstMovesRestAndResetsCursor()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, 3);
+        A.Delete(0);
+        QCOMPARE(A.Count(), 2u);
+        QCOMPARE(A.Index(), -1);
+        QCOMPARE(A.Current(), nullptr);
+        QCOMPARE(Cursor, nullptr);
+        QCOMPARE(static_cast<TRec20 *>(A.Select(0))->Values[0], 1);
+        QCOMPARE(static_cast<TRec20 *>(A.Select(1))->Values[0], 2);
+        // The slot behind the last record was not cleared: a new record keeps its bytes.
+        QCOMPARE(static_cast<TRec20 *>(A.Add())->Values[0], 2);
+    }
+
+    void clearPublishesNullEvenWhenEmpty()
+    {
+        TRec20 Marker{};
+        TRec20 *Cursor = &Marker;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        A.Clear();
+        QCOMPARE(Cursor, nullptr);
+        FillRecords(A, 150);
+        A.Clear();
+        QCOMPARE(A.Count(), 0u);
+        QCOMPARE(A.Data(), nullptr);
+        QCOMPARE(A.AllocSize(), 0u);
+        QCOMPARE(A.Index(), -1);
+        QCOMPARE(Cursor, nullptr);
+    }
+
+    void walkVisitsEveryRecordOnce()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, 3);
+        QList<int> Seen;
+        A.First();
+        int Calls = 0;
+        for (;;) {
+            ++Calls;
+            if (!A.Next())
+                break;
+            Seen << Cursor->Values[0];
+        }
+        QCOMPARE(Calls, 4);
+        QCOMPARE(Seen, (QList<int>{0, 1, 2}));
+        QCOMPARE(Cursor->Values[0], 2);
+        QCOMPARE(A.Index(), 3);
+    }
+
+    void nextWithoutFirstContinuesFromSelect()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, 3);
+        A.Select(1);
+        QVERIFY(A.Next());
+        QCOMPARE(Cursor->Values[0], 1);
+        A.Delete(2);
+        QVERIFY(!A.Next());
+    }
+
+    void sharedCursorFollowsTheLastPublisher()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray B(sizeof(TRec20), &Cursor);
+        static_cast<TRec20 *>(A.Add())->Values[0] = 10;
+        static_cast<TRec20 *>(B.Add())->Values[0] = 20;
+        A.First();
+        QCOMPARE(Cursor->Values[0], 10);
+        B.First();
+        QVERIFY(B.Next());
+        QCOMPARE(Cursor->Values[0], 20);
+        A.Delete(0);
+        QCOMPARE(Cursor, nullptr);
+    }
+
+    void arrayWithoutCursorPublishesNothing()
+    {
+        TDynaArray A(sizeof(TRec20), nullptr);
+        void *Rec = A.Add();
+        QCOMPARE(A.Current(), Rec);
+        A.Delete(0);
+        QCOMPARE(A.Count(), 0u);
+    }
+
+    // A failed growth shows the message, throws, and leaves the array exactly as it was.
+    void failedGrowthReportsAndKeepsArray_data()
+    {
+        QTest::addColumn<int>("Before");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("first block") << 0 << "Error while trying to allocate 2000 bytes of RAM. Not enough memory.";
+        QTest::newRow("second block") << 100 << "Error while trying to allocate 4000 bytes of RAM. Not enough memory.";
+    }
+    void failedGrowthReportsAndKeepsArray()
+    {
+        QFETCH(int, Before);
+        QFETCH(QString, Message);
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, Before);
+        const void *Data = A.Data();
+        TTestAllocator::FailAfter = 0;
+        QVERIFY_THROWS_EXCEPTION(EOutOfMemory, A.Add());
+        QCOMPARE(Messages, QStringList{Message});
+        QCOMPARE(A.Count(), std::uint32_t(Before));
+        QCOMPARE(A.Data(), Data);
+        QCOMPARE(A.AllocSize(), std::uint32_t(Before ? 2000 : 0));
+        for (int I = 0; I < Before; ++I)
+            QCOMPARE(static_cast<TRec20 *>(A.Select(I))->Values[0], I);
+        // Memory is back: the array works on.
+        TTestAllocator::FailAfter = -1;
+        A.Add();
+        QCOMPARE(A.Count(), std::uint32_t(Before + 1));
+        QVERIFY(InBlock(A, Cursor));
+    }
+
+    // A removal whose smaller block cannot be had still stands; the larger block is kept,
+    // and later growth copies only what fits.
+    void failedShrinkKeepsLargerBlock()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(sizeof(TRec20), &Cursor);
+        FillRecords(A, 101);
+        TTestAllocator::FailAfter = 0;
+        A.Delete(0);
+        QCOMPARE(Messages,
+                 QStringList{"Error while trying to allocate 2000 bytes of RAM. Not enough memory."});
+        QCOMPARE(A.Count(), 100u);
+        QCOMPARE(A.AllocSize(), 4000u);
+        QCOMPARE(Cursor, nullptr);
+        for (int I = 0; I < 100; ++I)
+            QCOMPARE(static_cast<TRec20 *>(A.Select(I))->Values[0], I + 1);
+
+        TTestAllocator::FailAfter = 0;
+        for (int I = 0; I < 50; ++I)
+            A.Delete(99 - I);
+        QCOMPARE(A.Count(), 50u);
+        TTestAllocator::FailAfter = -1;
+        A.Add(); // 51 records want 2000 bytes: a smaller block than the one held
+        QCOMPARE(A.AllocSize(), 2000u);
+        for (int I = 0; I < 50; ++I)
+            QCOMPARE(static_cast<TRec20 *>(A.Select(I))->Values[0], I + 1);
+    }
+
+    void blockBeyondThirtyTwoBitsIsAFailedAllocation()
+    {
+        struct TBig
+        {
+            char Bytes[50000000];
+        };
+        TBig *Cursor = nullptr;
+        TDynaArray A(sizeof(TBig), &Cursor);
+        QVERIFY_THROWS_EXCEPTION(EOutOfMemory, A.Add());
+        QCOMPARE(Messages, QStringList{"Error while trying to allocate 5000000000 bytes of RAM. Not enough memory."});
+        QCOMPARE(A.Count(), 0u);
+        QVERIFY(TTestAllocator::Requests.empty());
+    }
+};
+
 QTEST_APPLESS_MAIN(TstDynaArray)
 #include "tst_dynaarray.moc"

@@ -1,4 +1,370 @@
+#include "ModelFixture.h"
+#include "model/Errors.h"
+
 #include <QtTest>
-class TstDataFile : public QObject { Q_OBJECT };
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ProgDirOf(const QTemporaryDir &Dir) { return (Dir.path() + "/").toStdString(); }
+
+QString DataPath(const QString &Dir) { return Dir + "/options.dat"; }
+
+// Files left in the directory apart from the data file: temporary files or copies.
+QStringList OtherFiles(const QString &Dir)
+{
+    QStringList Files = QDir(Dir).entryList(QDir::Files | QDir::Hidden);
+    Files.removeAll("options.dat");
+    return Files;
+}
+
+QByteArray ExampleFile()
+{
+    return QByteArray::fromHex("01000000"
+                               "03000000416263"
+                               "01000000"
+                               "020000005879"
+                               "00000000"
+                               "01000000"
+                               "d5070000"
+                               "02000000");
+}
+
+// A file with most of what a data file can hold: umlauts as single bytes, empty abbreviations,
+// a professor without subjects, odd stored values, and enough professors to need three blocks.
+QByteArray VariedFile()
+{
+    QByteArray B = Le32(250);
+    for (int I = 0; I < 250; ++I) {
+        B += Counted("Prof. Dr. M\xfcller-L\xfc\xdf" + QByteArray::number(I));
+        const int Faecher = I % 4;
+        B += Le32(Faecher);
+        for (int J = 0; J < Faecher; ++J) {
+            B += FachEntry("Gr\xf6\xdf" "e Analysis " + QByteArray::number(J), J % 2 ? "" : "GA" + QByteArray::number(J),
+                           J == 2 ? 7 : 1 + (I + J) % 2, 1990 + I % 40, 1 + J);
+        }
+    }
+    return B;
+}
+
+} // namespace
+
+class TstDataFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exampleFileIsThirtySevenBytes()
+    {
+        QTemporaryDir Dir;
+        TModelFixture M;
+        M.AddProf("Abc", {{"Xy", "", 1, 2005, 2}});
+        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QByteArray Saved = ReadAllBytes(DataPath(Dir.path()));
+        QCOMPARE(Saved.size(), 37);
+        QCOMPARE(Saved.toHex(' '), ExampleFile().toHex(' '));
+
+        TModelFixture Loaded;
+        OpenAll(ProgDirOf(Dir), Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
+        QCOMPARE(Loaded.Describe(), (QStringList{"P Abc", "  F Xy||1|2005|2"}));
+    }
+
+    void emptyModelSavesFourZeroBytes()
+    {
+        QTemporaryDir Dir;
+        TModelFixture M;
+        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), QByteArray(4, '\0'));
+    }
+
+    void roundTripIsByteIdentical()
+    {
+        QTemporaryDir Dir;
+        const QByteArray Original = VariedFile();
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Original));
+        TModelFixture M;
+        OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(M.Profs.Count(), 250u);
+        QCOMPARE(M.Profs.AllocSize(), std::uint32_t(300 * sizeof(TProfRec)));
+        const QStringList Lines = M.Describe();
+        QCOMPARE(Lines.first(), QString::fromLatin1("P Prof. Dr. M\xfcller-L\xfc\xdf" "0"));
+        QCOMPARE(Lines.at(1), QString::fromLatin1("P Prof. Dr. M\xfcller-L\xfc\xdf" "1"));
+        QCOMPARE(Lines.at(2), QString::fromLatin1("  F Gr\xf6\xdf" "e Analysis 0|GA0|2|1991|1"));
+        QCOMPARE(Lines.at(4), QString::fromLatin1("  F Gr\xf6\xdf" "e Analysis 0|GA0|1|1992|1"));
+        QCOMPARE(Lines.at(5), QString::fromLatin1("  F Gr\xf6\xdf" "e Analysis 1||2|1992|2"));
+
+        QVERIFY(QFile::remove(DataPath(Dir.path())));
+        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Original);
+    }
+
+    // What a loaded file turns into, and what the next save writes of it.
+    void loadKeepsWhatTheCountsCallFor_data()
+    {
+        QTest::addColumn<QByteArray>("File");
+        QTest::addColumn<QStringList>("Model");
+        QTest::addColumn<QByteArray>("SavedAgain");
+
+        const QByteArray Junk("\x07\x00\x00\x00garbage", 11);
+        QTest::newRow("professor count 0 ignores the rest") << Le32(0) + Junk << QStringList{} << Le32(0);
+        QTest::newRow("negative professor count ignores the rest") << Le32(-3) + Junk << QStringList{} << Le32(0);
+        QTest::newRow("negative subject count reads the next professor")
+            << Le32(2) + Counted("A") + Le32(-1) + Counted("B") + Le32(0) << QStringList{"P A", "P B"}
+            << Le32(2) + Counted("A") + Le32(0) + Counted("B") + Le32(0);
+        QTest::newRow("bytes behind the last entry are dropped")
+            << Le32(1) + Counted("A") + Le32(0) + Junk << QStringList{"P A"} << Le32(1) + Counted("A") + Le32(0);
+        QTest::newRow("zero byte inside a string ends it")
+            << Le32(1) + Counted(QByteArray("Ab\0cd", 5)) + Le32(1) + FachEntry(QByteArray("X\0Y", 3), "K", 1, 2000, 2)
+            << QStringList{"P Ab", "  F X|K|1|2000|2"}
+            << Le32(1) + Counted("Ab") + Le32(1) + FachEntry("X", "K", 1, 2000, 2);
+        const QByteArray Odd = Le32(1) + Counted("") + Le32(3) + FachEntry("", "", 0, INT32_MIN, INT32_MAX) +
+                               FachEntry("a", " ", -7, -1, 0) + FachEntry("b", "c", 99, 9999, -5);
+        QTest::newRow("stored values are taken unchecked")
+            << Odd
+            << QStringList{"P ", "  F ||0|-2147483648|2147483647", "  F a| |-7|-1|0", "  F b|c|99|9999|-5"} << Odd;
+    }
+    void loadKeepsWhatTheCountsCallFor()
+    {
+        QFETCH(QByteArray, File);
+        QFETCH(QStringList, Model);
+        QFETCH(QByteArray, SavedAgain);
+        QTemporaryDir Dir;
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
+        TModelFixture M;
+        OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(M.Describe(), Model);
+        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())).toHex(' '), SavedAgain.toHex(' '));
+    }
+
+    void missingFileLoadsNothingAndFirstSaveCreatesIt()
+    {
+        QTemporaryDir Dir;
+        TModelFixture M;
+        OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(M.Profs.Count(), 0u);
+        QVERIFY(OtherFiles(Dir.path()).isEmpty());
+        M.AddProf("Abc", {{"Xy", "", 1, 2005, 2}});
+        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), ExampleFile());
+        QVERIFY(OtherFiles(Dir.path()).isEmpty());
+    }
+
+    // Cut a valid file at every byte: the load keeps exactly the professors and subjects that were
+    // read completely, copies the file aside unchanged, and a later save leaves that copy alone.
+    void truncatedFileKeepsCompletePrefixAndIsCopiedAside()
+    {
+        QByteArray Full = Le32(2);
+        QList<QPair<int, QString>> Ends; // byte offset at which an item is complete, and its line
+        auto Add = [&](const QByteArray &Part, const QString &Line = {}) {
+            Full += Part;
+            if (!Line.isEmpty())
+                Ends << qMakePair(int(Full.size()), Line);
+        };
+        Add(Counted("Prof. Abc"), "P Prof. Abc");
+        Add(Le32(2));
+        Add(FachEntry("Xy", "", 1, 2005, 2), "  F Xy||1|2005|2");
+        Add(FachEntry("Zw", "Z", 2, 2006, 3), "  F Zw|Z|2|2006|3");
+        Add(Counted("Prof. D\xe9"), QString::fromLatin1("P Prof. D\xe9"));
+        Add(Le32(1));
+        Add(FachEntry("Uv", "U", 1, 2007, 1), "  F Uv|U|1|2007|1");
+
+        for (int Cut = 0; Cut < Full.size(); ++Cut) {
+            const QByteArray Part = Full.left(Cut);
+            QTemporaryDir Dir;
+            QVERIFY(WriteAllBytes(DataPath(Dir.path()), Part));
+            TModelFixture M;
+            QString Message;
+            try {
+                OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            } catch (const EInOutError &E) {
+                Message = QString::fromStdString(E.what());
+            }
+            QVERIFY2(Message.startsWith("Read beyond end of file. The data file was copied unchanged to "),
+                     qPrintable(QString("cut %1: %2").arg(Cut).arg(Message)));
+
+            QStringList Expected;
+            for (const auto &End : Ends)
+                if (End.first <= Cut)
+                    Expected << End.second;
+            QCOMPARE(M.Describe(), Expected);
+
+            const QStringList Copies = OtherFiles(Dir.path());
+            QCOMPARE(Copies.size(), 1);
+            const QString CopyPath = Dir.path() + "/" + Copies.first();
+            QVERIFY(Message.endsWith(CopyPath));
+            QVERIFY(Copies.first().startsWith("options.dat.damaged-"));
+            QCOMPARE(ReadAllBytes(CopyPath), Part);
+            QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Part);
+
+            // The user goes on and the program saves: the copy stays as it was.
+            M.AddProf("Neu");
+            SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            QCOMPARE(ReadAllBytes(CopyPath), Part);
+            TModelFixture Reloaded;
+            OpenAll(ProgDirOf(Dir), Reloaded.Profs, Reloaded.CurProf, Reloaded.CurFach);
+            QCOMPARE(Reloaded.Describe(), Expected + QStringList{"P Neu"});
+        }
+    }
+
+    void secondFailedLoadGetsItsOwnCopy()
+    {
+        QTemporaryDir Dir;
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
+        for (int I = 0; I < 2; ++I) {
+            TModelFixture M;
+            QVERIFY_THROWS_EXCEPTION(EInOutError, OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
+        }
+        const QStringList Copies = OtherFiles(Dir.path());
+        QCOMPARE(Copies.size(), 2);
+        for (const QString &Copy : Copies)
+            QCOMPARE(ReadAllBytes(Dir.path() + "/" + Copy), Le32(1));
+    }
+
+    void badStringLengthIsAnError_data()
+    {
+        QTest::addColumn<QByteArray>("File");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("negative length") << Le32(1) + Le32(-1) + QByteArray(16, 'x')
+                                         << "Invalid string length -1 in data file";
+        QTest::newRow("length beyond the file") << Le32(1) + Le32(INT32_MAX) + QByteArray("abc")
+                                                << "Read beyond end of file";
+        QTest::newRow("subject length beyond the file")
+            << Le32(1) + Counted("A") + Le32(1) + Le32(1000000) + QByteArray(10, 'y') << "Read beyond end of file";
+    }
+    void badStringLengthIsAnError()
+    {
+        QFETCH(QByteArray, File);
+        QFETCH(QString, Message);
+        QTemporaryDir Dir;
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
+        TModelFixture M;
+        try {
+            OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            QFAIL("no error");
+        } catch (const EInOutError &E) {
+            QVERIFY2(QString(E.what()).startsWith(Message + ". The data file was copied unchanged to "), E.what());
+        }
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), File);
+    }
+
+    void saveKeepsPermissionBits()
+    {
+        QTemporaryDir Dir;
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(0)));
+        QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), 0640) == 0);
+        TModelFixture M;
+        M.AddProf("A");
+        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        struct stat Info;
+        QVERIFY(::stat(qPrintable(DataPath(Dir.path())), &Info) == 0);
+        QCOMPARE(Info.st_mode & 07777, mode_t(0640));
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Le32(1) + Counted("A") + Le32(0));
+    }
+
+    // Saves that cannot write report the file and the cause and leave the old file as it was.
+    // Root may write anywhere, so the save runs as an unprivileged user when the tests run as root.
+    void saveThatCannotWriteIsReported_data()
+    {
+        QTest::addColumn<bool>("HasFile");
+        QTest::addColumn<int>("DirMode");
+        QTest::addColumn<int>("FileMode");
+        QTest::addColumn<QString>("Limit");
+        QTest::addColumn<QString>("Cause");
+        // Only permission cases need another user; the size limit binds root as well.
+        QTest::newRow("directory without write permission") << true << 0555 << 0644 << "" << "Permission denied";
+        QTest::newRow("no file and no write permission") << false << 0555 << 0 << "" << "Permission denied";
+        QTest::newRow("read-only data file") << true << 0777 << 0444 << "" << "Permission denied";
+        QTest::newRow("file size limit") << true << 0777 << 0644 << "200" << "File too large";
+    }
+    void saveThatCannotWriteIsReported()
+    {
+        QFETCH(bool, HasFile);
+        QFETCH(int, DirMode);
+        QFETCH(int, FileMode);
+        QFETCH(QString, Limit);
+        QFETCH(QString, Cause);
+        QTemporaryDir Dir;
+        const QByteArray Old = Le32(1) + Counted("Alt") + Le32(0);
+        if (HasFile) {
+            QVERIFY(WriteAllBytes(DataPath(Dir.path()), Old));
+            QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), FileMode) == 0);
+        }
+        QVERIFY(::chmod(qPrintable(Dir.path()), DirMode) == 0);
+
+        QStringList Args{Dir.path(), "20"};
+        if (!Limit.isEmpty())
+            Args << Limit;
+        QString Program = qEnvironmentVariable("DATAFILE_TOOL");
+        QVERIFY(!Program.isEmpty());
+        if (Limit.isEmpty() && ::geteuid() == 0) {
+            Args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", Program} + Args;
+            Program = "setpriv";
+        }
+        QProcess Tool;
+        Tool.start(Program, Args);
+        QVERIFY(Tool.waitForFinished(30000));
+        const QString Output = QString::fromLocal8Bit(Tool.readAllStandardOutput()).trimmed();
+        ::chmod(qPrintable(Dir.path()), 0700);
+        QCOMPARE(Tool.exitCode(), 1);
+        QCOMPARE(Output, QString("Cannot save \"%1\": %2").arg(DataPath(Dir.path()), Cause));
+        if (HasFile)
+            QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Old);
+        else
+            QVERIFY(!QFile::exists(DataPath(Dir.path())));
+        QVERIFY(OtherFiles(Dir.path()).isEmpty());
+    }
+
+    // A real full disk: a small tmpfs, filled up, then a save that needs more room than is left.
+    void fullDiskLeavesOldFile()
+    {
+        QTemporaryDir Dir;
+        const QString Mount = Dir.path() + "/disk";
+        QVERIFY(QDir().mkdir(Mount));
+        if (::mount("tmpfs", qPrintable(Mount), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a tmpfs here (needs root); the file size limit case covers a failing write");
+        struct Unmount
+        {
+            QString Path;
+            ~Unmount() { ::umount(qPrintable(Path)); }
+        } Guard{Mount};
+
+        const std::string ProgDir = (Mount + "/").toStdString();
+        {
+            TModelFixture Small;
+            Small.AddProf("Alt", {{"Xy", "", 1, 2005, 2}});
+            SaveAll(ProgDir, Small.Profs, Small.CurProf, Small.CurFach);
+        }
+        const QByteArray Old = ReadAllBytes(DataPath(Mount));
+        QFile Filler(Mount + "/filler");
+        QVERIFY(Filler.open(QIODevice::WriteOnly));
+        const QByteArray Block(4096, 'f');
+        while (Filler.write(Block) == Block.size() && Filler.flush()) {
+        }
+        Filler.close();
+        QVERIFY(Filler.size() > 0);
+        QFile::resize(Mount + "/filler", Filler.size() - 8192); // room for a small file, not for the new one
+
+        TModelFixture Big;
+        for (int I = 0; I < 400; ++I)
+            Big.AddProf("Prof. Dr. Nummer " + QByteArray::number(I), {{"Fach", "F", 1, 2000, 2}});
+        try {
+            SaveAll(ProgDir, Big.Profs, Big.CurProf, Big.CurFach);
+            QFAIL("the save reported success on a full disk");
+        } catch (const EInOutError &E) {
+            QCOMPARE(QString(E.what()), QString("Cannot save \"%1\": No space left on device").arg(DataPath(Mount)));
+        }
+        QCOMPARE(ReadAllBytes(DataPath(Mount)), Old);
+        QCOMPARE(QDir(Mount).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "options.dat"}));
+    }
+};
+
 QTEST_APPLESS_MAIN(TstDataFile)
 #include "tst_datafile.moc"

@@ -1,2 +1,120 @@
-#include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+// Loads and saves a data file of 10,000 professors with 10 subjects each, and in the same run
+// reads and writes the same bytes with one plain read and one plain write. Runs alternate, so
+// drift of the machine's speed hits both sides alike; medians and their ratios are printed.
+// Usage: bench_datafile [directory] [runs]
+#include "model/DataFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TModel
+{
+    TProfRec *CurProf = nullptr;
+    TFachRec *CurFach = nullptr;
+    TDynaArray Profs{sizeof(TProfRec), &CurProf};
+    ~TModel() { ReleaseProfs(Profs, CurProf, CurFach); }
+};
+
+void Fill(TModel &M)
+{
+    for (int I = 0; I < 10000; ++I) {
+        auto *Prof = static_cast<TProfRec *>(M.Profs.Add());
+        AllocPChar(Prof->Name, "Prof. Dr. M\xfcller-Nummer " + std::to_string(I));
+        Prof->Faecher = NewFaecher(M.CurFach);
+        for (int J = 0; J < 10; ++J) {
+            auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
+            AllocPChar(Fach->Name, "Gr\xf6\xdf" "e Analysis " + std::to_string(J));
+            AllocPChar(Fach->Kuerzel, J % 3 ? "GA" + std::to_string(J) : "");
+            Fach->Semester = 1 + J % 2;
+            Fach->StartJahr = 1990 + J;
+            Fach->Interval = 1 + J % 4;
+        }
+    }
+}
+
+double Seconds(std::chrono::steady_clock::time_point Start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+double Median(std::vector<double> V)
+{
+    std::sort(V.begin(), V.end());
+    return V[V.size() / 2];
+}
+
+void PlainWrite(const std::string &Path, const std::string &Bytes)
+{
+    int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (Fd < 0 || ::write(Fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()) || ::close(Fd) != 0)
+        std::abort();
+}
+
+std::size_t PlainRead(const std::string &Path, std::size_t Size)
+{
+    std::unique_ptr<char[]> Buffer(new char[Size + 1]);
+    int Fd = ::open(Path.c_str(), O_RDONLY);
+    ssize_t Got = ::read(Fd, Buffer.get(), Size + 1);
+    ::close(Fd);
+    if (Got <= 0)
+        std::abort();
+    return static_cast<std::size_t>(Got);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string Dir = argc > 1 ? argv[1] : ".";
+    if (Dir.back() != '/')
+        Dir += '/';
+    const int Runs = argc > 2 ? std::atoi(argv[2]) : 15;
+    const std::string PlainPath = Dir + "plain.dat";
+
+    TModel Source;
+    Fill(Source);
+    SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
+    const std::string Bytes = EncodeProfs(Source.Profs, Source.CurProf, Source.CurFach);
+
+    std::vector<double> Save, Write, Load, Read;
+    for (int Run = 0; Run < Runs; ++Run) {
+        auto T = std::chrono::steady_clock::now();
+        SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
+        Save.push_back(Seconds(T));
+
+        T = std::chrono::steady_clock::now();
+        PlainWrite(PlainPath, Bytes);
+        Write.push_back(Seconds(T));
+
+        {
+            TModel Loaded;
+            T = std::chrono::steady_clock::now();
+            OpenAll(Dir, Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
+            Load.push_back(Seconds(T));
+            if (Loaded.Profs.Count() != 10000)
+                std::abort();
+        }
+
+        T = std::chrono::steady_clock::now();
+        if (PlainRead(PlainPath, Bytes.size()) != Bytes.size())
+            std::abort();
+        Read.push_back(Seconds(T));
+    }
+    ::unlink(PlainPath.c_str());
+
+    std::printf("file: %zu bytes, 10000 professors x 10 subjects, %d runs, medians\n", Bytes.size(), Runs);
+    std::printf("save  %8.3f ms   plain write %8.3f ms   ratio %.2f\n", Median(Save) * 1e3, Median(Write) * 1e3,
+                Median(Save) / Median(Write));
+    std::printf("load  %8.3f ms   plain read  %8.3f ms   ratio %.2f\n", Median(Load) * 1e3, Median(Read) * 1e3,
+                Median(Load) / Median(Read));
+    return 0;
+}

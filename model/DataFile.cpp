@@ -3,6 +3,7 @@
 #include "model/Errors.h"
 #include "platform/ByteFile.h"
 
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -36,9 +37,8 @@ struct TStringBuffer
 // inside it leaves no half-filled subject behind.
 void ReadFach(TDataReader &F, TDynaArray &Faecher)
 {
-    std::string Name, Kuerzel;
-    ReadFileString(F, Name);
-    ReadFileString(F, Kuerzel);
+    std::string_view Name = ReadCountedString(F);
+    std::string_view Kuerzel = ReadCountedString(F);
     std::int32_t Semester = F.ReadInt32();
     std::int32_t StartJahr = F.ReadInt32();
     std::int32_t Interval = F.ReadInt32();
@@ -58,8 +58,7 @@ void ReadFach(TDataReader &F, TDynaArray &Faecher)
 // record is whole whatever happens to its subjects later.
 void ReadProf(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
 {
-    std::string Name;
-    ReadFileString(F, Name);
+    std::string_view Name = ReadCountedString(F);
     TStringBuffer NameBuf;
     AllocPChar(NameBuf.P, Name);
     std::unique_ptr<TDynaArray> Faecher(NewFaecher(CurFach));
@@ -109,14 +108,6 @@ std::string_view TDataReader::ReadBytes(std::size_t Length)
     return Result;
 }
 
-void TDataWriter::WriteInt32(std::int32_t Value)
-{
-    auto Bits = static_cast<std::uint32_t>(Value);
-    char Le[4] = {static_cast<char>(Bits & 0xFF), static_cast<char>((Bits >> 8) & 0xFF),
-                  static_cast<char>((Bits >> 16) & 0xFF), static_cast<char>((Bits >> 24) & 0xFF)};
-    Bytes.append(Le, 4);
-}
-
 void WriteFileString(TDataWriter &F, std::string_view S)
 {
     if (S.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -125,13 +116,15 @@ void WriteFileString(TDataWriter &F, std::string_view S)
     F.WriteBytes(S);
 }
 
-void ReadFileString(TDataReader &F, std::string &S)
+std::string_view ReadCountedString(TDataReader &F)
 {
     std::int32_t Length = F.ReadInt32();
     if (Length < 0)
         throw EInOutError("Invalid string length " + std::to_string(Length) + " in data file");
-    S.assign(F.ReadBytes(static_cast<std::size_t>(Length)));
+    return F.ReadBytes(static_cast<std::size_t>(Length));
 }
+
+void ReadFileString(TDataReader &F, std::string &S) { S.assign(ReadCountedString(F)); }
 
 std::string DataFilePath(const std::string &ProgDir) { return ProgDir + "options.dat"; }
 
@@ -143,9 +136,23 @@ void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
         ReadProf(F, Profs, CurFach);
 }
 
+// What EncodeProfs writes, counted first so that the bytes go into one buffer of the right size.
+std::size_t EncodedSize(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
+{
+    std::size_t Size = 4;
+    Profs.First();
+    while (Profs.Next()) {
+        Size += 4 + std::strlen(CurProf->Name) + 4;
+        CurProf->Faecher->First();
+        while (CurProf->Faecher->Next())
+            Size += 4 + std::strlen(CurFach->Name) + 4 + std::strlen(CurFach->Kuerzel) + 12;
+    }
+    return Size;
+}
+
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
-    TDataWriter F;
+    TDataWriter F(EncodedSize(Profs, CurProf, CurFach));
     F.WriteInt32(static_cast<std::int32_t>(Profs.Count()));
     Profs.First();
     while (Profs.Next()) {
@@ -161,6 +168,8 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
             F.WriteInt32(CurFach->Interval);
         }
     }
+    if (F.Written() != F.Bytes.size())
+        throw std::logic_error("data file size miscounted");
     return std::move(F.Bytes);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,17 +28,37 @@ private:
     std::string_view Bytes;
 };
 
-// The new contents of the data file, gathered in memory and written in one go.
+// The new contents of the data file, written into a buffer of the size worked out beforehand.
 class TDataWriter
 {
 public:
-    void WriteInt32(std::int32_t Value);
-    void WriteBytes(std::string_view Data) { Bytes.append(Data); }
+    explicit TDataWriter(std::size_t Size) : Bytes(Size, '\0'), Next(Bytes.data()) {}
+    void WriteInt32(std::int32_t Value)
+    {
+        auto Bits = static_cast<std::uint32_t>(Value);
+        const char Le[4] = {static_cast<char>(Bits), static_cast<char>(Bits >> 8), static_cast<char>(Bits >> 16),
+                            static_cast<char>(Bits >> 24)};
+        WriteBytes(std::string_view(Le, 4));
+    }
+    // Writing past the size given at construction is a programming error, refused rather than overrun.
+    void WriteBytes(std::string_view Data)
+    {
+        if (Data.size() > static_cast<std::size_t>(Bytes.data() + Bytes.size() - Next))
+            throw std::logic_error("data file size miscounted");
+        std::memcpy(Next, Data.data(), Data.size());
+        Next += Data.size();
+    }
+    std::size_t Written() const { return static_cast<std::size_t>(Next - Bytes.data()); }
     std::string Bytes;
+
+private:
+    char *Next;
 };
 
 // Writes S as a counted string.
 void WriteFileString(TDataWriter &F, std::string_view S);
+// Reads one counted string and returns a view of its bytes inside the reader's buffer.
+std::string_view ReadCountedString(TDataReader &F);
 // Reads one counted string into S. A negative length, or one longer than what is left of the
 // file, throws EInOutError before any buffer is made.
 void ReadFileString(TDataReader &F, std::string &S);

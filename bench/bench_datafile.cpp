@@ -32,7 +32,9 @@ void Fill(TModel &M)
         Prof->Faecher = NewFaecher(M.CurFach);
         for (int J = 0; J < 10; ++J) {
             auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-            AllocPChar(Fach->Name, "Gr\xf6\xdf" "e Analysis " + std::to_string(J));
+            AllocPChar(Fach->Name, "Gr\xf6\xdf"
+                                   "e Analysis " +
+                                       std::to_string(J));
             AllocPChar(Fach->Kuerzel, J % 3 ? "GA" + std::to_string(J) : "");
             Fach->Semester = 1 + J % 2;
             Fach->StartJahr = 1990 + J;

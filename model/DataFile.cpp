@@ -124,9 +124,15 @@ std::string_view ReadCountedString(TDataReader &F)
     return F.ReadBytes(static_cast<std::size_t>(Length));
 }
 
-void ReadFileString(TDataReader &F, std::string &S) { S.assign(ReadCountedString(F)); }
+void ReadFileString(TDataReader &F, std::string &S)
+{
+    S.assign(ReadCountedString(F));
+}
 
-std::string DataFilePath(const std::string &ProgDir) { return ProgDir + "options.dat"; }
+std::string DataFilePath(const std::string &ProgDir)
+{
+    return ProgDir + "options.dat";
+}
 
 void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
 {

@@ -54,8 +54,7 @@ public:
 private:
     using TPublishFn = void (*)(void *Cursor, void *Record);
 
-    template <class TRec>
-    static void PublishAs(void *Cursor, void *Record)
+    template <class TRec> static void PublishAs(void *Cursor, void *Record)
     {
         *static_cast<TRec **>(Cursor) = static_cast<TRec *>(Record);
     }

@@ -10,7 +10,10 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(int Errno) { throw EFileError(std::strerror(Errno), Errno); }
+[[noreturn]] void ThrowErrno(int Errno)
+{
+    throw EFileError(std::strerror(Errno), Errno);
+}
 
 // Closes on scope exit unless released; keeps error paths from leaking descriptors.
 class TFd

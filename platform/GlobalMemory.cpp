@@ -21,9 +21,15 @@ TBlockAllocator &CurrentAllocator()
 
 } // namespace
 
-TBlockAllocator DefaultBlockAllocator() { return {&CallocBlock, &std::free}; }
+TBlockAllocator DefaultBlockAllocator()
+{
+    return {&CallocBlock, &std::free};
+}
 
-void *GlobalAllocZero(std::size_t Bytes) { return CurrentAllocator().Alloc(Bytes); }
+void *GlobalAllocZero(std::size_t Bytes)
+{
+    return CurrentAllocator().Alloc(Bytes);
+}
 
 void GlobalFreeBlock(void *Block)
 {

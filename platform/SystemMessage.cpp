@@ -7,7 +7,10 @@ namespace platform {
 
 namespace {
 
-void WriteToStderr(const std::string &Text) { std::fprintf(stderr, "Error: %s\n", Text.c_str()); }
+void WriteToStderr(const std::string &Text)
+{
+    std::fprintf(stderr, "Error: %s\n", Text.c_str());
+}
 
 TSystemMessageSink &CurrentSink()
 {

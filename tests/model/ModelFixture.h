@@ -82,7 +82,10 @@ inline QByteArray Le32(std::int32_t Value)
     return B;
 }
 
-inline QByteArray Counted(const QByteArray &S) { return Le32(std::int32_t(S.size())) + S; }
+inline QByteArray Counted(const QByteArray &S)
+{
+    return Le32(std::int32_t(S.size())) + S;
+}
 
 inline QByteArray FachEntry(const QByteArray &Name, const QByteArray &Kuerzel, std::int32_t Semester,
                             std::int32_t StartJahr, std::int32_t Interval)

@@ -13,9 +13,15 @@
 
 namespace {
 
-std::string ProgDirOf(const QTemporaryDir &Dir) { return (Dir.path() + "/").toStdString(); }
+std::string ProgDirOf(const QTemporaryDir &Dir)
+{
+    return (Dir.path() + "/").toStdString();
+}
 
-QString DataPath(const QString &Dir) { return Dir + "/options.dat"; }
+QString DataPath(const QString &Dir)
+{
+    return Dir + "/options.dat";
+}
 
 // Files left in the directory apart from the data file: temporary files or copies.
 QStringList OtherFiles(const QString &Dir)
@@ -47,8 +53,11 @@ QByteArray VariedFile()
         const int Faecher = I % 4;
         B += Le32(Faecher);
         for (int J = 0; J < Faecher; ++J) {
-            B += FachEntry("Gr\xf6\xdf" "e Analysis " + QByteArray::number(J), J % 2 ? "" : "GA" + QByteArray::number(J),
-                           J == 2 ? 7 : 1 + (I + J) % 2, 1990 + I % 40, 1 + J);
+            B += FachEntry("Gr\xf6\xdf"
+                           "e Analysis " +
+                               QByteArray::number(J),
+                           J % 2 ? "" : "GA" + QByteArray::number(J), J == 2 ? 7 : 1 + (I + J) % 2, 1990 + I % 40,
+                           1 + J);
         }
     }
     return B;
@@ -94,11 +103,16 @@ private slots:
         QCOMPARE(M.Profs.Count(), 250u);
         QCOMPARE(M.Profs.AllocSize(), std::uint32_t(300 * sizeof(TProfRec)));
         const QStringList Lines = M.Describe();
-        QCOMPARE(Lines.first(), QString::fromLatin1("P Prof. Dr. M\xfcller-L\xfc\xdf" "0"));
-        QCOMPARE(Lines.at(1), QString::fromLatin1("P Prof. Dr. M\xfcller-L\xfc\xdf" "1"));
-        QCOMPARE(Lines.at(2), QString::fromLatin1("  F Gr\xf6\xdf" "e Analysis 0|GA0|2|1991|1"));
-        QCOMPARE(Lines.at(4), QString::fromLatin1("  F Gr\xf6\xdf" "e Analysis 0|GA0|1|1992|1"));
-        QCOMPARE(Lines.at(5), QString::fromLatin1("  F Gr\xf6\xdf" "e Analysis 1||2|1992|2"));
+        QCOMPARE(Lines.first(), QString::fromLatin1("P Prof. Dr. M\xfcller-L\xfc\xdf"
+                                                    "0"));
+        QCOMPARE(Lines.at(1), QString::fromLatin1("P Prof. Dr. M\xfcller-L\xfc\xdf"
+                                                  "1"));
+        QCOMPARE(Lines.at(2), QString::fromLatin1("  F Gr\xf6\xdf"
+                                                  "e Analysis 0|GA0|2|1991|1"));
+        QCOMPARE(Lines.at(4), QString::fromLatin1("  F Gr\xf6\xdf"
+                                                  "e Analysis 0|GA0|1|1992|1"));
+        QCOMPARE(Lines.at(5), QString::fromLatin1("  F Gr\xf6\xdf"
+                                                  "e Analysis 1||2|1992|2"));
 
         QVERIFY(QFile::remove(DataPath(Dir.path())));
         SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
@@ -127,8 +141,8 @@ private slots:
         const QByteArray Odd = Le32(1) + Counted("") + Le32(3) + FachEntry("", "", 0, INT32_MIN, INT32_MAX) +
                                FachEntry("a", " ", -7, -1, 0) + FachEntry("b", "c", 99, 9999, -5);
         QTest::newRow("stored values are taken unchecked")
-            << Odd
-            << QStringList{"P ", "  F ||0|-2147483648|2147483647", "  F a| |-7|-1|0", "  F b|c|99|9999|-5"} << Odd;
+            << Odd << QStringList{"P ", "  F ||0|-2147483648|2147483647", "  F a| |-7|-1|0", "  F b|c|99|9999|-5"}
+            << Odd;
     }
     void loadKeepsWhatTheCountsCallFor()
     {
@@ -234,8 +248,8 @@ private slots:
         QTest::addColumn<QString>("Message");
         QTest::newRow("negative length") << Le32(1) + Le32(-1) + QByteArray(16, 'x')
                                          << "Invalid string length -1 in data file";
-        QTest::newRow("length beyond the file") << Le32(1) + Le32(INT32_MAX) + QByteArray("abc")
-                                                << "Read beyond end of file";
+        QTest::newRow("length beyond the file")
+            << Le32(1) + Le32(INT32_MAX) + QByteArray("abc") << "Read beyond end of file";
         QTest::newRow("subject length beyond the file")
             << Le32(1) + Counted("A") + Le32(1) + Le32(1000000) + QByteArray(10, 'y') << "Read beyond end of file";
     }
@@ -279,10 +293,14 @@ private slots:
         QTest::addColumn<QString>("Limit");
         QTest::addColumn<QString>("Cause");
         // Only permission cases need another user; the size limit binds root as well.
-        QTest::newRow("directory without write permission") << true << 0555 << 0644 << "" << "Permission denied";
-        QTest::newRow("no file and no write permission") << false << 0555 << 0 << "" << "Permission denied";
-        QTest::newRow("read-only data file") << true << 0777 << 0444 << "" << "Permission denied";
-        QTest::newRow("file size limit") << true << 0777 << 0644 << "200" << "File too large";
+        QTest::newRow("directory without write permission") << true << 0555 << 0644 << ""
+                                                            << "Permission denied";
+        QTest::newRow("no file and no write permission") << false << 0555 << 0 << ""
+                                                         << "Permission denied";
+        QTest::newRow("read-only data file") << true << 0777 << 0444 << ""
+                                             << "Permission denied";
+        QTest::newRow("file size limit") << true << 0777 << 0644 << "200"
+                                         << "File too large";
     }
     void saveThatCannotWriteIsReported()
     {

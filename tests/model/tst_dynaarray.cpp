@@ -305,8 +305,7 @@ private slots:
         FillRecords(A, 101);
         TTestAllocator::FailAfter = 0;
         A.Delete(0);
-        QCOMPARE(Messages,
-                 QStringList{"Error while trying to allocate 2000 bytes of RAM. Not enough memory."});
+        QCOMPARE(Messages, QStringList{"Error while trying to allocate 2000 bytes of RAM. Not enough memory."});
         QCOMPARE(A.Count(), 100u);
         QCOMPARE(A.AllocSize(), 4000u);
         QCOMPARE(Cursor, nullptr);

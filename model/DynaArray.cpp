@@ -40,17 +40,6 @@ TDynaArray::~TDynaArray()
     FIndex = -1;
 }
 
-void TDynaArray::Publish()
-{
-    if (Cursor)
-        PublishFn(Cursor, FCurrent);
-}
-
-void *TDynaArray::RecordAt(std::int32_t Index) const
-{
-    return static_cast<char *>(FData) + static_cast<std::ptrdiff_t>(Index) * FRecSize;
-}
-
 std::uint64_t TDynaArray::BlockSizeFor(std::uint32_t Records) const
 {
     return (static_cast<std::uint64_t>(Records - 1) / FBlockRecs + 1) * FRecSize * FBlockRecs;
@@ -149,14 +138,4 @@ void TDynaArray::First()
     if (FCount == 0)
         return;
     Select(0);
-}
-
-bool TDynaArray::Next()
-{
-    if (FCount == 0 || FIndex < 0 || static_cast<std::uint32_t>(FIndex) > FCount - 1)
-        return false;
-    FCurrent = RecordAt(FIndex);
-    Publish();
-    ++FIndex;
-    return true;
 }

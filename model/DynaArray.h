@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A growable array of fixed-size records in one zero-filled block.
@@ -41,7 +42,15 @@ public:
     // A walk: First, then Next until it returns false. Between a Next that returned true and the
     // following call, the cursor variable holds the record being visited.
     void First();
-    bool Next();
+    bool Next()
+    {
+        if (FCount == 0 || FIndex < 0 || static_cast<std::uint32_t>(FIndex) > FCount - 1)
+            return false;
+        FCurrent = RecordAt(FIndex);
+        Publish();
+        ++FIndex;
+        return true;
+    }
 
     std::uint32_t Count() const { return FCount; }
     std::int32_t Index() const { return FIndex; }
@@ -61,8 +70,15 @@ private:
 
     TDynaArray(std::uint32_t RecSize, void *Cursor, TPublishFn PublishFn);
 
-    void Publish();
-    void *RecordAt(std::int32_t Index) const;
+    void Publish()
+    {
+        if (Cursor)
+            PublishFn(Cursor, FCurrent);
+    }
+    void *RecordAt(std::int32_t Index) const
+    {
+        return static_cast<char *>(FData) + static_cast<std::ptrdiff_t>(Index) * FRecSize;
+    }
     std::uint64_t BlockSizeFor(std::uint32_t Records) const;
     bool Grow();
     void Shrink();

@@ -1,0 +1,277 @@
+#include "app/MainUnit.h"
+
+#include "model/DataFile.h"
+#include "platform/Ansi.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ListView.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RxSpinEdit.h"
+#include "schedule/ListSemester.h"
+#include "ui/AboutBoxUnit.h"
+#include "ui/AusgabeFUnit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+constexpr int BarHeight = 41;
+
+// A label over a field, as one column of a bar.
+QVBoxLayout *LabelOver(QLabel *Label, QWidget *Field)
+{
+    auto *Column = new QVBoxLayout;
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+    Column->addWidget(Label);
+    Column->addWidget(Field);
+    return Column;
+}
+
+QHBoxLayout *BarLayout(QWidget *Bar)
+{
+    Bar->setFixedHeight(BarHeight);
+    auto *Row = new QHBoxLayout(Bar);
+    Row->setContentsMargins(8, 2, 8, 2);
+    Row->setSpacing(6);
+    return Row;
+}
+
+platform::TButton *BarButton(const QString &Caption, QWidget *Bar)
+{
+    auto *Button = new platform::TButton(Caption, Bar);
+    Button->setFixedHeight(27);
+    Button->setMinimumWidth(std::max(120, Button->sizeHint().width() + 16));
+    return Button;
+}
+
+// Turns the list's redrawing off for a refill and on again however the refill ends.
+class TUpdatesSuspended
+{
+public:
+    explicit TUpdatesSuspended(QWidget *W) : W(W) { W->setUpdatesEnabled(false); }
+    ~TUpdatesSuspended() { W->setUpdatesEnabled(true); }
+    TUpdatesSuspended(const TUpdatesSuspended &) = delete;
+    TUpdatesSuspended &operator=(const TUpdatesSuspended &) = delete;
+
+private:
+    QWidget *W;
+};
+
+} // namespace
+
+TMainForm::TMainForm() : platform::TForm(Qt::Window)
+{
+    CreateControls();
+    platform::RunHandler([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+void TMainForm::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Brenwick Semtaro 1.0"));
+    // 870 by 600 pixels including the frame of a usual desktop.
+    resize(854, 564);
+    SetCenterOnScreen(true);
+
+    StatusBar1 = new QStatusBar(this);
+
+    Panel1 = new QWidget(this);
+    QHBoxLayout *Row1 = BarLayout(Panel1);
+    NewBtn = BarButton(QStringLiteral("Neuer Professor"), Panel1);
+    EditBtn = BarButton(QStringLiteral("Professor bearbeiten"), Panel1);
+    EditBtn->SetModalResult(platform::mrRetry);
+    DelBtn = BarButton(QStringLiteral("Professor löschen"), Panel1);
+    DelBtn->SetModalResult(platform::mrCancel);
+    DelBtn->SetCancel(true);
+    Row1->addWidget(NewBtn);
+    Row1->addWidget(EditBtn);
+    Row1->addWidget(DelBtn);
+    Row1->addStretch(1);
+
+    ListView1 = new platform::TListView(this);
+    ListView1->SetColumns({QStringLiteral("Professor"), QStringLiteral("Fächer")}, {200, 500});
+
+    Panel2 = new QWidget(this);
+    QHBoxLayout *Row2 = BarLayout(Panel2);
+    ListBtn = BarButton(QStringLiteral("Semester auflisten"), Panel2);
+    ListBtn->SetModalResult(platform::mrAll);
+    Label3 = new QLabel(QStringLiteral("Semester"), Panel2);
+    Quartal = new QComboBox(Panel2);
+    Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
+    Quartal->setEditable(false);
+    Quartal->setFixedWidth(64);
+    Label4 = new QLabel(QStringLiteral(" Jahr:"), Panel2);
+    Jahr = new platform::TRxSpinEdit(Panel2);
+    Jahr->SetMaxValue(9999);
+    Jahr->SetMinValue(1900);
+    Jahr->SetValue(2008);
+    Jahr->setFixedWidth(80);
+    EndeBtn = BarButton(QStringLiteral("Beenden"), Panel2);
+    EndeBtn->SetModalResult(platform::mrCancel);
+    EndeBtn->SetCancel(true);
+    AboutBtn = BarButton(QStringLiteral("Über das Programm..."), Panel2);
+    for (QLabel *Label : {Label3, Label4}) {
+        QFont Small = Label->font();
+        Small.setPointSizeF(Small.pointSizeF() * 0.85);
+        Label->setFont(Small);
+    }
+    Quartal->setFixedHeight(21);
+    Jahr->setFixedHeight(21);
+    Row2->addWidget(ListBtn);
+    Row2->addSpacing(8);
+    Row2->addLayout(LabelOver(Label3, Quartal));
+    Row2->addLayout(LabelOver(Label4, Jahr));
+    Row2->addStretch(1);
+    Row2->addWidget(EndeBtn);
+    Row2->addWidget(AboutBtn);
+
+    // From top to bottom, whatever the order of creation.
+    auto *Column = new QVBoxLayout(this);
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+    Column->addWidget(Panel2);
+    Column->addWidget(Panel1);
+    Column->addWidget(ListView1, 1);
+    Column->addWidget(StatusBar1);
+
+    setTabOrder(NewBtn, EditBtn);
+    setTabOrder(EditBtn, DelBtn);
+    setTabOrder(DelBtn, ListView1);
+    setTabOrder(ListView1, ListBtn);
+    setTabOrder(ListBtn, Jahr);
+    setTabOrder(Jahr, EndeBtn);
+    setTabOrder(EndeBtn, AboutBtn);
+    setTabOrder(AboutBtn, Quartal);
+    NewBtn->setFocus();
+
+    NewBtn->OnClick = [this] { NewBtnClick(); };
+    EditBtn->OnClick = [this] { EditBtnClick(); };
+    DelBtn->OnClick = [this] { DelBtnClick(); };
+    ListBtn->OnClick = [this] { ListBtnClick(); };
+    EndeBtn->OnClick = [this] { EndeBtnClick(); };
+    AboutBtn->OnClick = [this] { AboutBtnClick(); };
+    ListView1->OnDblClick = [this] { ListView1DblClick(); };
+}
+
+void TMainForm::FormCreate()
+{
+    const std::string Exe = platform::ExeFileName();
+    const std::size_t Slash = Exe.rfind('/');
+    ProgDir = Slash == std::string::npos ? std::string() : Exe.substr(0, Slash + 1);
+    if (ProgDir.empty() || ProgDir.back() != '/')
+        ProgDir += '/';
+
+    Profs = new TDynaArray(sizeof(TProfRec), &CurProf);
+
+    // A damaged file must not keep the window from opening: show why and go on with what was read.
+    try {
+        OpenAll();
+    } catch (const std::exception &E) {
+        platform::ShowException(E);
+    }
+
+    const platform::TDate Date = platform::Today();
+    Jahr->SetValue(Date.Year);
+    Quartal->setCurrentIndex(Date.Month >= 7 ? 1 : 0);
+}
+
+void TMainForm::FormDestroy()
+{
+    if (!Profs)
+        return;
+    ReleaseProfs(*Profs, CurProf, CurFach);
+    delete Profs;
+    Profs = nullptr;
+}
+
+void TMainForm::OpenAll()
+{
+    try {
+        ::OpenAll(ProgDir, *Profs, CurProf, CurFach);
+    } catch (...) {
+        ListProfs();
+        throw;
+    }
+    ListProfs();
+}
+
+void TMainForm::SaveAll()
+{
+    ::SaveAll(ProgDir, *Profs, CurProf, CurFach);
+}
+
+void TMainForm::ListProfs()
+{
+    const TUpdatesSuspended Suspended(ListView1);
+    ListView1->clear();
+    Profs->First();
+    while (Profs->Next()) {
+        std::string Faecher;
+        CurProf->Faecher->First();
+        while (CurProf->Faecher->Next()) {
+            Faecher += CurFach->Name;
+            Faecher += ", ";
+        }
+        ListView1->AddItem(platform::FromAnsi(CurProf->Name), {platform::FromAnsi(Faecher)});
+    }
+}
+
+void TMainForm::ListBtnClick()
+{
+    const std::vector<TListLine> Lines =
+        ListSemester(*Profs, Quartal->currentIndex(), platform::ToAnsi(Quartal->currentText()), Jahr->Value());
+    AusgabeForm->ShowList(Lines);
+}
+
+void TMainForm::EndeBtnClick()
+{
+    close();
+}
+
+void TMainForm::AboutBtnClick()
+{
+    AboutBox->ShowModal();
+}
+
+void TMainForm::NewBtnClick()
+{
+    // Adding a professor through the professor dialog comes with that dialog.
+}
+
+void TMainForm::EditBtnClick()
+{
+    // Editing a professor through the professor dialog comes with that dialog.
+}
+
+void TMainForm::DelBtnClick()
+{
+    if (platform::AskYesNoCancel(QStringLiteral("Wollen Sie den Professor wirklich löschen?"),
+                                 QStringLiteral("Löschen")) != platform::idYes)
+        return;
+    const int Index = ListView1->ItemIndex();
+    if (Index >= 0 && static_cast<std::uint32_t>(Index) < Profs->Count()) {
+        Profs->Select(Index);
+        ReleaseProfRec(*CurProf, CurFach);
+        Profs->Delete(Index);
+    }
+    ListProfs();
+    SaveAll();
+}
+
+void TMainForm::ListView1DblClick()
+{
+    EditBtnClick();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/DynaArray.h"
+#include "model/ProfRec.h"
+#include "platform/Form.h"
+
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QStatusBar;
+class QWidget;
+
+namespace platform {
+class TButton;
+class TListView;
+class TRxSpinEdit;
+} // namespace platform
+
+// The main window. It owns the whole model: the professor array Profs, the cursor variables
+// CurProf and CurFach, and the program directory ProgDir. It shows the professors, holds the
+// semester and year of the evaluation list, and offers every command. Closing it ends the program.
+class TMainForm : public platform::TForm
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TMainForm)
+public:
+    // Builds the controls and runs FormCreate, which loads the data file from the executable's directory.
+    TMainForm();
+    // Runs FormDestroy, which releases the model.
+    ~TMainForm() override;
+
+    // Controls, in their order of creation.
+    QStatusBar *StatusBar1;
+    QWidget *Panel1;
+    platform::TButton *NewBtn;
+    platform::TButton *EditBtn;
+    platform::TButton *DelBtn;
+    platform::TListView *ListView1;
+    QWidget *Panel2;
+    platform::TButton *ListBtn;
+    QLabel *Label3;
+    QComboBox *Quartal;
+    QLabel *Label4;
+    platform::TRxSpinEdit *Jahr;
+    platform::TButton *EndeBtn;
+    platform::TButton *AboutBtn;
+
+    // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
+    TFachRec *CurFach = nullptr;
+    TProfRec *CurProf = nullptr;
+    TDynaArray *Profs = nullptr;
+    // The executable's directory, ending in "/".
+    std::string ProgDir;
+
+    void FormCreate();
+    void FormDestroy();
+    void ListBtnClick();
+    void EndeBtnClick();
+    void AboutBtnClick();
+    void NewBtnClick();
+    void EditBtnClick();
+    void DelBtnClick();
+    void ListView1DblClick();
+
+    // Loads the data file into Profs and refills the list. The list is refilled also when the
+    // load fails, so it shows what was read; the error then goes to the caller.
+    void OpenAll();
+    // Rewrites the data file from Profs; throws EInOutError when it cannot.
+    void SaveAll();
+    // Refills the professor list from Profs: item i is professor i, its "Fächer" cell the names of
+    // its subjects, each followed by ", ". Redrawn once per refill.
+    void ListProfs();
+
+private:
+    void CreateControls();
+};
+
+// The one instance, set by the program while it runs (null before and after).
+extern TMainForm *MainForm;

@@ -1,0 +1,73 @@
+#include "platform/Application.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+QString &Title()
+{
+    static QString Value = QStringLiteral("Semtaro");
+    return Value;
+}
+
+std::string &ExeOverride()
+{
+    static std::string Value;
+    return Value;
+}
+
+TDate SystemToday()
+{
+    const QDate D = QDate::currentDate();
+    return {D.year(), D.month(), D.day()};
+}
+
+TClock &CurrentClock()
+{
+    static TClock Clock = &SystemToday;
+    return Clock;
+}
+
+} // namespace
+
+void SetApplicationTitle(const QString &Title_)
+{
+    Title() = Title_;
+}
+
+QString ApplicationTitle()
+{
+    return Title();
+}
+
+std::string ExeFileName()
+{
+    if (!ExeOverride().empty())
+        return ExeOverride();
+    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+void SetExeFileName(const std::string &FileName)
+{
+    ExeOverride() = FileName;
+}
+
+TDate Today()
+{
+    return CurrentClock()();
+}
+
+TClock SetClock(TClock Clock)
+{
+    TClock Previous = std::move(CurrentClock());
+    CurrentClock() = Clock ? std::move(Clock) : TClock(&SystemToday);
+    return Previous;
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The application title: the standard error box's caption. Qt's display name is not used for it,
+// because Qt would append that name to every window caption.
+void SetApplicationTitle(const QString &Title);
+QString ApplicationTitle();
+
+// The executable's full path in the file system's encoding.
+std::string ExeFileName();
+// Replaces the path ExeFileName reports (tests point the program directory at a temporary
+// directory); an empty path returns to the real one.
+void SetExeFileName(const std::string &FileName);
+
+// Today's date from the system clock, or from the clock a test installed.
+struct TDate
+{
+    int Year;
+    int Month; // 1 to 12
+    int Day;
+};
+using TClock = std::function<TDate()>;
+
+TDate Today();
+// Installs a clock and returns the previous one; an empty clock returns to the system clock.
+TClock SetClock(TClock Clock);
+
+} // namespace platform

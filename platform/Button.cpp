@@ -1,0 +1,50 @@
+#include "platform/Button.h"
+
+#include "platform/Form.h"
+#include "platform/MessageBoxes.h"
+
+namespace platform {
+
+TButton::TButton(QWidget *Parent) : QPushButton(Parent)
+{
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
+}
+
+TButton::TButton(const QString &Caption, QWidget *Parent) : TButton(Parent)
+{
+    SetCaption(Caption);
+}
+
+TButton::~TButton() = default;
+
+void TButton::SetCaption(const QString &Caption)
+{
+    setText(Caption);
+}
+
+void TButton::SetDefault(bool Default)
+{
+    FDefault = Default;
+    setDefault(Default);
+}
+
+void TButton::SetCancel(bool Cancel)
+{
+    FCancel = Cancel;
+}
+
+void TButton::SetModalResult(int Result)
+{
+    FModalResult = Result;
+}
+
+void TButton::Click()
+{
+    if (auto *Form = qobject_cast<TForm *>(window()))
+        Form->SetModalResult(FModalResult);
+    if (OnClick)
+        RunHandler(OnClick);
+}
+
+} // namespace platform

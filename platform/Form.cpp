@@ -1,0 +1,192 @@
+#include "platform/Form.h"
+
+#include "platform/Button.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace platform {
+
+namespace {
+
+// Takes Escape and Enter for every TForm before any control sees them. One instance serves the
+// whole application; it is a child of the application object.
+class TDialogKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void Install()
+    {
+        static QPointer<TDialogKeyFilter> Filter;
+        if (!Filter && qApp) {
+            Filter = new TDialogKeyFilter(qApp);
+            qApp->installEventFilter(Filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType())
+            return false;
+        const auto *Key = static_cast<QKeyEvent *>(Event);
+        const int Code = Key->key();
+        if (Code != Qt::Key_Escape && Code != Qt::Key_Return && Code != Qt::Key_Enter)
+            return false;
+        if ((Key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *Form = qobject_cast<TForm *>(static_cast<QWidget *>(Watched)->window());
+        return Form && Form->DialogKey(Code);
+    }
+};
+
+// An editor opened in place on a list item: Escape and Enter end the edit there.
+bool IsInPlaceEditor(const QWidget *W)
+{
+    for (const QWidget *P = W->parentWidget(); P; P = P->parentWidget()) {
+        if (const auto *View = qobject_cast<const QAbstractItemView *>(P->parentWidget())) {
+            if (View->viewport() == P)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool WantsReturn(const QWidget *W)
+{
+    if (W->property("semtaroWantsReturn").toBool())
+        return true;
+    if (const auto *Text = qobject_cast<const QTextEdit *>(W))
+        return !Text->isReadOnly();
+    if (const auto *Plain = qobject_cast<const QPlainTextEdit *>(W))
+        return !Plain->isReadOnly();
+    // The viewport of a text view has the focus proxy's role for keys.
+    if (W->parentWidget()) {
+        if (const auto *Text = qobject_cast<const QTextEdit *>(W->parentWidget()))
+            return Text->viewport() == W && !Text->isReadOnly();
+    }
+    return false;
+}
+
+template <class TPred> TButton *FindButton(const QObject *Parent, const TPred &Pred)
+{
+    for (QObject *Child : Parent->children()) {
+        auto *W = qobject_cast<QWidget *>(Child);
+        if (!W || W->isWindow())
+            continue;
+        if (auto *B = qobject_cast<TButton *>(W); B && Pred(B))
+            return B;
+        if (TButton *Found = FindButton(W, Pred))
+            return Found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(Qt::WindowFlags Flags) : QWidget(nullptr, Flags)
+{
+    TDialogKeyFilter::Install();
+    // Only the main window ends the program when it closes; main() sets it there.
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm::~TForm() = default;
+
+int TForm::ShowModal()
+{
+    if (FModalLoop)
+        return mrNone;
+    FModalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop Loop;
+    FModalLoop = &Loop;
+    if (FModalResult == mrNone)
+        Loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return FModalResult;
+}
+
+void TForm::SetModalResult(int Result)
+{
+    FModalResult = Result;
+    if (Result != mrNone && FModalLoop)
+        FModalLoop->exit();
+}
+
+bool TForm::CanPress(const TButton *Button) const
+{
+    return Button->isEnabled() && Button->isVisibleTo(this);
+}
+
+TButton *TForm::CancelButton() const
+{
+    return FindButton(this, [this](const TButton *B) { return B->Cancel() && CanPress(B); });
+}
+
+TButton *TForm::DefaultButton() const
+{
+    return FindButton(this, [this](const TButton *B) { return B->Default() && CanPress(B); });
+}
+
+bool TForm::DialogKey(int Key)
+{
+    QWidget *Focus = QApplication::focusWidget();
+    if (!Focus || Focus->window() != this)
+        Focus = focusWidget();
+    if (Focus && IsInPlaceEditor(Focus))
+        return false;
+    if (Key == Qt::Key_Escape) {
+        if (TButton *B = CancelButton())
+            B->click();
+        return true;
+    }
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+        return false;
+    if (Focus && WantsReturn(Focus))
+        return false;
+    if (auto *B = qobject_cast<TButton *>(Focus); B && CanPress(B)) {
+        B->click();
+        return true;
+    }
+    if (TButton *B = DefaultButton())
+        B->click();
+    return true;
+}
+
+void TForm::showEvent(QShowEvent *Event)
+{
+    if (FCenterOnScreen && !Event->spontaneous()) {
+        if (QScreen *Screen = screen()) {
+            QRect Frame = frameGeometry();
+            Frame.moveCenter(Screen->availableGeometry().center());
+            move(Frame.topLeft());
+        }
+    }
+    QWidget::showEvent(Event);
+}
+
+void TForm::closeEvent(QCloseEvent *Event)
+{
+    if (FModalLoop) {
+        if (FModalResult == mrNone)
+            FModalResult = mrCancel;
+        FModalLoop->exit();
+    }
+    QWidget::closeEvent(Event);
+}
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+
+class QEventLoop;
+
+namespace platform {
+
+class TButton;
+
+// Modal results, numbered as the toolkit of the original program numbers them.
+enum TModalResult : int
+{
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+};
+
+// A top-level window of the program. Each is created once, stays hidden until shown, and keeps its
+// controls' contents between uses.
+//
+// Dialog keys are the form's, not Qt's: Escape presses the first enabled, visible button whose
+// Cancel is set, searching the controls depth-first in the order they were created (QObject child
+// order, so create controls with their final parent); Enter presses the button that has the focus,
+// otherwise the first enabled, visible button whose Default is set. Both keys are taken before the
+// focused control sees them, wherever the focus is (line edit, list, spin edit, drop-down list),
+// except in an in-place editor of a list and, for Enter, in a control that wants Enter itself
+// (an editable QTextEdit or QPlainTextEdit, or any widget with the property "semtaroWantsReturn"
+// set to true). Without such a button the key does nothing.
+//
+// A derived form runs its creation handler at the end of its constructor through RunHandler
+// (platform/MessageBoxes.h), so an error there reaches the standard error box.
+class TForm : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm)
+public:
+    // Flags: Qt::Window for ordinary windows, Qt::Dialog for dialogs.
+    explicit TForm(Qt::WindowFlags Flags = Qt::Window);
+    ~TForm() override;
+
+    // Shows the form application-modal and runs a nested event loop until its modal result is not
+    // mrNone: a button with a ModalResult was clicked, SetModalResult was called, or the form was
+    // closed (by the title bar or close(), which gives mrCancel). Hides the form and returns the result.
+    int ShowModal();
+    bool IsModalShowing() const { return FModalLoop != nullptr; }
+
+    int ModalResult() const { return FModalResult; }
+    // While the form is shown modally, a result other than mrNone ends ShowModal once the current
+    // event has been handled.
+    void SetModalResult(int Result);
+
+    // When set, the form is centred on the screen each time it is shown; otherwise it opens where
+    // it was placed (move()).
+    void SetCenterOnScreen(bool Center) { FCenterOnScreen = Center; }
+
+    // The dialog keys as described above; true when a button was pressed or the key was eaten.
+    // Called by the layer's key filter; tests may call it too.
+    bool DialogKey(int Key);
+
+    // The buttons Escape and Enter would press now, or null.
+    TButton *CancelButton() const;
+    TButton *DefaultButton() const;
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+
+private:
+    bool CanPress(const TButton *Button) const;
+
+    int FModalResult = mrNone;
+    bool FCenterOnScreen = false;
+    QEventLoop *FModalLoop = nullptr;
+};
+
+} // namespace platform

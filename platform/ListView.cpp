@@ -1,0 +1,94 @@
+#include "platform/ListView.h"
+
+#include "platform/Edit.h"
+#include "platform/MessageBoxes.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace platform {
+
+namespace {
+
+class TCaptionDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &, const QModelIndex &Index) const override
+    {
+        if (Index.column() != 0)
+            return nullptr;
+        auto *Editor = new TEdit(Parent);
+        Editor->setFrame(false);
+        return Editor;
+    }
+};
+
+} // namespace
+
+TListView::TListView(QWidget *Parent) : QTreeWidget(Parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectRows);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(false);
+    setEditTriggers(SelectedClicked | EditKeyPressed);
+    setItemDelegate(new TCaptionDelegate(this));
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+
+    // Keep the selection as visible without the focus as with it.
+    QPalette Colours = palette();
+    Colours.setColor(QPalette::Inactive, QPalette::Highlight, Colours.color(QPalette::Active, QPalette::Highlight));
+    Colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     Colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(Colours);
+}
+
+TListView::~TListView() = default;
+
+void TListView::SetColumns(const QStringList &Captions, const QList<int> &Widths)
+{
+    setColumnCount(static_cast<int>(Captions.size()));
+    setHeaderLabels(Captions);
+    for (int I = 0; I < Widths.size(); ++I)
+        setColumnWidth(I, Widths[I]);
+}
+
+QTreeWidgetItem *TListView::AddItem(const QString &Caption, const QStringList &SubItems)
+{
+    auto *Item = new QTreeWidgetItem(this);
+    Item->setFlags(Item->flags() | Qt::ItemIsEditable);
+    Item->setText(0, Caption);
+    for (int I = 0; I < SubItems.size(); ++I)
+        Item->setText(I + 1, SubItems[I]);
+    return Item;
+}
+
+int TListView::ItemIndex() const
+{
+    const QList<QTreeWidgetItem *> Selected = selectedItems();
+    return Selected.isEmpty() ? -1 : indexOfTopLevelItem(Selected.first());
+}
+
+void TListView::SetItemIndex(int Index)
+{
+    if (Index < 0 || Index >= topLevelItemCount()) {
+        clearSelection();
+        return;
+    }
+    setCurrentItem(topLevelItem(Index));
+}
+
+void TListView::mouseDoubleClickEvent(QMouseEvent *Event)
+{
+    QTreeWidget::mouseDoubleClickEvent(Event);
+    if (OnDblClick)
+        RunHandler(OnDblClick);
+}
+
+} // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/MessageBoxes.h"
+
+#include "platform/Ansi.h"
+#include "platform/Application.h"
+#include "platform/SystemMessage.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringDecoder>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+TErrorBoxHook &ErrorHook()
+{
+    static TErrorBoxHook Hook;
+    return Hook;
+}
+
+TQuestionHook &QuestionHook()
+{
+    static TQuestionHook Hook;
+    return Hook;
+}
+
+// The window a box should stay in front of: the modal window if one is open, else the active one.
+QWidget *BoxOwner()
+{
+    if (QWidget *Modal = QApplication::activeModalWidget())
+        return Modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+QString ErrorBoxText(const QString &Message)
+{
+    if (!Message.isEmpty() && Message.back() > QLatin1Char('.'))
+        return Message + QLatin1Char('.');
+    return Message;
+}
+
+QString MessageText(const std::string &Message)
+{
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString Text = Decoder(QByteArrayView(Message.data(), static_cast<qsizetype>(Message.size())));
+    if (Decoder.hasError())
+        return FromAnsi(Message);
+    return Text;
+}
+
+void ShowErrorBox(const QString &Message)
+{
+    const QString Title = ApplicationTitle();
+    const QString Text = ErrorBoxText(Message);
+    if (ErrorHook()) {
+        ErrorHook()(Title, Text);
+        return;
+    }
+    QMessageBox Box(QMessageBox::Critical, Title, Text, QMessageBox::Ok, BoxOwner());
+    Box.exec();
+}
+
+void ShowException(const std::exception &E)
+{
+    ShowErrorBox(MessageText(E.what()));
+}
+
+void RunHandler(const std::function<void()> &Handler) noexcept
+{
+    try {
+        try {
+            Handler();
+        } catch (const std::exception &E) {
+            ShowException(E);
+        } catch (...) {
+            ShowErrorBox(QStringLiteral("Unbekannter Fehler"));
+        }
+    } catch (...) {
+        // The box itself failed (no memory left); the command ends all the same.
+    }
+}
+
+TErrorBoxHook SetErrorBoxHook(TErrorBoxHook Hook)
+{
+    TErrorBoxHook Previous = std::move(ErrorHook());
+    ErrorHook() = std::move(Hook);
+    return Previous;
+}
+
+int AskYesNoCancel(const QString &Text, const QString &Caption)
+{
+    if (QuestionHook())
+        return QuestionHook()(Text, Caption);
+    QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    BoxOwner());
+    Box.setDefaultButton(QMessageBox::Yes);
+    Box.setEscapeButton(QMessageBox::Cancel);
+    switch (Box.exec()) {
+    case QMessageBox::Yes:
+        return idYes;
+    case QMessageBox::No:
+        return idNo;
+    default:
+        return idCancel;
+    }
+}
+
+TQuestionHook SetQuestionHook(TQuestionHook Hook)
+{
+    TQuestionHook Previous = std::move(QuestionHook());
+    QuestionHook() = std::move(Hook);
+    return Previous;
+}
+
+void ShowSystemMessageBox(const std::string &Text)
+{
+    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Error"), MessageText(Text), QMessageBox::Ok);
+    Box.exec();
+}
+
+void InstallSystemMessageBox()
+{
+    SetSystemMessageSink(&ShowSystemMessageBox);
+}
+
+} // namespace platform

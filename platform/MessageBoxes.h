@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The standard error box: an error that ends a command is shown in a message box titled with the
+// application title, with the error icon and an OK button, and the program goes on.
+
+// The box's text for a message: a full stop is added when the last character comes after "." in
+// character order, so "failed" gets one and "failed.", "failed!" or "(x)" do not.
+QString ErrorBoxText(const QString &Message);
+// An exception message as text: UTF-8 when it is valid UTF-8 (paths, our own messages),
+// otherwise Windows-1252 (model data).
+QString MessageText(const std::string &Message);
+
+// Shows Message (ErrorBoxText applied) in the standard error box and returns when it is closed.
+void ShowErrorBox(const QString &Message);
+void ShowException(const std::exception &E);
+
+// Runs an event handler of ours. An exception that leaves it ends the command: it is shown in the
+// standard error box and goes no further, so it never unwinds through Qt's frames. Every place
+// where the layer calls a handler (button clicks, list double-clicks, creation handlers) uses this.
+void RunHandler(const std::function<void()> &Handler) noexcept;
+
+// Replaces the standard error box; the hook gets the title and the final text. An empty hook
+// returns to the real message box. Returns the previous hook.
+using TErrorBoxHook = std::function<void(const QString &Title, const QString &Text)>;
+TErrorBoxHook SetErrorBoxHook(TErrorBoxHook Hook);
+
+// Answers of AskYesNoCancel, numbered as the system's message box numbers them.
+enum TAnswer : int
+{
+    idCancel = 2,
+    idYes = 6,
+    idNo = 7,
+};
+
+// Asks a question with the question icon and the buttons Yes, No and Cancel (Yes is the default,
+// Escape answers Cancel), over the active window; returns the answer.
+int AskYesNoCancel(const QString &Text, const QString &Caption);
+
+// Replaces the question box: the hook gets text and caption and returns the answer. An empty hook
+// returns to the real message box. Returns the previous hook.
+using TQuestionHook = std::function<int(const QString &Text, const QString &Caption)>;
+TQuestionHook SetQuestionHook(TQuestionHook Hook);
+
+// Routes the record arrays' allocation-failure message (platform/SystemMessage.h) to a real
+// message box with no owner, the error icon, one OK button and the system's title "Error".
+void InstallSystemMessageBox();
+// The box InstallSystemMessageBox routes to; shown and answered before it returns.
+void ShowSystemMessageBox(const std::string &Text);
+
+} // namespace platform

@@ -1,6 +1,86 @@
 #include "schedule/ListSemester.h"
 
-std::vector<TListLine> ListSemester(TDynaArray &, std::int32_t, const std::string &, std::int32_t)
+namespace {
+
+constexpr TLineAttrs HeaderAttrs{0, 0, 18};
+constexpr TLineAttrs EntryAttrs{0, 0, 12};
+
+// Computed in 64 bits throughout: the differences of two 32-bit years, doubled, and the sum of a code
+// and an interval all fit, so nothing wraps for any stored value.
+//
+// Stepping k times from (Semester, StartJahr) gives the raw code A = Semester + k * Interval; carrying
+// codes above 2 into the year leaves the position (A - 2m, StartJahr + m) with m = max(0, ceil((A - 2) / 2)).
+// A position after at least one step therefore has code 1 or 2 when its year lies beyond the start
+// year, and the raw code itself (at most 2) when it stays in the start year.
+bool IsDueAfterSteps(std::int64_t Semester, std::int64_t StartJahr, std::int64_t Interval, std::int64_t Target,
+                     std::int64_t Year)
 {
-    return {};
+    std::int64_t Raw; // the raw code A that would reach (Target, Year)
+    if (Year > StartJahr) {
+        if (Target != 1 && Target != 2)
+            return false;
+        Raw = 2 * (Year - StartJahr) + Target;
+    } else if (Year == StartJahr) {
+        if (Target > 2)
+            return false;
+        Raw = Target;
+    } else {
+        return false;
+    }
+    const std::int64_t Distance = Raw - Semester;
+    return Distance > 0 && Distance % Interval == 0;
+}
+
+} // namespace
+
+bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    const std::int64_t Target = std::int64_t(SemesterIndex) + 1;
+    if (Fach.Semester == Target && Fach.StartJahr == Year)
+        return true;
+    // An interval below 1 would never leave the start (or walk backwards through the codes forever).
+    if (Fach.Interval < 1)
+        return false;
+    return IsDueAfterSteps(Fach.Semester, Fach.StartJahr, Fach.Interval, Target, Year);
+}
+
+std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
+                                    std::int32_t Year)
+{
+    const std::string Spacer(13, ' ');
+    std::vector<TListLine> Lines(4, TListLine{Spacer, std::nullopt});
+
+    std::string Header = Spacer + "Evalutions Liste " + SemesterText + " " + std::to_string(Year);
+    if (SemesterIndex == 1)
+        Header += "/" + std::to_string(std::int64_t(Year) + 1);
+    Lines.push_back({std::move(Header), HeaderAttrs});
+    Lines.push_back({Spacer, HeaderAttrs});
+    Lines.push_back({Spacer, HeaderAttrs});
+
+    // The records are read through Current(): the cursor variables belong to the caller, although
+    // the walks publish into them and leave them on the last professor and subject visited.
+    Profs.First();
+    while (Profs.Next()) {
+        const auto *Prof = static_cast<const TProfRec *>(Profs.Current());
+        if (!Prof->Faecher)
+            continue;
+        TDynaArray &Faecher = *Prof->Faecher;
+        Faecher.First();
+        while (Faecher.Next()) {
+            const auto *Fach = static_cast<const TFachRec *>(Faecher.Current());
+            if (!IsDue(*Fach, SemesterIndex, Year))
+                continue;
+            std::string Entry(20, ' ');
+            Entry += Prof->Name;
+            Entry += " in ";
+            Entry += Fach->Name;
+            if (*Fach->Kuerzel != '\0') {
+                Entry += " (";
+                Entry += Fach->Kuerzel;
+                Entry += ")";
+            }
+            Lines.push_back({std::move(Entry), EntryAttrs});
+        }
+    }
+    return Lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DynaArray.h"
+#include "model/ProfRec.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,3 +45,11 @@ struct TListLine
 // variables of the arrays move.
 std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
                                     std::int32_t Year);
+
+// Whether Fach falls due in the semester SemesterIndex (0 = summer, 1 = winter) of Year: the positions
+// start, start + Interval, start + 2 * Interval, ... semesters, with any code above 2 carried into the
+// year after each step, are tested against the selected code and year. Any stored values are taken:
+// odd semester codes, any years, any interval. A subject whose Interval is below 1 never moves on, so it
+// is due only at its stored start (Semester == SemesterIndex + 1 and StartJahr == Year).
+// Constant time, whatever the distance between the start year and Year.
+bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year);

@@ -51,8 +51,10 @@ std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterInde
     std::vector<TListLine> Lines(4, TListLine{Spacer, std::nullopt});
 
     std::string Header = Spacer + "Evalutions Liste " + SemesterText + " " + std::to_string(Year);
-    if (SemesterIndex == 1)
-        Header += "/" + std::to_string(std::int64_t(Year) + 1);
+    if (SemesterIndex == 1) {
+        Header += '/';
+        Header += std::to_string(std::int64_t(Year) + 1);
+    }
     Lines.push_back({std::move(Header), HeaderAttrs});
     Lines.push_back({Spacer, HeaderAttrs});
     Lines.push_back({Spacer, HeaderAttrs});

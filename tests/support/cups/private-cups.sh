@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Starts and stops a private CUPS server for the tests, entirely inside one directory.
 #
-#   private-cups.sh start DIR [--no-printer]   prints CUPS_SERVER=DIR/cups.sock
+#   private-cups.sh start DIR [--no-printer] [--owner PID]   prints CUPS_SERVER=DIR/cups.sock
 #   private-cups.sh stop DIR
+#
+# With --owner the server is also stopped when process PID ends, so a test that crashes leaves
+# no server behind.
 #
 # The server reads only the configuration written into DIR, listens only on the local socket
 # DIR/cups.sock (no network port) and keeps its spool, cache, logs and state in DIR; the
@@ -14,10 +17,12 @@ set -euo pipefail
 
 die() { echo "private-cups: $*" >&2; exit 1; }
 
-[ $# -ge 2 ] || die "usage: $0 start|stop DIR [--no-printer]"
+[ $# -ge 2 ] || die "usage: $0 start|stop DIR [--no-printer] [--owner PID]"
 cmd=$1
 dir=$2
 shift 2
+self=$(readlink -f "$0")
+[ -d "$dir" ] && dir=$(cd "$dir" && pwd)
 
 cupsd_bin=${CUPSD:-$(command -v cupsd || echo /usr/sbin/cupsd)}
 lpadmin_bin=${LPADMIN:-$(command -v lpadmin || echo /usr/sbin/lpadmin)}
@@ -50,11 +55,18 @@ start) ;;
 esac
 
 with_printer=1
-for a in "$@"; do
-    case $a in
+owner=
+while [ $# -gt 0 ]; do
+    case $1 in
     --no-printer) with_printer=0 ;;
-    *) die "unknown option $a" ;;
+    --owner)
+        [ $# -ge 2 ] || die "--owner needs a process id"
+        owner=$2
+        shift
+        ;;
+    *) die "unknown option $1" ;;
     esac
+    shift
 done
 
 [ -x "$cupsd_bin" ] || die "cupsd not found (Debian package cups-daemon)"
@@ -109,6 +121,8 @@ PreserveJobFiles Yes
 PreserveJobHistory Yes
 MaxJobs 0
 IdleExitTimeout 0
+# Write job control files at once, so a test sees a job as soon as it was accepted.
+DirtyCleanInterval 0
 <Location />
   Order allow,deny
   Allow all
@@ -148,6 +162,13 @@ if [ $with_printer -eq 1 ]; then
         || die "lpadmin -p failed: $(cat "$dir/log/lpadmin.out")"
     "$lpadmin_bin" -h "$sock" -d semtaro-null >>"$dir/log/lpadmin.out" 2>&1 \
         || die "lpadmin -d failed: $(cat "$dir/log/lpadmin.out")"
+fi
+
+if [ -n "$owner" ]; then
+    # Detached from the caller's output, so that nobody waits for the watcher's end.
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null && [ -f "$2/cupsd.pid" ]; do sleep 1; done
+        [ -f "$2/cupsd.pid" ] && exec "$3" stop "$2"' watcher "$owner" "$dir" "$self" \
+        </dev/null >/dev/null 2>&1 &
 fi
 
 echo "CUPS_SERVER=$sock"

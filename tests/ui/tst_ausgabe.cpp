@@ -1,0 +1,277 @@
+// The output window without printing: its controls, and what ShowList puts into the view.
+#include "AusgabeFixture.h"
+
+#include "platform/Button.h"
+
+#include <QTest>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::vector<TListLine>)
+
+namespace {
+
+constexpr TLineAttrs Black18{0x000000, 0, 18};
+constexpr TLineAttrs Black12{0x000000, 0, 12};
+
+// The character format of the text of block Index.
+QTextCharFormat FormatOfBlock(const QTextEdit *Edit, int Index)
+{
+    const QTextBlock Block = Edit->document()->findBlockByNumber(Index);
+    QTextCursor C(Block);
+    C.movePosition(QTextCursor::NextCharacter); // the format of the first character
+    return C.charFormat();
+}
+
+} // namespace
+
+class TestAusgabe : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TAusgabeForm> Form;
+
+private slots:
+    void init() { Form = std::make_unique<TAusgabeForm>(); }
+    void cleanup() { Form.reset(); }
+
+    void controls()
+    {
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Ausgabe"));
+        QCOMPARE(Form->pos(), QPoint(203, 122));
+        QCOMPARE(Form->size(), QSize(854, 564));
+        QVERIFY(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(Form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!Form->isVisible());
+
+        Form->show(); // lays the controls out
+        QCOMPARE(Form->Panel1->geometry(), QRect(0, 0, 854, 41));
+        QCOMPARE(Form->BitBtn1->Caption(), QStringLiteral("OK"));
+        QCOMPARE(Form->BitBtn1->geometry(), QRect(8, 8, 75, 25));
+        QVERIFY(Form->BitBtn1->Default());
+        QCOMPARE(Form->BitBtn1->ModalResult(), int(platform::mrOk));
+        QCOMPARE(Form->BitBtn2->Caption(), QStringLiteral("Drucken"));
+        QCOMPARE(Form->BitBtn2->geometry(), QRect(88, 8, 113, 25));
+        QCOMPARE(Form->BitBtn2->ModalResult(), int(platform::mrNone));
+        QVERIFY(!Form->BitBtn2->Default());
+        QCOMPARE(Form->RichEdit1->geometry(), QRect(0, 41, 854, 523));
+        QVERIFY(!Form->RichEdit1->isReadOnly());
+        QCOMPARE(Form->RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(Form->RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(Form->RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(Form->RichEdit1->document()->isEmpty());
+        QCOMPARE(Form->DefaultButton(), Form->BitBtn1);
+        QCOMPARE(Form->CancelButton(), nullptr);
+
+        // The window is resizable and the view follows.
+        Form->resize(1000, 700);
+        QTRY_COMPARE(Form->RichEdit1->geometry(), QRect(0, 41, 1000, 659));
+
+        // Tab order: OK, Drucken, the view.
+        QCOMPARE(Form->BitBtn1->nextInFocusChain(), Form->BitBtn2);
+        QWidget *AfterDrucken = Form->BitBtn2->nextInFocusChain();
+        while (AfterDrucken && AfterDrucken->focusPolicy() == Qt::NoFocus)
+            AfterDrucken = AfterDrucken->nextInFocusChain();
+        QCOMPARE(AfterDrucken, Form->RichEdit1);
+        Form->hide();
+    }
+
+    // The evaluation list of a real model: one paragraph per line, the header at 18 points, the
+    // entries at 12, and the text converted from Windows-1252.
+    void evaluationList()
+    {
+        TListModel Model;
+        FillWs2011(Model);
+        const auto Lines = ListSemester(Model.Profs, 1, "WS", 2011);
+        QCOMPARE(Lines.size(), size_t(7 + 3));
+        QVERIFY(ShowListWhile(*Form, Lines));
+
+        const QString Spacer(13, QLatin1Char(' '));
+        QStringList Expected{Spacer, Spacer, Spacer, Spacer, Spacer + QStringLiteral("Evalutions Liste WS 2011/2012"),
+                             Spacer, Spacer};
+        for (const QString &Entry : DueIn2011Ws)
+            Expected << QString(20, QLatin1Char(' ')) + Entry;
+        QCOMPARE(Paragraphs(Form->RichEdit1), Expected);
+
+        for (int I = 4; I < 7; ++I)
+            QCOMPARE(FormatOfBlock(Form->RichEdit1, I).fontPointSize(), 18.0);
+        for (int I = 7; I < 10; ++I)
+            QCOMPARE(FormatOfBlock(Form->RichEdit1, I).fontPointSize(), 12.0);
+        for (int I = 4; I < 10; ++I) {
+            const QTextCharFormat F = FormatOfBlock(Form->RichEdit1, I);
+            QCOMPARE(F.foreground().color(), QColor(Qt::black));
+            QVERIFY(F.fontWeight() <= QFont::Normal);
+            QVERIFY(!F.fontItalic() && !F.fontUnderline() && !F.fontStrikeOut());
+        }
+    }
+
+    void attributes_data()
+    {
+        QTest::addColumn<TLineAttrs>("Attrs");
+        QTest::addColumn<QColor>("Color");
+        QTest::newRow("bold red 14") << TLineAttrs{0x0000FF, fsBold, 14} << QColor(255, 0, 0);
+        QTest::newRow("italic green 9") << TLineAttrs{0x00FF00, fsItalic, 9} << QColor(0, 255, 0);
+        QTest::newRow("underline blue 20") << TLineAttrs{0xFF0000, fsUnderline, 20} << QColor(0, 0, 255);
+        QTest::newRow("strike-out, red lowest byte")
+            << TLineAttrs{0x332211, fsStrikeOut, 11} << QColor(0x11, 0x22, 0x33);
+        QTest::newRow("all styles") << TLineAttrs{0x808080, fsBold | fsItalic | fsUnderline | fsStrikeOut, 30}
+                                    << QColor(128, 128, 128);
+        QTest::newRow("plain black 12") << Black12 << QColor(0, 0, 0);
+    }
+
+    void attributes()
+    {
+        QFETCH(TLineAttrs, Attrs);
+        QFETCH(QColor, Color);
+        QVERIFY(ShowListWhile(*Form, {{"davor", Black18}, {"Zeile mit Attributen", Attrs}}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"davor", "Zeile mit Attributen"}));
+        const QTextCharFormat F = FormatOfBlock(Form->RichEdit1, 1);
+        QCOMPARE(F.foreground().color(), Color);
+        QCOMPARE(F.fontWeight() > QFont::Normal, (Attrs.Style & fsBold) != 0);
+        QCOMPARE(F.fontItalic(), (Attrs.Style & fsItalic) != 0);
+        QCOMPARE(F.fontUnderline(), (Attrs.Style & fsUnderline) != 0);
+        QCOMPARE(F.fontStrikeOut(), (Attrs.Style & fsStrikeOut) != 0);
+        QCOMPARE(F.fontPointSize(), double(Attrs.Size));
+        // The whole line has them, not only its first character.
+        QTextCursor C(Form->RichEdit1->document()->findBlockByNumber(1));
+        C.movePosition(QTextCursor::EndOfBlock);
+        QCOMPARE(C.charFormat().fontPointSize(), double(Attrs.Size));
+        QCOMPARE(C.charFormat().foreground().color(), Color);
+    }
+
+    // A line without attributes takes those in effect: the ones of the last line that had some.
+    void linesWithoutAttrsTakeCurrent()
+    {
+        const TLineAttrs BoldRed{0x0000FF, fsBold, 20};
+        const TLineAttrs Italic{0x000000, fsItalic, 10};
+        QVERIFY(ShowListWhile(*Form, {{"eins", BoldRed}, {"zwei", {}}, {"drei", Italic}, {"vier", {}}, {"fünf", {}}}));
+        QCOMPARE(Paragraphs(Form->RichEdit1).size(), 5);
+        for (int I : {0, 1}) {
+            const QTextCharFormat F = FormatOfBlock(Form->RichEdit1, I);
+            QCOMPARE(F.foreground().color(), QColor(255, 0, 0));
+            QVERIFY(F.fontWeight() > QFont::Normal);
+            QCOMPARE(F.fontPointSize(), 20.0);
+        }
+        for (int I : {2, 3, 4}) {
+            const QTextCharFormat F = FormatOfBlock(Form->RichEdit1, I);
+            QCOMPARE(F.foreground().color(), QColor(0, 0, 0));
+            QVERIFY(F.fontWeight() <= QFont::Normal);
+            QVERIFY(F.fontItalic());
+            QCOMPARE(F.fontPointSize(), 10.0);
+        }
+    }
+
+    // Lines before any attributes take the view's own font: the window's.
+    void firstLinesTakeTheViewsFont()
+    {
+        QVERIFY(ShowListWhile(*Form, {{"ohne", {}}, {"gross", TLineAttrs{0, 0, 18}}}));
+        const QFont Shown = QTextCursor(Form->RichEdit1->document()->findBlockByNumber(0)).charFormat().font();
+        QCOMPARE(QFontInfo(Shown).pointSizeF(), QFontInfo(Form->font()).pointSizeF());
+        QCOMPARE(Shown.family(), Form->font().family());
+    }
+
+    void windows1252()
+    {
+        QVERIFY(ShowListWhile(*Form, {{"M\xFCller \x80 \xDF", Black12}}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList{QStringLiteral("Müller € ß")});
+    }
+
+    void emptyAndBlankLines()
+    {
+        QVERIFY(ShowListWhile(*Form, {{"", {}}, {"   ", Black12}, {"", Black18}}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"", "   ", ""}));
+    }
+
+    void nextListingReplacesTheContent()
+    {
+        std::vector<TListLine> Long;
+        for (int I = 0; I < 40; ++I)
+            Long.push_back({"alte Zeile " + std::to_string(I), Black12});
+        QVERIFY(ShowListWhile(*Form, Long));
+        QCOMPARE(Paragraphs(Form->RichEdit1).size(), 40);
+
+        QVERIFY(ShowListWhile(*Form, {{"neu 1", Black18}, {"neu 2", {}}}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"neu 1", "neu 2"}));
+    }
+
+    // Typed text stays while the window is hidden and is gone after the next listing.
+    void typedTextGoneAfterNextListing()
+    {
+        bool Typed = false;
+        QVERIFY(ShowListWhile(*Form, {{"Liste", Black12}}, [&] {
+            Form->RichEdit1->setFocus();
+            Form->RichEdit1->moveCursor(QTextCursor::End);
+            QTest::keyClicks(Form->RichEdit1, QStringLiteral(" von Hand"));
+            Typed = Form->RichEdit1->toPlainText().contains(QStringLiteral("Liste von Hand"));
+        }));
+        QVERIFY(Typed);
+        QCOMPARE(Form->RichEdit1->toPlainText(), QStringLiteral("Liste von Hand"));
+
+        QVERIFY(ShowListWhile(*Form, {{"Liste", Black12}}));
+        QCOMPARE(Form->RichEdit1->toPlainText(), QStringLiteral("Liste"));
+    }
+
+    // Enter on OK, or closing by the title bar, ends ShowList; the content stays.
+    void closing_data()
+    {
+        QTest::addColumn<int>("How");
+        QTest::newRow("Enter (default button)") << 0;
+        QTest::newRow("title bar (close)") << 1;
+        QTest::newRow("mouse on OK") << 2;
+    }
+
+    void closing()
+    {
+        QFETCH(int, How);
+        bool Shown = false;
+        QTimer::singleShot(0, Form.get(), [&] {
+            Shown = Form->isVisible();
+            if (How == 0) {
+                Form->BitBtn1->setFocus();
+                QTest::keyClick(Form->BitBtn1, Qt::Key_Return);
+            } else if (How == 1) {
+                Form->close();
+            } else {
+                QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);
+            }
+        });
+        // A safety net so that a window that does not close fails instead of hanging.
+        bool Forced = false;
+        QTimer Guard;
+        Guard.setSingleShot(true);
+        connect(&Guard, &QTimer::timeout, Form.get(), [&] {
+            Forced = true;
+            Form->SetModalResult(platform::mrAbort);
+        });
+        Guard.start(5000);
+        Form->ShowList({{"bleibt", Black12}});
+        QVERIFY(Shown);
+        QVERIFY(!Forced);
+        QVERIFY(!Form->isVisible());
+        QCOMPARE(Form->RichEdit1->toPlainText(), QStringLiteral("bleibt"));
+    }
+
+    // Enter in the view makes a new line there; it does not close the window.
+    void enterInTheViewStaysThere()
+    {
+        bool StillShown = false;
+        QString Text;
+        QVERIFY(ShowListWhile(*Form, {{"Zeile", Black12}}, [&] {
+            Form->RichEdit1->setFocus();
+            Form->RichEdit1->moveCursor(QTextCursor::End);
+            QTest::keyClick(Form->RichEdit1, Qt::Key_Return);
+            QTest::keyClicks(Form->RichEdit1, QStringLiteral("neu"));
+            StillShown = Form->isVisible() && Form->IsModalShowing();
+            Text = Form->RichEdit1->toPlainText();
+        }));
+        QVERIFY(StillShown);
+        QCOMPARE(Text, QStringLiteral("Zeile\nneu"));
+    }
+};
+
+QTEST_MAIN(TestAusgabe)
+#include "tst_ausgabe.moc"

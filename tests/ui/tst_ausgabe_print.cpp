@@ -1,0 +1,248 @@
+// "Drucken" against a real CUPS queue: a private server started by this test, whose default queue
+// keeps every job's PDF in its spool.
+#include "AusgabeFixture.h"
+
+#include "../support/cups/PrivateCups.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/MessageBoxes.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include <memory>
+
+namespace {
+
+constexpr TLineAttrs Black12{0x000000, 0, 12};
+
+// The printed text's lines, blanks around them and empty lines dropped.
+QStringList PrintedLines(const QString &Document)
+{
+    QStringList Result;
+    for (const QString &Line : PdfText(Document).split(QRegularExpression(QStringLiteral("[\n\f]"))))
+        if (!Line.trimmed().isEmpty())
+            Result << Line.trimmed();
+    return Result;
+}
+
+struct TBox
+{
+    QString Title, Text;
+};
+
+} // namespace
+
+class TestAusgabePrint : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir Dir;
+    std::unique_ptr<TPrivateCups> Cups;
+    std::unique_ptr<TAusgabeForm> Form;
+    QList<TBox> Boxes;
+    platform::TErrorBoxHook OldHook;
+
+    // Presses "Drucken" Times times while the window shows Lines (after Typing, when given) and
+    // returns the jobs that came of it. Checks that the window stayed open with its content.
+    QList<TPrivateCups::TJob> PrintWhileShown(const std::vector<TListLine> &Lines, int Times,
+                                              const QString &Typing = {})
+    {
+        const int Before = int(Cups->Jobs().size());
+        bool StayedOpen = true;
+        bool ContentKept = true;
+        const bool Shown = ShowListWhile(*Form, Lines, [&] {
+            if (!Typing.isEmpty()) {
+                Form->RichEdit1->setFocus();
+                Form->RichEdit1->moveCursor(QTextCursor::End);
+                const QStringList Parts = Typing.split(QLatin1Char('\n'));
+                for (qsizetype I = 0; I < Parts.size(); ++I) {
+                    if (I > 0)
+                        QTest::keyClick(Form->RichEdit1, Qt::Key_Return);
+                    QTest::keyClicks(Form->RichEdit1, Parts[I]);
+                }
+            }
+            const QString Content = Form->RichEdit1->toHtml();
+            for (int I = 0; I < Times; ++I) {
+                Form->BitBtn2->click();
+                StayedOpen = StayedOpen && Form->isVisible() && Form->IsModalShowing();
+                ContentKept = ContentKept && Form->RichEdit1->toHtml() == Content;
+            }
+        });
+        if (!Shown || !StayedOpen || !ContentKept) {
+            qWarning("window shown %d, stayed open %d, content kept %d", Shown, StayedOpen, ContentKept);
+            return {};
+        }
+        if (!Cups->WaitForJobs(Before + Times))
+            qWarning("the server recorded %d of %d jobs", int(Cups->Jobs().size()) - Before, Times);
+        return Cups->Jobs().mid(Before);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(Dir.isValid());
+        Cups = std::make_unique<TPrivateCups>(Dir.filePath(QStringLiteral("cups")));
+        const QString Error = Cups->Start(true);
+        QVERIFY2(Error.isEmpty(), qPrintable(Error));
+        // Before the first printer query: the CUPS library keeps the server it finds first.
+        qputenv("CUPS_SERVER", Cups->Socket().toLocal8Bit());
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+        platform::SetApplicationTitle(QStringLiteral("Semtaro"));
+    }
+
+    void cleanupTestCase() { Cups.reset(); }
+
+    void init()
+    {
+        Form = std::make_unique<TAusgabeForm>();
+        Boxes.clear();
+        OldHook = platform::SetErrorBoxHook([this](const QString &Title, const QString &Text) {
+            Boxes << TBox{Title, Text};
+        });
+    }
+
+    void cleanup()
+    {
+        platform::SetErrorBoxHook(OldHook);
+        Form.reset();
+    }
+
+    // Two presses, two jobs with the same content: the header and the due entries in order.
+    void printTwice()
+    {
+        TListModel Model;
+        FillWs2011(Model);
+        const auto Jobs = PrintWhileShown(ListSemester(Model.Profs, 1, "WS", 2011), 2);
+        QCOMPARE(Boxes.size(), 0);
+        QCOMPARE(Jobs.size(), 2);
+        const QStringList Expected = QStringList{QStringLiteral("Evalutions Liste WS 2011/2012")} + DueIn2011Ws;
+        for (const auto &Job : Jobs) {
+            QCOMPARE(Job.Name, QStringLiteral("Evalutions-Liste"));
+            QCOMPARE(PdfInfo(Job.Document, QStringLiteral("Title")), QStringLiteral("Evalutions-Liste"));
+            QCOMPARE(PdfInfo(Job.Document, QStringLiteral("Pages")), QStringLiteral("1"));
+            QCOMPARE(PrintedLines(Job.Document), Expected);
+        }
+    }
+
+    // An empty model still prints the header.
+    void emptyModelPrintsTheHeader()
+    {
+        TListModel Model;
+        const auto Jobs = PrintWhileShown(ListSemester(Model.Profs, 0, "SS", 2008), 1);
+        QCOMPARE(Boxes.size(), 0);
+        QCOMPARE(Jobs.size(), 1);
+        QCOMPARE(PrintedLines(Jobs[0].Document), QStringList{QStringLiteral("Evalutions Liste SS 2008")});
+    }
+
+    // 150 lines need several pages, all in one job, no line lost or doubled at a page break; the
+    // text starts at the printable area's top left corner (no margins of our own).
+    void longListInOneJob()
+    {
+        std::vector<TListLine> Lines;
+        QStringList Expected;
+        for (int I = 1; I <= 150; ++I) {
+            const std::string Text = "Zeile " + std::to_string(1000 + I);
+            Lines.push_back({Text, Black12});
+            Expected << QString::fromStdString(Text);
+        }
+        const auto Jobs = PrintWhileShown(Lines, 1);
+        QCOMPARE(Boxes.size(), 0);
+        QCOMPARE(Jobs.size(), 1);
+        QCOMPARE(Jobs[0].Name, QStringLiteral("Evalutions-Liste"));
+        QVERIFY(PdfInfo(Jobs[0].Document, QStringLiteral("Pages")).toInt() > 1);
+        QCOMPARE(PrintedLines(Jobs[0].Document), Expected);
+
+        // Where the first word stands on the first page, in points (pdftotext -bbox).
+        QProcess P;
+        P.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                 QStringLiteral("1"), Jobs[0].Document, QStringLiteral("-")});
+        QVERIFY(P.waitForFinished(30000));
+        const QString Box = QString::fromUtf8(P.readAllStandardOutput());
+        const auto Word =
+            QRegularExpression(QStringLiteral("<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\"")).match(Box);
+        QVERIFY2(Word.hasMatch(), qPrintable(Box.left(500)));
+        // The queue's printable area is the whole sheet; a default margin would put the text
+        // 20 mm (57 points) or more inwards.
+        QVERIFY2(qAbs(Word.captured(1).toDouble()) < 3.0, qPrintable(Word.captured(0)));
+        QVERIFY2(qAbs(Word.captured(2).toDouble()) < 3.0, qPrintable(Word.captured(0)));
+    }
+
+    // What the user typed into the view is printed with the list.
+    void typedTextIsPrinted()
+    {
+        TListModel Model;
+        FillWs2011(Model);
+        const auto Jobs =
+            PrintWhileShown(ListSemester(Model.Profs, 1, "WS", 2011), 1, QStringLiteral("\nNachtrag von Hand"));
+        QCOMPARE(Boxes.size(), 0);
+        QCOMPARE(Jobs.size(), 1);
+        const QStringList Lines = PrintedLines(Jobs[0].Document);
+        QCOMPARE(Lines.size(), 1 + DueIn2011Ws.size() + 1);
+        QCOMPARE(Lines.last(), QStringLiteral("Nachtrag von Hand"));
+    }
+
+    // A job that cannot be made or that the queue refuses reaches the error box; the window
+    // stays open with its content, and a later press prints again.
+    void failingJob_data()
+    {
+        QTest::addColumn<int>("How");
+        QTest::newRow("no temporary file for the job") << 0;
+        QTest::newRow("queue refuses jobs") << 1;
+    }
+
+    void failingJob()
+    {
+        QFETCH(int, How);
+        const int Before = int(Cups->Jobs().size());
+        const QByteArray OldTmp = qgetenv("TMPDIR");
+        const auto Break = [&] {
+            if (How == 0)
+                qputenv("TMPDIR", Dir.filePath(QStringLiteral("missing")).toLocal8Bit());
+            else
+                QVERIFY(QProcess::execute(QStringLiteral("cupsreject"), {QStringLiteral("semtaro-null")}) == 0);
+        };
+        const auto Mend = [&] {
+            if (How == 0)
+                qputenv("TMPDIR", OldTmp);
+            else
+                QProcess::execute(QStringLiteral("cupsaccept"), {QStringLiteral("semtaro-null")});
+        };
+
+        bool StayedOpen = false;
+        bool ContentKept = false;
+        int BoxesAfterFailure = -1;
+        const bool Shown = ShowListWhile(*Form, {{"Nicht gedruckt", Black12}}, [&] {
+            const QString Content = Form->RichEdit1->toHtml();
+            Break();
+            Form->BitBtn2->click();
+            Mend();
+            BoxesAfterFailure = int(Boxes.size());
+            StayedOpen = Form->isVisible() && Form->IsModalShowing();
+            ContentKept = Form->RichEdit1->toHtml() == Content;
+            Form->BitBtn2->click(); // mended: prints
+        });
+        Mend();
+        QVERIFY(Shown);
+        QVERIFY(StayedOpen);
+        QVERIFY(ContentKept);
+        QCOMPARE(BoxesAfterFailure, 1);
+        QCOMPARE(Boxes.size(), 1);
+        QCOMPARE(Boxes[0].Title, QStringLiteral("Semtaro"));
+        QVERIFY2(Boxes[0].Text.contains(QStringLiteral("\"semtaro-null\"")), qPrintable(Boxes[0].Text));
+        if (How == 1)
+            QVERIFY2(Boxes[0].Text.contains(QStringLiteral("not accepting jobs")), qPrintable(Boxes[0].Text));
+        QVERIFY(Cups->WaitForJobs(Before + 1));
+        const auto Jobs = Cups->Jobs().mid(Before);
+        QCOMPARE(Jobs.size(), 1); // only the mended press
+        QCOMPARE(PrintedLines(Jobs[0].Document), QStringList{QStringLiteral("Nicht gedruckt")});
+    }
+};
+
+QTEST_MAIN(TestAusgabePrint)
+#include "tst_ausgabe_print.moc"

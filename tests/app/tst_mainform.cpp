@@ -1,0 +1,496 @@
+#include "app/MainUnit.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ListView.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RxSpinEdit.h"
+#include "ui/AboutBoxUnit.h"
+#include "ui/AusgabeFUnit.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Data file bytes, built here from the file format and not by the code under test.
+QByteArray Le32(std::int32_t Value)
+{
+    QByteArray B;
+    for (int I = 0; I < 4; ++I)
+        B += char((static_cast<std::uint32_t>(Value) >> (8 * I)) & 0xFF);
+    return B;
+}
+
+QByteArray Counted(const QByteArray &S)
+{
+    return Le32(std::int32_t(S.size())) + S;
+}
+
+struct TFach
+{
+    QByteArray Name;
+    QByteArray Kuerzel;
+    std::int32_t Semester, StartJahr, Interval;
+};
+
+struct TProf
+{
+    QByteArray Name;
+    QList<TFach> Faecher;
+};
+
+QByteArray DataFile(const QList<TProf> &Profs)
+{
+    QByteArray B = Le32(std::int32_t(Profs.size()));
+    for (const TProf &P : Profs) {
+        B += Counted(P.Name) + Le32(std::int32_t(P.Faecher.size()));
+        for (const TFach &F : P.Faecher)
+            B += Counted(F.Name) + Counted(F.Kuerzel) + Le32(F.Semester) + Le32(F.StartJahr) + Le32(F.Interval);
+    }
+    return B;
+}
+
+// Three professors, not in alphabetical order, with Windows-1252 umlauts.
+QList<TProf> ThreeProfs()
+{
+    return {
+        {"Prof. Dr. Zeller", {{"Mathematik", "MA", 1, 2020, 2}, {"Physik", "PH", 2, 2021, 4}}},
+        {"Prof. Dr. M\xfcller", {}},
+        {"Dr. Albrecht",
+         {{"Gr\xf6\xdf"
+           "enordnungen",
+           "", 2, 2019, 3}}},
+    };
+}
+
+// The main window on a temporary program directory, with the clock, the error box and the
+// question box replaced.
+class TMainFixture
+{
+public:
+    explicit TMainFixture(platform::TDate Today = {2031, 3, 14}) : Today(Today)
+    {
+        platform::SetExeFileName((Dir.path() + "/semtaro").toStdString());
+        PreviousClock = platform::SetClock([this] { return this->Today; });
+        PreviousErrorHook = platform::SetErrorBoxHook(
+            [this](const QString &Title, const QString &Text) { Errors << Title + QLatin1Char('|') + Text; });
+        PreviousQuestionHook = platform::SetQuestionHook([this](const QString &Text, const QString &Caption) {
+            Questions << Caption + QLatin1Char('|') + Text;
+            return Answer;
+        });
+    }
+    ~TMainFixture()
+    {
+        Form.reset();
+        platform::SetExeFileName({});
+        platform::SetClock(PreviousClock);
+        platform::SetErrorBoxHook(PreviousErrorHook);
+        platform::SetQuestionHook(PreviousQuestionHook);
+    }
+    TMainFixture(const TMainFixture &) = delete;
+    TMainFixture &operator=(const TMainFixture &) = delete;
+
+    QString DataPath() const { return Dir.path() + "/options.dat"; }
+
+    void WriteData(const QByteArray &Bytes)
+    {
+        QFile F(DataPath());
+        QVERIFY(F.open(QIODevice::WriteOnly));
+        QCOMPARE(F.write(Bytes), Bytes.size());
+        F.close();
+        // An old time stamp shows whether the program wrote the file again.
+        QVERIFY(F.open(QIODevice::ReadWrite));
+        QVERIFY(F.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    }
+
+    QByteArray ReadData() const
+    {
+        QFile F(DataPath());
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<missing>");
+    }
+
+    bool DataRewritten() const { return QFileInfo(DataPath()).lastModified().date().year() != 2001; }
+
+    TMainForm *Create()
+    {
+        Form = std::make_unique<TMainForm>();
+        return Form.get();
+    }
+
+    void ShowActive()
+    {
+        Form->show();
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    }
+
+    QStringList Captions(int Column) const
+    {
+        QStringList Texts;
+        for (int I = 0; I < Form->ListView1->topLevelItemCount(); ++I)
+            Texts << Form->ListView1->topLevelItem(I)->text(Column);
+        return Texts;
+    }
+
+    QTemporaryDir Dir;
+    platform::TDate Today;
+    QStringList Errors;
+    QStringList Questions;
+    int Answer = platform::idNo;
+    std::unique_ptr<TMainForm> Form;
+
+private:
+    platform::TClock PreviousClock;
+    platform::TErrorBoxHook PreviousErrorHook;
+    platform::TQuestionHook PreviousQuestionHook;
+};
+
+const QString DeleteQuestion = QStringLiteral("Löschen|Wollen Sie den Professor wirklich löschen?");
+
+} // namespace
+
+class TstMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void semesterAndYearPresetFromToday_data();
+    void semesterAndYearPresetFromToday();
+    void listShowsProfessorsInFileOrder();
+    void noDataFileGivesEmptyList();
+    void loadErrorIsShownAndWindowOpens();
+    void controlsAsDescribed();
+    void tabOrderAndInitialFocus();
+    void escapeAsksDeletionQuestion_data();
+    void escapeAsksDeletionQuestion();
+    void deleteWithYesRemovesSelectedProfessor();
+    void deleteWithYesWithoutSelectionRewritesSameFile();
+    void deleteOnlyProfessorLeavesEmptyFile();
+    void saveErrorInClickHandlerDoesNotEndProgram();
+    void inPlaceEditLeavesModelAlone();
+    void endeClosesWithoutWriting();
+    void listBtnShowsOutputWindow();
+    void aboutBtnShowsAboutBox();
+};
+
+void TstMainForm::semesterAndYearPresetFromToday_data()
+{
+    QTest::addColumn<int>("Year");
+    QTest::addColumn<int>("Month");
+    QTest::addColumn<QString>("Semester");
+    QTest::newRow("January: summer semester") << 2031 << 1 << "SS";
+    QTest::newRow("June: summer semester") << 2031 << 6 << "SS";
+    QTest::newRow("July: winter semester") << 1999 << 7 << "WS";
+    QTest::newRow("December: winter semester") << 2042 << 12 << "WS";
+}
+
+void TstMainForm::semesterAndYearPresetFromToday()
+{
+    QFETCH(int, Year);
+    QFETCH(int, Month);
+    QFETCH(QString, Semester);
+    TMainFixture F({Year, Month, 15});
+    TMainForm *Form = F.Create();
+    QCOMPARE(Form->Quartal->currentText(), Semester);
+    QCOMPARE(Form->Quartal->currentIndex(), Semester == QLatin1String("SS") ? 0 : 1);
+    QCOMPARE(Form->Jahr->Value(), Year);
+    QVERIFY(F.Errors.isEmpty());
+}
+
+void TstMainForm::listShowsProfessorsInFileOrder()
+{
+    TMainFixture F;
+    F.WriteData(DataFile(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(F.Captions(0), (QStringList{QStringLiteral("Prof. Dr. Zeller"), QStringLiteral("Prof. Dr. Müller"),
+                                         QStringLiteral("Dr. Albrecht")}));
+    QCOMPARE(F.Captions(1),
+             (QStringList{QStringLiteral("Mathematik, Physik, "), QString(), QStringLiteral("Größenordnungen, ")}));
+    QCOMPARE(Form->Profs->Count(), 3u);
+    QCOMPARE(Form->ProgDir, (F.Dir.path() + "/").toStdString());
+    QVERIFY(Form->ListView1->updatesEnabled());
+    QVERIFY(!F.DataRewritten());
+}
+
+void TstMainForm::noDataFileGivesEmptyList()
+{
+    TMainFixture F;
+    TMainForm *Form = F.Create();
+    QCOMPARE(Form->ListView1->topLevelItemCount(), 0);
+    QCOMPARE(Form->Profs->Count(), 0u);
+    QVERIFY(F.Errors.isEmpty());
+    QVERIFY(!QFile::exists(F.DataPath()));
+}
+
+void TstMainForm::loadErrorIsShownAndWindowOpens()
+{
+    TMainFixture F({2031, 8, 1});
+    // Two professors announced, the second one's name cut off in the middle.
+    QByteArray Bytes = DataFile(ThreeProfs().mid(0, 1));
+    Bytes.replace(0, 4, Le32(2));
+    Bytes += Le32(20) + "Prof. Dr. Sch";
+    F.WriteData(Bytes);
+    TMainForm *Form = F.Create();
+    QCOMPARE(F.Errors.size(), 1);
+    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|")), qPrintable(F.Errors[0]));
+    QVERIFY(F.Errors[0].size() > QStringLiteral("Semtaro|").size());
+    QCOMPARE(F.Captions(0), QStringList{QStringLiteral("Prof. Dr. Zeller")});
+    QCOMPARE(F.Captions(1), QStringList{QStringLiteral("Mathematik, Physik, ")});
+    QCOMPARE(Form->Jahr->Value(), 2031);
+    QCOMPARE(Form->Quartal->currentText(), QStringLiteral("WS"));
+    F.ShowActive();
+    QVERIFY(Form->isVisible());
+}
+
+void TstMainForm::controlsAsDescribed()
+{
+    TMainFixture F;
+    TMainForm *Form = F.Create();
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Brenwick Semtaro 1.0"));
+    QCOMPARE(Form->NewBtn->Caption(), QStringLiteral("Neuer Professor"));
+    QCOMPARE(Form->EditBtn->Caption(), QStringLiteral("Professor bearbeiten"));
+    QCOMPARE(Form->DelBtn->Caption(), QStringLiteral("Professor löschen"));
+    QCOMPARE(Form->ListBtn->Caption(), QStringLiteral("Semester auflisten"));
+    QCOMPARE(Form->EndeBtn->Caption(), QStringLiteral("Beenden"));
+    QCOMPARE(Form->AboutBtn->Caption(), QStringLiteral("Über das Programm..."));
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Semester"));
+    QCOMPARE(Form->Label4->text(), QStringLiteral(" Jahr:"));
+    // Cancel roles of the Cancel kind; the window has no default button.
+    QVERIFY(Form->DelBtn->Cancel());
+    QVERIFY(Form->EndeBtn->Cancel());
+    for (platform::TButton *B : {Form->NewBtn, Form->EditBtn, Form->ListBtn, Form->AboutBtn})
+        QVERIFY(!B->Cancel());
+    QVERIFY(!Form->DefaultButton());
+    QCOMPARE(Form->Quartal->count(), 2);
+    QCOMPARE(Form->Quartal->itemText(0), QStringLiteral("SS"));
+    QCOMPARE(Form->Quartal->itemText(1), QStringLiteral("WS"));
+    QVERIFY(!Form->Quartal->isEditable());
+    QCOMPARE(Form->Jahr->MinValue(), 1900);
+    QCOMPARE(Form->Jahr->MaxValue(), 9999);
+    QCOMPARE(Form->ListView1->headerItem()->text(0), QStringLiteral("Professor"));
+    QCOMPARE(Form->ListView1->headerItem()->text(1), QStringLiteral("Fächer"));
+    QCOMPARE(Form->ListView1->columnWidth(0), 200);
+    QCOMPARE(Form->ListView1->columnWidth(1), 500);
+    QCOMPARE(Form->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(Form->ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(!Form->ListView1->isSortingEnabled());
+    QVERIFY(Form->StatusBar1->currentMessage().isEmpty());
+    // From top to bottom: top bar, second bar, list, status bar.
+    F.ShowActive();
+    QVERIFY(Form->Panel2->y() < Form->Panel1->y());
+    QVERIFY(Form->Panel1->y() < Form->ListView1->y());
+    QVERIFY(Form->ListView1->y() < Form->StatusBar1->y());
+    QCOMPARE(Form->Panel1->height(), 41);
+    QCOMPARE(Form->Panel2->height(), 41);
+}
+
+void TstMainForm::tabOrderAndInitialFocus()
+{
+    TMainFixture F;
+    F.WriteData(DataFile(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    QTRY_COMPARE(QApplication::focusWidget(), Form->NewBtn);
+    const QList<QWidget *> Order = {Form->EditBtn, Form->DelBtn,   Form->ListView1, Form->ListBtn, Form->Jahr,
+                                    Form->EndeBtn, Form->AboutBtn, Form->Quartal,   Form->NewBtn};
+    for (QWidget *Next : Order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *Focus = QApplication::focusWidget();
+        QVERIFY2(Focus == Next || Next->isAncestorOf(Focus), qPrintable(Next->metaObject()->className()));
+    }
+}
+
+void TstMainForm::escapeAsksDeletionQuestion_data()
+{
+    QTest::addColumn<QString>("Focus");
+    for (const char *Name : {"Neuer Professor", "list", "year", "Beenden", "semester"})
+        QTest::newRow(Name) << QString::fromLatin1(Name);
+}
+
+void TstMainForm::escapeAsksDeletionQuestion()
+{
+    QFETCH(QString, Focus);
+    TMainFixture F;
+    const QByteArray Bytes = DataFile(ThreeProfs());
+    F.WriteData(Bytes);
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    Form->ListView1->SetItemIndex(0);
+    QWidget *Target = Focus == QLatin1String("list")       ? static_cast<QWidget *>(Form->ListView1)
+                      : Focus == QLatin1String("year")     ? static_cast<QWidget *>(Form->Jahr)
+                      : Focus == QLatin1String("Beenden")  ? static_cast<QWidget *>(Form->EndeBtn)
+                      : Focus == QLatin1String("semester") ? static_cast<QWidget *>(Form->Quartal)
+                                                           : static_cast<QWidget *>(Form->NewBtn);
+    Target->setFocus();
+    QTRY_VERIFY(Target->hasFocus() || Target->isAncestorOf(QApplication::focusWidget()));
+    F.Answer = platform::idNo;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(F.Questions, QStringList{DeleteQuestion});
+    QVERIFY(Form->isVisible());
+    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
+    QCOMPARE(F.ReadData(), Bytes);
+    QVERIFY(!F.DataRewritten());
+
+    F.Answer = platform::idCancel;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(F.Questions.size(), 2);
+    QVERIFY(Form->isVisible());
+    QVERIFY(!F.DataRewritten());
+}
+
+void TstMainForm::deleteWithYesRemovesSelectedProfessor()
+{
+    TMainFixture F;
+    F.WriteData(DataFile(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    Form->ListView1->SetItemIndex(1);
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QCOMPARE(F.Questions, QStringList{DeleteQuestion});
+    QVERIFY(F.Errors.isEmpty());
+    QList<TProf> Left = ThreeProfs();
+    Left.removeAt(1);
+    QCOMPARE(F.ReadData(), DataFile(Left));
+    QCOMPARE(F.Captions(0), (QStringList{QStringLiteral("Prof. Dr. Zeller"), QStringLiteral("Dr. Albrecht")}));
+    QCOMPARE(Form->ListView1->ItemIndex(), -1);
+}
+
+void TstMainForm::deleteWithYesWithoutSelectionRewritesSameFile()
+{
+    TMainFixture F;
+    const QByteArray Bytes = DataFile(ThreeProfs());
+    F.WriteData(Bytes);
+    TMainForm *Form = F.Create();
+    QCOMPARE(Form->ListView1->ItemIndex(), -1);
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QCOMPARE(F.Questions, QStringList{DeleteQuestion});
+    QVERIFY(F.DataRewritten());
+    QCOMPARE(F.ReadData(), Bytes);
+    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
+}
+
+void TstMainForm::deleteOnlyProfessorLeavesEmptyFile()
+{
+    TMainFixture F;
+    F.WriteData(DataFile(ThreeProfs().mid(2, 1)));
+    TMainForm *Form = F.Create();
+    Form->ListView1->SetItemIndex(0);
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QCOMPARE(F.ReadData(), Le32(0));
+    QCOMPARE(Form->ListView1->topLevelItemCount(), 0);
+    QCOMPARE(Form->Profs->Count(), 0u);
+}
+
+void TstMainForm::saveErrorInClickHandlerDoesNotEndProgram()
+{
+    TMainFixture F;
+    F.WriteData(DataFile(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    // The program directory vanishes: the save after the deletion fails.
+    QVERIFY(F.Dir.remove());
+    Form->ListView1->SetItemIndex(0);
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QCOMPARE(F.Errors.size(), 1);
+    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|")), qPrintable(F.Errors[0]));
+    QVERIFY(Form->isVisible());
+    QCOMPARE(F.Captions(0), (QStringList{QStringLiteral("Prof. Dr. Müller"), QStringLiteral("Dr. Albrecht")}));
+    // The next command runs as usual and fails the same way.
+    Form->ListView1->SetItemIndex(0);
+    QTest::keyClick(Form->ListView1, Qt::Key_Escape);
+    QCOMPARE(F.Errors.size(), 2);
+    QCOMPARE(F.Captions(0), QStringList{QStringLiteral("Dr. Albrecht")});
+    QVERIFY(Form->isVisible());
+}
+
+void TstMainForm::inPlaceEditLeavesModelAlone()
+{
+    TMainFixture F;
+    const QByteArray Bytes = DataFile(ThreeProfs());
+    F.WriteData(Bytes);
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    Form->ListView1->setFocus();
+    Form->ListView1->SetItemIndex(1);
+    QTest::keyClick(Form->ListView1, Qt::Key_F2);
+    auto *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(Editor);
+    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Editor, QStringLiteral("Neu"));
+    QTest::keyClick(Editor, Qt::Key_Return);
+    QTRY_COMPARE(Form->ListView1->topLevelItem(1)->text(0), QStringLiteral("Neu"));
+    QVERIFY(F.Questions.isEmpty());
+    Form->Profs->Select(1);
+    QCOMPARE(QByteArray(Form->CurProf->Name), QByteArray("Prof. Dr. M\xfcller"));
+    QVERIFY(!F.DataRewritten());
+    Form->ListProfs();
+    QCOMPARE(Form->ListView1->topLevelItem(1)->text(0), QStringLiteral("Prof. Dr. Müller"));
+}
+
+void TstMainForm::endeClosesWithoutWriting()
+{
+    TMainFixture F;
+    const QByteArray Bytes = DataFile(ThreeProfs());
+    F.WriteData(Bytes);
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    Form->EndeBtn->click();
+    QVERIFY(!Form->isVisible());
+    QVERIFY(F.Questions.isEmpty());
+    QVERIFY(!F.DataRewritten());
+    QCOMPARE(F.ReadData(), Bytes);
+}
+
+void TstMainForm::listBtnShowsOutputWindow()
+{
+    TMainFixture F;
+    F.WriteData(DataFile(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    TAusgabeForm Ausgabe;
+    AusgabeForm = &Ausgabe;
+    bool ShownModal = false;
+    QTimer::singleShot(0, &Ausgabe, [&] {
+        ShownModal = Ausgabe.isVisible() && QApplication::activeModalWidget() == &Ausgabe;
+        Ausgabe.close();
+    });
+    Form->ListBtn->click();
+    AusgabeForm = nullptr;
+    QVERIFY(ShownModal);
+    QVERIFY(!Ausgabe.isVisible());
+    QVERIFY(F.Errors.isEmpty());
+    QVERIFY(!F.DataRewritten());
+}
+
+void TstMainForm::aboutBtnShowsAboutBox()
+{
+    TMainFixture F;
+    TMainForm *Form = F.Create();
+    TAboutBox About;
+    AboutBox = &About;
+    bool ShownModal = false;
+    QTimer::singleShot(0, &About, [&] {
+        ShownModal = About.isVisible() && QApplication::activeModalWidget() == &About;
+        About.close();
+    });
+    Form->AboutBtn->click();
+    AboutBox = nullptr;
+    QVERIFY(ShownModal);
+    QCOMPARE(About.windowTitle(), QStringLiteral("Info"));
+}
+
+QTEST_MAIN(TstMainForm)
+#include "tst_mainform.moc"

@@ -83,6 +83,19 @@ def wait_window(env, title, timeout=20.0, visible=True):
     return None
 
 
+def wait_focus(env, window, timeout=10.0):
+    """Gives the window the keyboard focus, as a window manager would when it comes up (Xvfb has
+    none), and waits until it has it, so that key presses reach it."""
+    end = time.time() + timeout
+    while time.time() < end:
+        xdo(env, "windowfocus", window)
+        if xdo(env, "getwindowfocus") == window:
+            time.sleep(0.2)
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def wait_gone(env, title, timeout=10.0):
     end = time.time() + timeout
     while time.time() < end:
@@ -189,8 +202,9 @@ def select_ws_2011_and_list(env):
     key(env, "space")
 
 
-def end_program(proc, env):
-    """From the focused "Semester auflisten": to "Beenden" and press it."""
+def end_program(proc, env, main_win):
+    """From "Semester auflisten", which kept the focus in the main window: to "Beenden", press it."""
+    wait_focus(env, main_win)
     key(env, "Tab", "Tab", "space")
     try:
         out, _ = proc.communicate(timeout=30)
@@ -210,8 +224,10 @@ def main():
     cups_dir = os.path.join(base, "cups")
     nocups_dir = os.path.join(base, "nocups")
     try:
-        subprocess.run([CUPS_SCRIPT, "start", cups_dir], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run([CUPS_SCRIPT, "start", nocups_dir, "--no-printer"], check=True, stdout=subprocess.DEVNULL)
+        owner = ["--owner", str(os.getpid())]  # the servers end with this script, also on a crash
+        subprocess.run([CUPS_SCRIPT, "start", cups_dir, *owner], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([CUPS_SCRIPT, "start", nocups_dir, "--no-printer", *owner], check=True,
+                       stdout=subprocess.DEVNULL)
         spool = os.path.join(cups_dir, "spool")
 
         # With the default printer: list, print twice.
@@ -226,12 +242,13 @@ def main():
             proc.kill()
             print(proc.communicate()[0].decode("utf-8", "replace")[-4000:])
             return
-        time.sleep(0.5)
+        check(wait_focus(env, main_win), "the main window has the keyboard focus")
         select_ws_2011_and_list(env)
         out_win = wait_window(env, "Ausgabe")
         check(out_win is not None, "\"Semester auflisten\" opens the output window \"Ausgabe\"")
         if out_win is not None:
-            time.sleep(0.5)
+            check(wait_focus(env, out_win), "the output window has the keyboard focus")
+            time.sleep(0.3)
             if SCREENSHOT:
                 subprocess.run(["import", "-window", out_win, SCREENSHOT], env=env, check=True)
             key(env, "Tab", "space")  # from OK to "Drucken"
@@ -247,7 +264,7 @@ def main():
             check(wait_window(env, "Ausgabe", timeout=2) is not None, "the output window stays open after printing")
             key(env, "shift+Tab", "Return")  # Enter on the focused OK button
             check(wait_gone(env, "Ausgabe"), "OK closes the output window")
-        end_program(proc, env)
+        end_program(proc, env, main_win)
 
         # Without a default printer: the error box, and the program goes on.
         work = os.path.join(base, "run2")
@@ -255,22 +272,26 @@ def main():
         shutil.copy2(PROGRAM, work)
         write_options(os.path.join(work, "options.dat"))
         proc, env = start_program(work, display, os.path.join(nocups_dir, "cups.sock"))
-        check(wait_window(env, "Brenwick Semtaro 1.0") is not None, "the main window appears (no printer)")
-        time.sleep(0.5)
+        main_win = wait_window(env, "Brenwick Semtaro 1.0")
+        check(main_win is not None and wait_focus(env, main_win), "the main window appears (no printer)")
         select_ws_2011_and_list(env)
-        check(wait_window(env, "Ausgabe") is not None, "the output window appears (no printer)")
+        out_win = wait_window(env, "Ausgabe")
+        check(out_win is not None and wait_focus(env, out_win), "the output window appears (no printer)")
         time.sleep(0.3)
         key(env, "Tab", "space")
         box = wait_window(env, "Semtaro")
         check(box is not None, "\"Drucken\" without a default printer shows the error box \"Semtaro\"")
+        if box is not None:
+            wait_focus(env, box)
         key(env, "Return")
         check(wait_gone(env, "Semtaro"), "the error box closes on Enter")
         check(wait_window(env, "Ausgabe", timeout=3) is not None, "the output window stays open after the error")
+        wait_focus(env, out_win)
         key(env, "shift+Tab", "Return")  # from "Drucken" back to OK
         check(wait_gone(env, "Ausgabe"), "the output window closes after the error")
         check(proc.poll() is None, "the program goes on after the error")
         check(len(read_jobs(os.path.join(nocups_dir, "spool"))) == 0, "nothing is printed without a default printer")
-        end_program(proc, env)
+        end_program(proc, env, main_win)
     finally:
         subprocess.run([CUPS_SCRIPT, "stop", cups_dir])
         subprocess.run([CUPS_SCRIPT, "stop", nocups_dir])

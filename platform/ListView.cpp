@@ -23,6 +23,12 @@ public:
         Editor->setFrame(false);
         return Editor;
     }
+
+    // A little air above and below the text, so that accents and umlauts of capitals are not cut.
+    QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        return QStyledItemDelegate::sizeHint(Option, Index) + QSize(0, 4);
+    }
 };
 
 } // namespace

@@ -2,13 +2,14 @@
 """End-to-end test of start-up and the main window: the real program under its own Xvfb, driven by
 real key presses (xdotool).
 
-Usage: main_e2e.py PROGRAM
+Usage: main_e2e.py PROGRAM [SCREENSHOT.png]
 
 The program is copied into an empty temporary directory beside a prepared options.dat and started
 from another directory, so it must find its data beside the executable. The test checks the window
 title, that Escape asks the deletion question in a real message box (answered with Escape, i.e.
 Cancel), that Tab from the start focus reaches "Beenden" and Space on it ends the program with exit
-code 0, and that the data file is byte for byte what it was. Exit code 77 (skipped) when Xvfb or
+code 0, and that the data file is byte for byte what it was. With a second argument it also
+saves a picture of the main window (second professor selected) there. Exit code 77 (skipped) when Xvfb or
 xdotool is missing: scripts/setup installs them.
 """
 import os
@@ -22,8 +23,13 @@ import time
 TITLE = "Brenwick Semtaro 1.0"
 MODEL = [
     ("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2), ("Lineare Algebra", "LA", 1, 2020, 4)]),
-    ("Prof. Dr. Schäfer", [("Theoretische Informatik", "TI", 1, 2018, 2)]),
+    ("Prof. Dr. Schäfer", [("Theoretische Informatik", "TI", 1, 2018, 2), ("Datenbanken", "DB", 2, 2021, 3),
+                           ("Compilerbau", "CB", 1, 2022, 4)]),
+    ("Prof. Dr. Özdemir", [("Numerische Mathematik", "NUM", 2, 2017, 2), ("Stochastik", "ST", 1, 2019, 2)]),
     ("Dr. Weißenberger", []),
+    ("Prof. Dr. Hoffmann", [("Rechnernetze", "RN", 2, 2020, 2), ("Betriebssysteme", "BS", 1, 2021, 2),
+                            ("IT-Sicherheit", "ITS", 2, 2022, 4)]),
+    ("Prof. Dr. Lehmann", [("Softwaretechnik", "SWT", 1, 2016, 3)]),
 ]
 
 failures = []
@@ -91,6 +97,19 @@ def focus(env, window, timeout=10.0):
     return False
 
 
+def take_screenshot(env, window, path):
+    """Selects the second professor with a click and saves the window's picture; the focus goes
+    back to "Neuer Professor" afterwards."""
+    geometry = dict(line.split("=", 1) for line in xdo(env, "getwindowgeometry", "--shell", window).splitlines())
+    x, y = int(geometry["X"]), int(geometry["Y"])
+    subprocess.run(["xdotool", "mousemove", str(x + 120), str(y + 135), "click", "1"], env=env, check=True)
+    subprocess.run(["xdotool", "mousemove", "0", "0"], env=env, check=True)
+    press(env, "shift+Tab", "shift+Tab", "shift+Tab")
+    time.sleep(0.5)
+    check(subprocess.run(["import", "-window", window, path], env=env).returncode == 0,
+          "screenshot saved to " + path)
+
+
 def start_xvfb():
     """Starts Xvfb on a display it picks itself; returns the process and the display name."""
     r, w = os.pipe()
@@ -150,6 +169,9 @@ def main():
         check(proc.poll() is None, "program still runs after the question")
         check(find_window(env, TITLE, timeout=2.0) is not None, "main window still open after the question")
         focus(env, window)
+
+        if len(sys.argv) > 2:
+            take_screenshot(env, window, sys.argv[2])
 
         # From "Neuer Professor": Professor bearbeiten, Professor löschen, list, Semester auflisten,
         # Jahr, Beenden.

@@ -219,6 +219,10 @@ def end_program(proc, env, main_win):
 
 
 def main():
+    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
+    if missing:
+        print("skipped: %s not installed" % ", ".join(missing))
+        sys.exit(77)
     base = tempfile.mkdtemp(prefix="semtaro-print-e2e-")
     xvfb, display = start_xvfb()
     cups_dir = os.path.join(base, "cups")

@@ -137,9 +137,6 @@ void TAusgabeForm::ShowList(const std::vector<TListLine> &Lines)
         Cursor.insertText(platform::FromAnsi(Line.Text), Current);
         First = false;
     }
-    // Text typed at the end goes on with the attributes of the last line.
-    RichEdit1->setTextCursor(Cursor);
-    RichEdit1->setCurrentCharFormat(Current);
     RichEdit1->moveCursor(QTextCursor::Start);
     ShowModal();
 }
@@ -152,10 +149,12 @@ void TAusgabeForm::BitBtn2Click()
 
     QPrinter Printer(Info, QPrinter::HighResolution);
     Printer.setDocName(QString::fromLatin1(JobTitle));
-    // No margins of our own: the text area is the printable area, and painter coordinates start
-    // at its top left corner. Margins below the printer's minimum are raised to it.
+    // No margins of our own: the text area is the printable area, so the margins are the unprintable
+    // edges the printer reports (Qt would refuse smaller ones and keep its defaults), and painter
+    // coordinates start at the printable area's top left corner.
     Printer.setFullPage(false);
-    Printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    const QPageLayout Layout = Printer.pageLayout();
+    Printer.setPageMargins(Layout.minimumMargins(), Layout.units());
 
     // Laid out afresh for the printer's resolution and page, so the view stays as it is.
     const std::unique_ptr<QTextDocument> Doc(RichEdit1->document()->clone());

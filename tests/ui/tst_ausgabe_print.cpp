@@ -156,21 +156,60 @@ private slots:
         QCOMPARE(Jobs[0].Name, QStringLiteral("Evalutions-Liste"));
         QVERIFY(PdfInfo(Jobs[0].Document, QStringLiteral("Pages")).toInt() > 1);
         QCOMPARE(PrintedLines(Jobs[0].Document), Expected);
+    }
 
-        // Where the first word stands on the first page, in points (pdftotext -bbox).
+    // The text area is the printable area: the text starts at its top left corner and wraps at its
+    // right edge. semtaro-null can print the whole A4 sheet; semtaro-margins only from 36 points
+    // inside each edge. A margin of our own (Qt's default for documents is 20 mm, 57 points) would
+    // move the text further in.
+    void printableArea_data()
+    {
+        QTest::addColumn<QString>("Queue");
+        QTest::addColumn<double>("Edge");
+        QTest::newRow("whole sheet printable") << QStringLiteral("semtaro-null") << 0.0;
+        QTest::newRow("36 points unprintable at each edge") << QStringLiteral("semtaro-margins") << 36.0;
+    }
+
+    void printableArea()
+    {
+        QFETCH(QString, Queue);
+        QFETCH(double, Edge);
+        QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), Queue}), 0);
+        // One paragraph longer than a line: it must wrap within the printable width.
+        std::string Long;
+        for (int I = 1; I <= 60; ++I)
+            Long += "Wort" + std::to_string(I) + " ";
+        const auto Jobs = PrintWhileShown({{"Erste", Black12}, {Long, Black12}}, 1);
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("semtaro-null")});
+        QCOMPARE(Boxes.size(), 0);
+        QCOMPARE(Jobs.size(), 1);
+        QCOMPARE(PdfInfo(Jobs[0].Document, QStringLiteral("Page size")).left(17), QStringLiteral("595 x 842 pts (A4"));
+
+        // Word boxes in points from the top left corner of the sheet (pdftotext -bbox).
         QProcess P;
-        P.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                 QStringLiteral("1"), Jobs[0].Document, QStringLiteral("-")});
+        P.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Jobs[0].Document, QStringLiteral("-")});
         QVERIFY(P.waitForFinished(30000));
-        const QString Box = QString::fromUtf8(P.readAllStandardOutput());
-        const auto Word =
-            QRegularExpression(QStringLiteral("<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\"")).match(Box);
-        QVERIFY2(Word.hasMatch(), qPrintable(Box.left(500)));
-        // The queue's printable area is the whole sheet; a default margin would put the text
-        // 20 mm (57 points) or more inwards.
-        QVERIFY2(qAbs(Word.captured(1).toDouble()) < 3.0, qPrintable(Word.captured(0)));
-        QVERIFY2(qAbs(Word.captured(2).toDouble()) < 3.0, qPrintable(Word.captured(0)));
+        static const QRegularExpression WordBox(QStringLiteral(
+            "<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"(-?[0-9.]+)\" yMax=\"(-?[0-9.]+)\">([^<]*)<"));
+        double Left = 1e9, Top = 1e9, Right = -1e9;
+        int Words = 0;
+        QString First;
+        for (auto It = WordBox.globalMatch(QString::fromUtf8(P.readAllStandardOutput())); It.hasNext();) {
+            const auto M = It.next();
+            if (First.isEmpty())
+                First = M.captured(5);
+            Left = qMin(Left, M.captured(1).toDouble());
+            Top = qMin(Top, M.captured(2).toDouble());
+            Right = qMax(Right, M.captured(3).toDouble());
+            ++Words;
+        }
+        QCOMPARE(First, QStringLiteral("Erste"));
+        QCOMPARE(Words, 61);
+        QVERIFY2(qAbs(Left - Edge) < 1.0, qPrintable(QString::number(Left)));
+        QVERIFY2(qAbs(Top - Edge) < 1.0, qPrintable(QString::number(Top)));
+        // Wrapped within the printable width, and using most of it.
+        QVERIFY2(Right <= 595 - Edge + 0.5, qPrintable(QString::number(Right)));
+        QVERIFY2(Right > 595 - Edge - 80, qPrintable(QString::number(Right)));
     }
 
     // What the user typed into the view is printed with the list.

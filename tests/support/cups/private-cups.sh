@@ -162,6 +162,47 @@ if [ $with_printer -eq 1 ]; then
         || die "lpadmin -p failed: $(cat "$dir/log/lpadmin.out")"
     "$lpadmin_bin" -h "$sock" -d semtaro-null >>"$dir/log/lpadmin.out" 2>&1 \
         || die "lpadmin -d failed: $(cat "$dir/log/lpadmin.out")"
+
+    # A second queue, not the default, whose A4 sheet is printable only from 36 points inside each
+    # edge, for tests of where the text lands. It passes the PDF on unchanged as well.
+    cat >"$dir/conf/semtaro-margins.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "SEMTARO.PPD"
+*Manufacturer: "Semtaro"
+*Product: "(Semtaro Test)"
+*ModelName: "Semtaro Test Printer"
+*ShortNickName: "Semtaro Test Printer"
+*NickName: "Semtaro Test Printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/pdf application/vnd.cups-pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "36 36 559 806"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+PPD
+    "$lpadmin_bin" -h "$sock" -p semtaro-margins -v file:/dev/null -E -P "$dir/conf/semtaro-margins.ppd" \
+        >>"$dir/log/lpadmin.out" 2>&1 || die "lpadmin -p semtaro-margins failed: $(cat "$dir/log/lpadmin.out")"
 fi
 
 if [ -n "$owner" ]; then

@@ -27,8 +27,10 @@ private slots:
         const QString Error = Cups->Start(false);
         QVERIFY2(Error.isEmpty(), qPrintable(Error));
         qputenv("CUPS_SERVER", Cups->Socket().toLocal8Bit());
+        // Nor may the user's own printer settings choose another default.
         qunsetenv("PRINTER");
         qunsetenv("LPDEST");
+        qputenv("HOME", Dir.path().toLocal8Bit());
         platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     }
 

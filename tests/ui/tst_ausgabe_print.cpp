@@ -90,8 +90,10 @@ private slots:
         QVERIFY2(Error.isEmpty(), qPrintable(Error));
         // Before the first printer query: the CUPS library keeps the server it finds first.
         qputenv("CUPS_SERVER", Cups->Socket().toLocal8Bit());
+        // Nor may the user's own printer settings choose another default.
         qunsetenv("PRINTER");
         qunsetenv("LPDEST");
+        qputenv("HOME", Dir.path().toLocal8Bit());
         platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     }
 

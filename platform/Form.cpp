@@ -142,11 +142,27 @@ TButton *TForm::DefaultButton() const
     return FindButton(this, [this](const TButton *B) { return B->Default() && CanPress(B); });
 }
 
-bool TForm::DialogKey(int Key)
+QWidget *TForm::FocusedControl() const
 {
     QWidget *Focus = QApplication::focusWidget();
     if (!Focus || Focus->window() != this)
         Focus = focusWidget();
+    return Focus;
+}
+
+TButton *TForm::EnterButton() const
+{
+    QWidget *Focus = FocusedControl();
+    if (Focus && (IsInPlaceEditor(Focus) || WantsReturn(Focus)))
+        return nullptr;
+    if (auto *B = qobject_cast<TButton *>(Focus); B && CanPress(B))
+        return B;
+    return DefaultButton();
+}
+
+bool TForm::DialogKey(int Key)
+{
+    QWidget *Focus = FocusedControl();
     if (Focus && IsInPlaceEditor(Focus))
         return false;
     if (Key == Qt::Key_Escape) {
@@ -158,11 +174,7 @@ bool TForm::DialogKey(int Key)
         return false;
     if (Focus && WantsReturn(Focus))
         return false;
-    if (auto *B = qobject_cast<TButton *>(Focus); B && CanPress(B)) {
-        B->click();
-        return true;
-    }
-    if (TButton *B = DefaultButton())
+    if (TButton *B = EnterButton())
         B->click();
     return true;
 }

@@ -64,9 +64,13 @@ public:
     // Called by the layer's key filter; tests may call it too.
     bool DialogKey(int Key);
 
-    // The buttons Escape and Enter would press now, or null.
+    // The button Escape would press now, or null.
     TButton *CancelButton() const;
+    // The first enabled, visible button whose Default is set, or null.
     TButton *DefaultButton() const;
+    // The button Enter would press now: the focused button, else DefaultButton (also null when the
+    // focused control takes Enter itself). A button that shows which one Enter presses asks this.
+    TButton *EnterButton() const;
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -74,6 +78,7 @@ protected:
 
 private:
     bool CanPress(const TButton *Button) const;
+    QWidget *FocusedControl() const;
 
     int FModalResult = mrNone;
     bool FCenterOnScreen = false;

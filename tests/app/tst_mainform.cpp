@@ -167,6 +167,7 @@ private slots:
     void semesterAndYearPresetFromToday();
     void listShowsProfessorsInFileOrder();
     void noDataFileGivesEmptyList();
+    void listIsRefilledWithRedrawingSuspended();
     void loadErrorIsShownAndWindowOpens();
     void controlsAsDescribed();
     void tabOrderAndInitialFocus();
@@ -220,6 +221,26 @@ void TstMainForm::listShowsProfessorsInFileOrder()
     QCOMPARE(Form->ProgDir, (F.Dir.path() + "/").toStdString());
     QVERIFY(Form->ListView1->updatesEnabled());
     QVERIFY(!F.DataRewritten());
+}
+
+void TstMainForm::listIsRefilledWithRedrawingSuspended()
+{
+    TMainFixture F;
+    F.WriteData(DataFile(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    QList<bool> UpdatesAtInsert;
+    QList<bool> UpdatesAtClear;
+    QAbstractItemModel *Model = Form->ListView1->model();
+    connect(Model, &QAbstractItemModel::rowsInserted, this,
+            [&] { UpdatesAtInsert << Form->ListView1->updatesEnabled(); });
+    connect(Model, &QAbstractItemModel::modelReset, this, [&] { UpdatesAtClear << Form->ListView1->updatesEnabled(); });
+    Form->ListProfs();
+    QCOMPARE(UpdatesAtInsert, (QList<bool>{false, false, false}));
+    QCOMPARE(UpdatesAtClear, QList<bool>{false});
+    QVERIFY(Form->ListView1->updatesEnabled());
+    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
+    disconnect(Model, nullptr, this, nullptr);
 }
 
 void TstMainForm::noDataFileGivesEmptyList()

@@ -130,6 +130,8 @@ private slots:
     void modalResultIsSetBeforeClickHandler();
     void zeroModalResultKeepsFormOpen();
     void formIsReusable();
+    void nestedModalForms();
+    void enterButtonFollowsFocus();
     void listViewItemIndexAndDoubleClick();
 };
 
@@ -340,6 +342,47 @@ void TstForm::formIsReusable()
     QTimer::singleShot(0, &Form, [&Form] { Form.close(); });
     QCOMPARE(Form.ShowModal(), int(platform::mrCancel));
     QCOMPARE(Form.Edit->text(), QStringLiteral("bleibt"));
+}
+
+void TstForm::nestedModalForms()
+{
+    TTestDialog Outer;
+    TTestDialog Inner;
+    Outer.OkBtn->SetModalResult(platform::mrOk);
+    Inner.OkBtn->SetModalResult(platform::mrYes);
+    int InnerResult = -1;
+    bool OuterOpenAfterInner = false;
+    Outer.Other->OnClick = [&] {
+        QTimer::singleShot(0, &Inner, [&Inner] {
+            Inner.Edit->setFocus();
+            QTest::keyClick(Inner.Edit, Qt::Key_Return);
+        });
+        InnerResult = Inner.ShowModal();
+        OuterOpenAfterInner = Outer.isVisible() && Outer.IsModalShowing();
+    };
+    QTimer::singleShot(0, &Outer, [&Outer] {
+        Outer.Other->click();
+        Outer.OkBtn->click();
+    });
+    QCOMPARE(Outer.ShowModal(), int(platform::mrOk));
+    QCOMPARE(InnerResult, int(platform::mrYes));
+    QVERIFY(OuterOpenAfterInner);
+    QVERIFY(!Inner.isVisible());
+}
+
+void TstForm::enterButtonFollowsFocus()
+{
+    TTestDialog Form;
+    ShowActive(&Form);
+    Form.Edit->setFocus();
+    QTRY_COMPARE(Form.EnterButton(), Form.OkBtn);
+    Form.Cancel2->setFocus();
+    QTRY_COMPARE(Form.EnterButton(), Form.Cancel2);
+    Form.Text->setFocus();
+    QTRY_COMPARE(Form.EnterButton(), static_cast<platform::TButton *>(nullptr));
+    Form.OkBtn->SetDefault(false);
+    Form.Edit->setFocus();
+    QTRY_COMPARE(Form.EnterButton(), static_cast<platform::TButton *>(nullptr));
 }
 
 void TstForm::listViewItemIndexAndDoubleClick()

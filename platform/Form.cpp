@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace platform {
 
@@ -107,6 +108,13 @@ int TForm::ShowModal()
         return mrNone;
     FModalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
+    // Keeps the window manager showing the form over the window it was opened from.
+    QWidget *Owner = QApplication::activeWindow();
+    if (Owner && Owner != this) {
+        create();
+        if (windowHandle() && Owner->windowHandle())
+            windowHandle()->setTransientParent(Owner->windowHandle());
+    }
     show();
     raise();
     activateWindow();

@@ -3,6 +3,7 @@
 // drift of the machine's speed hits both sides alike; medians and their ratios are printed.
 // Usage: bench_datafile [directory] [runs]
 #include "model/DataFile.h"
+#include "tests/support/ModelHolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,13 +17,7 @@
 
 namespace {
 
-struct TModel
-{
-    TProfRec *CurProf = nullptr;
-    TFachRec *CurFach = nullptr;
-    TDynaArray Profs{sizeof(TProfRec), &CurProf};
-    ~TModel() { ReleaseProfs(Profs, CurProf, CurFach); }
-};
+using TModel = TModelHolder;
 
 void Fill(TModel &M)
 {

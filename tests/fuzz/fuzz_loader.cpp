@@ -3,19 +3,15 @@
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "platform/SystemMessage.h"
+#include "tests/support/ModelHolder.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-struct TModel
+struct TModel : TModelHolder
 {
-    TProfRec *CurProf = nullptr;
-    TFachRec *CurFach = nullptr;
-    TDynaArray Profs{sizeof(TProfRec), &CurProf};
-    ~TModel() { ReleaseProfs(Profs, CurProf, CurFach); }
-
     void CheckWhole()
     {
         Profs.First();

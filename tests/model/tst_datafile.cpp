@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 #include "model/Errors.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "ScheduleFixture.h"
 #include "schedule/ListSemester.h"
+#include "tests/support/ModelFixture.h"
 
 #include <QTest>
 
@@ -117,7 +117,7 @@ void TestListSemester::emptyModelGivesTheSevenFixedLines()
     QFETCH(int, Year);
     QFETCH(QByteArray, Header);
 
-    TScheduleFixture Model;
+    TModelFixture Model;
     const auto Lines = ListSemester(Model.Profs, SemesterIndex, SemesterText.toStdString(), Year);
     QCOMPARE(Lines.size(), std::size_t(7));
     CheckFixedLines(Lines, Header);
@@ -222,7 +222,7 @@ void TestListSemester::dueSemesters()
     QFETCH(int, Year);
     QFETCH(bool, Due);
 
-    TScheduleFixture Model;
+    TModelFixture Model;
     Model.AddProf("Meier", {{"Analysis", "An", Semester, StartJahr, Interval}});
     const QByteArray SemesterText = SemesterIndex == 0 ? "SS" : SemesterIndex == 1 ? "WS" : "??";
     const auto Lines = ListSemester(Model.Profs, SemesterIndex, SemesterText.toStdString(), Year);
@@ -269,7 +269,7 @@ void TestListSemester::abbreviationAndBytes()
     QFETCH(QByteArray, Kuerzel);
     QFETCH(QByteArray, Line);
 
-    TScheduleFixture Model;
+    TModelFixture Model;
     Model.AddProf(Prof, {{Fach, Kuerzel, 2, 2008, 3}});
     const auto Lines = ListSemester(Model.Profs, 1, "WS", 2011);
     CheckFixedLines(Lines, HeaderText("WS", 2011, true));
@@ -278,7 +278,7 @@ void TestListSemester::abbreviationAndBytes()
 
 void TestListSemester::entriesInArrayOrder()
 {
-    TScheduleFixture Model;
+    TModelFixture Model;
     // SS 2010 is due for: SS 2008 every 2, SS 2010 every 5, WS 2008 every 3; not for WS 2008 every 2.
     Model.AddProf("Zander", {{"Zahlentheorie", "ZT", 1, 2008, 2},
                              {"Algebra", "", 2, 2008, 2},
@@ -302,7 +302,7 @@ void TestListSemester::entriesInArrayOrder()
 
 void TestListSemester::listingChangesNoRecordAndLeavesCursorsOnTheLastVisited()
 {
-    TScheduleFixture Model;
+    TModelFixture Model;
     Model.AddProf("Adam", {{"Geometrie", "G", 2, 2008, 2}, {"Algebra", "A", 1, 2008, 1}});
     Model.AddProf("Bauer", {{"Stochastik", "St", 1, 2009, 0}, {"Numerik", "Nu", 7, 2011, -4}});
     Model.AddProf("Leer");
@@ -327,7 +327,7 @@ void TestListSemester::listingChangesNoRecordAndLeavesCursorsOnTheLastVisited()
 void TestListSemester::manySubjectsWithoutIntervalEndPromptly()
 {
     // Intervals below 1 and years far apart: a listing that stepped semester by semester would not end here.
-    TScheduleFixture Model;
+    TModelFixture Model;
     for (int P = 0; P < 20; ++P) {
         auto *Prof = static_cast<TProfRec *>(Model.Profs.Add());
         AllocPChar(Prof->Name, "P" + std::to_string(P));

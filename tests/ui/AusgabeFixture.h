@@ -3,9 +3,9 @@
 // What the output window's tests share: a small model for real evaluation lists, and showing the
 // window modally while a test acts on it.
 
-#include "model/ProfRec.h"
 #include "platform/Button.h"
 #include "schedule/ListSemester.h"
+#include "tests/support/ModelFixture.h"
 #include "ui/AusgabeFUnit.h"
 
 #include <QString>
@@ -16,46 +16,10 @@
 #include <QTimer>
 
 #include <functional>
-#include <initializer_list>
-#include <string>
-
-// The main window's model fields, filled by the test.
-struct TListModel
-{
-    struct TFach
-    {
-        std::string Name, Kuerzel;
-        std::int32_t Semester, StartJahr, Interval;
-    };
-
-    TProfRec *CurProf = nullptr;
-    TFachRec *CurFach = nullptr;
-    TDynaArray Profs{sizeof(TProfRec), &CurProf};
-
-    TListModel() = default;
-    TListModel(const TListModel &) = delete;
-    TListModel &operator=(const TListModel &) = delete;
-    ~TListModel() { ReleaseProfs(Profs, CurProf, CurFach); }
-
-    void AddProf(const std::string &Name, std::initializer_list<TFach> Faecher = {})
-    {
-        auto *Prof = static_cast<TProfRec *>(Profs.Add());
-        AllocPChar(Prof->Name, Name);
-        Prof->Faecher = NewFaecher(CurFach);
-        for (const TFach &F : Faecher) {
-            auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-            AllocPChar(Fach->Name, F.Name);
-            AllocPChar(Fach->Kuerzel, F.Kuerzel);
-            Fach->Semester = F.Semester;
-            Fach->StartJahr = F.StartJahr;
-            Fach->Interval = F.Interval;
-        }
-    }
-};
 
 // Professors with subjects due and not due in the winter semester 2011 (the due ones are listed in
 // DueIn2011Ws, in list order). "Jörg Müller" is stored in Windows-1252, as the data file holds it.
-inline void FillWs2011(TListModel &Model)
+inline void FillWs2011(TModelFixture &Model)
 {
     Model.AddProf("Prof. Dr. Anna Ahrens", {{"Analysis", "AN", 2, 2008, 3}, {"Lineare Algebra", "", 1, 2008, 2}});
     Model.AddProf("Prof. Dr. Bernd Bauer", {{"Chemie", "CH", 2, 2012, 2}, {"Physik", "PH", 2, 2011, 1}});

@@ -84,7 +84,7 @@ private slots:
     // entries at 12, and the text converted from Windows-1252.
     void evaluationList()
     {
-        TListModel Model;
+        TModelFixture Model;
         FillWs2011(Model);
         const auto Lines = ListSemester(Model.Profs, 1, "WS", 2011);
         QCOMPARE(Lines.size(), size_t(7 + 3));

@@ -47,7 +47,7 @@ private slots:
         TAusgabeForm Form;
         bool StayedOpen = false;
         QString Content;
-        TListModel Model;
+        TModelFixture Model;
         FillWs2011(Model);
         const bool Shown = ShowListWhile(Form, ListSemester(Model.Profs, 1, "WS", 2011), [&] {
             Content = Form.RichEdit1->toPlainText();

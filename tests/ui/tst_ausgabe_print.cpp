@@ -117,7 +117,7 @@ private slots:
     // Two presses, two jobs with the same content: the header and the due entries in order.
     void printTwice()
     {
-        TListModel Model;
+        TModelFixture Model;
         FillWs2011(Model);
         const auto Jobs = PrintWhileShown(ListSemester(Model.Profs, 1, "WS", 2011), 2);
         QCOMPARE(Boxes.size(), 0);
@@ -134,7 +134,7 @@ private slots:
     // An empty model still prints the header.
     void emptyModelPrintsTheHeader()
     {
-        TListModel Model;
+        TModelFixture Model;
         const auto Jobs = PrintWhileShown(ListSemester(Model.Profs, 0, "SS", 2008), 1);
         QCOMPARE(Boxes.size(), 0);
         QCOMPARE(Jobs.size(), 1);
@@ -217,7 +217,7 @@ private slots:
     // What the user typed into the view is printed with the list.
     void typedTextIsPrinted()
     {
-        TListModel Model;
+        TModelFixture Model;
         FillWs2011(Model);
         const auto Jobs =
             PrintWhileShown(ListSemester(Model.Profs, 1, "WS", 2011), 1, QStringLiteral("\nNachtrag von Hand"));

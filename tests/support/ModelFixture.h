@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/DataFile.h"
-#include "model/ProfRec.h"
+#include "tests/support/ModelHolder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -11,21 +11,13 @@
 #include <initializer_list>
 
 // The main window's model fields, with what a test needs to fill and inspect them.
-struct TModelFixture
+struct TModelFixture : TModelHolder
 {
     struct TFach
     {
         QByteArray Name, Kuerzel;
         std::int32_t Semester, StartJahr, Interval;
     };
-
-    TProfRec *CurProf = nullptr;
-    TFachRec *CurFach = nullptr;
-    TDynaArray Profs{sizeof(TProfRec), &CurProf};
-
-    TModelFixture() = default;
-    TModelFixture(const TModelFixture &) = delete;
-    ~TModelFixture() { ReleaseProfs(Profs, CurProf, CurFach); }
 
     void AddProf(const QByteArray &Name, std::initializer_list<TFach> Faecher = {})
     {
@@ -40,6 +32,22 @@ struct TModelFixture
             Fach->StartJahr = F.StartJahr;
             Fach->Interval = F.Interval;
         }
+    }
+
+    // Every byte of every record and string, to show that a listing changed nothing.
+    QByteArray Snapshot() const
+    {
+        QByteArray S;
+        for (std::uint32_t P = 0; P < Profs.Count(); ++P) {
+            const auto *Prof = static_cast<const TProfRec *>(Profs.Data()) + P;
+            S += QByteArray(reinterpret_cast<const char *>(Prof), sizeof(TProfRec)) + Prof->Name + '|';
+            for (std::uint32_t F = 0; F < Prof->Faecher->Count(); ++F) {
+                const auto *Fach = static_cast<const TFachRec *>(Prof->Faecher->Data()) + F;
+                S += QByteArray(reinterpret_cast<const char *>(Fach), sizeof(TFachRec)) + Fach->Name + '|' +
+                     Fach->Kuerzel + '|';
+            }
+        }
+        return S;
     }
 
     // One line per professor and subject; null strings or a missing subject array show up as such,

@@ -5,6 +5,8 @@
 #include "platform/SystemMessage.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStringDecoder>
 
@@ -25,6 +27,24 @@ TQuestionHook &QuestionHook()
     static TQuestionHook Hook;
     return Hook;
 }
+
+// A message box that copies its title and text with Ctrl+C, as the system boxes on Windows do,
+// so that a user can paste an error message into a mail.
+class TMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *Event) override
+    {
+        if (Event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(windowTitle() + QStringLiteral("\n\n") + text() + QLatin1Char('\n'));
+            return;
+        }
+        QMessageBox::keyPressEvent(Event);
+    }
+};
 
 // The window a box should stay in front of: the modal window if one is open, else the active one.
 QWidget *BoxOwner()
@@ -60,7 +80,7 @@ void ShowErrorBox(const QString &Message)
         ErrorHook()(Title, Text);
         return;
     }
-    QMessageBox Box(QMessageBox::Critical, Title, Text, QMessageBox::Ok, BoxOwner());
+    TMessageBox Box(QMessageBox::Critical, Title, Text, QMessageBox::Ok, BoxOwner());
     Box.exec();
 }
 
@@ -95,7 +115,7 @@ int AskYesNoCancel(const QString &Text, const QString &Caption)
 {
     if (QuestionHook())
         return QuestionHook()(Text, Caption);
-    QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+    TMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     BoxOwner());
     Box.setDefaultButton(QMessageBox::Yes);
     Box.setEscapeButton(QMessageBox::Cancel);
@@ -118,7 +138,7 @@ TQuestionHook SetQuestionHook(TQuestionHook Hook)
 
 void ShowSystemMessageBox(const std::string &Text)
 {
-    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Error"), MessageText(Text), QMessageBox::Ok);
+    TMessageBox Box(QMessageBox::Critical, QStringLiteral("Error"), MessageText(Text), QMessageBox::Ok);
     Box.exec();
 }
 

@@ -15,13 +15,14 @@ window opens after it). With a second argument the test also saves a picture of 
 xdotool is missing: scripts/setup installs them.
 """
 import os
-import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+from e2e_support import check, find_window, finish, focus, options_bytes, press, skip_without_x, start_xvfb, \
+    stop_xvfb, window_gone, xdo
 
 TITLE = "Brenwick Semtaro 1.0"
 MODEL = [
@@ -35,71 +36,6 @@ MODEL = [
     ("Prof. Dr. Lehmann", [("Softwaretechnik", "SWT", 1, 2016, 3)]),
 ]
 
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        failures.append(what)
-    return cond
-
-
-def data_file():
-    def counted(text):
-        raw = text.encode("cp1252")
-        return struct.pack("<i", len(raw)) + raw
-
-    data = struct.pack("<i", len(MODEL))
-    for name, faecher in MODEL:
-        data += counted(name) + struct.pack("<i", len(faecher))
-        for fname, kuerzel, sem, jahr, interval in faecher:
-            data += counted(fname) + counted(kuerzel) + struct.pack("<iii", sem, jahr, interval)
-    return data
-
-
-def xdo(env, *args):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.strip()
-
-
-def press(env, *keys):
-    for k in keys:
-        subprocess.run(["xdotool", "key", k], env=env, check=True)
-        time.sleep(0.15)
-
-
-def find_window(env, title, timeout=20.0):
-    """Id of a visible window with exactly this title, or None after the timeout."""
-    end = time.time() + timeout
-    while time.time() < end:
-        out = xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title)
-        if out:
-            return out.split()[-1]
-        time.sleep(0.2)
-    return None
-
-
-def window_gone(env, title, timeout=10.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if not xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title):
-            return True
-        time.sleep(0.2)
-    return False
-
-
-def focus(env, window, timeout=10.0):
-    """Gives the window the keyboard focus, as a window manager would (Xvfb has none)."""
-    end = time.time() + timeout
-    while time.time() < end:
-        xdo(env, "windowfocus", window)
-        if xdo(env, "getwindowfocus") == window:
-            time.sleep(0.3)
-            return True
-        time.sleep(0.1)
-    return False
-
-
 def take_screenshot(env, window, path):
     """Selects the second professor with a click and saves the window's picture; the focus goes
     back to "Neuer Professor" afterwards."""
@@ -111,30 +47,6 @@ def take_screenshot(env, window, path):
     time.sleep(0.5)
     check(subprocess.run(["import", "-window", window, path], env=env).returncode == 0,
           "screenshot saved to " + path)
-
-
-def start_xvfb():
-    """Starts Xvfb on a free display of its own; returns the process and the display name. It must
-    not reset when its last client leaves, or the next start of the program may find no server. The
-    numbers lie far above those that servers choosing the first free one (-displayfd) take."""
-    for number in random.sample(range(200, 600), 40):
-        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-            continue
-        display = ":%d" % number
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        env = dict(os.environ, DISPLAY=display)
-        end = time.time() + 15
-        while time.time() < end and xvfb.poll() is None:
-            probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True)
-            if probe.returncode == 0:
-                return xvfb, display
-            time.sleep(0.2)
-        # Lost a race for this number, or the server hangs: try another one.
-        if xvfb.poll() is None:
-            xvfb.kill()
-        xvfb.wait()
-    sys.exit("Xvfb did not start")
 
 
 class Session:
@@ -200,7 +112,7 @@ class Session:
 
 def with_data_file(program_src, xvfb, display, screenshot):
     print("== start with a data file", flush=True)
-    original = data_file()
+    original = options_bytes(MODEL)
     s = Session(program_src, xvfb, display, original)
     try:
         window = s.main_window()
@@ -246,7 +158,7 @@ def without_data_file(program_src, xvfb, display):
 
 def with_damaged_data_file(program_src, xvfb, display):
     print("== start with a damaged data file", flush=True)
-    damaged = data_file()[:-7]
+    damaged = options_bytes(MODEL)[:-7]
     s = Session(program_src, xvfb, display, damaged)
     try:
         box = find_window(s.env, "Semtaro", timeout=60.0)
@@ -267,10 +179,7 @@ def with_damaged_data_file(program_src, xvfb, display):
 
 
 def main():
-    missing = [tool for tool in ("Xvfb", "xdotool") if shutil.which(tool) is None]
-    if missing:
-        print("SKIPPED: %s not installed (scripts/setup installs it)" % ", ".join(missing), flush=True)
-        return 77
+    skip_without_x()
 
     program_src = sys.argv[1]
     screenshot = sys.argv[2] if len(sys.argv) > 2 else None
@@ -280,17 +189,8 @@ def main():
         without_data_file(program_src, xvfb, display)
         with_damaged_data_file(program_src, xvfb, display)
     finally:
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-            xvfb.wait()
-
-    if failures:
-        print("%d check(s) failed" % len(failures), flush=True)
-        return 1
-    return 0
+        stop_xvfb(xvfb)
+    return finish()
 
 
 if __name__ == "__main__":

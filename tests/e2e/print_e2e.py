@@ -9,11 +9,13 @@ from its own directory). A screenshot of the output window is written when a pat
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+from e2e_support import check, clipboard, find_window, finish, focus, options_bytes, press, skip_without_x, \
+    start_xvfb, stop_xvfb, type_text, window_gone, xdo
 
 PROGRAM, CUPS_SCRIPT = sys.argv[1], sys.argv[2]
 SCREENSHOT = sys.argv[3] if len(sys.argv) > 3 else None
@@ -35,74 +37,9 @@ ENTRIES = [
     "Prof. Dr. Jörg Müller in Informatik",
 ]
 
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        failures.append(what)
-    return cond
-
-
-def counted(text):
-    raw = text.encode("cp1252")
-    return struct.pack("<i", len(raw)) + raw
-
-
-def write_options(path):
-    data = struct.pack("<i", len(MODEL))
-    for name, faecher in MODEL:
-        data += counted(name) + struct.pack("<i", len(faecher))
-        for fname, kuerzel, sem, jahr, interval in faecher:
-            data += counted(fname) + counted(kuerzel) + struct.pack("<iii", sem, jahr, interval)
+def write_options(path, model):
     with open(path, "wb") as f:
-        f.write(data)
-
-
-def xdo(env, *args):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.strip()
-
-
-def key(env, *keys):
-    for k in keys:
-        subprocess.run(["xdotool", "key", k], env=env, check=True)
-        time.sleep(0.15)
-
-
-def wait_window(env, title, timeout=20.0, visible=True):
-    """Id of a visible window with exactly this title, or None after the timeout."""
-    end = time.time() + timeout
-    while time.time() < end:
-        args = ["search", "--onlyvisible", "--name", "^%s$" % title] if visible else \
-            ["search", "--name", "^%s$" % title]
-        out = xdo(env, *args)
-        if out:
-            return out.split()[-1]
-        time.sleep(0.2)
-    return None
-
-
-def wait_focus(env, window, timeout=10.0):
-    """Gives the window the keyboard focus, as a window manager would when it comes up (Xvfb has
-    none), and waits until it has it, so that key presses reach it."""
-    end = time.time() + timeout
-    while time.time() < end:
-        xdo(env, "windowfocus", window)
-        if xdo(env, "getwindowfocus") == window:
-            time.sleep(0.2)
-            return True
-        time.sleep(0.1)
-    return False
-
-
-def wait_gone(env, title, timeout=10.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if not xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title):
-            return True
-        time.sleep(0.2)
-    return False
+        f.write(options_bytes(model))
 
 
 def read_jobs(spool):
@@ -162,22 +99,12 @@ def pdf_title(path):
     return None
 
 
-def start_xvfb():
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    if not number.strip():
-        xvfb.kill()
-        sys.exit("Xvfb did not start")
-    return xvfb, ":" + number.decode().strip()
+def pdf_pages(path):
+    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return 0
 
 
 def start_program(workdir, display, cups_socket):
@@ -193,19 +120,19 @@ def start_program(workdir, display, cups_socket):
 
 def select_ws_2011_and_list(env):
     """From the start focus ("Neuer Professor"): year, semester, then "Semester auflisten"."""
-    key(env, "Tab", "Tab", "Tab", "Tab", "Tab")  # the professor list, then "Semester auflisten", Jahr
-    key(env, "ctrl+a")
-    subprocess.run(["xdotool", "type", "--delay", "80", "2011"], env=env, check=True)
-    key(env, "Tab", "Tab", "Tab")  # Beenden, Über das Programm..., Quartal
-    key(env, "End")  # "WS", the last item
-    key(env, "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")  # back to "Semester auflisten"
-    key(env, "space")
+    press(env, "Tab", "Tab", "Tab", "Tab", "Tab")  # the professor list, then "Semester auflisten", Jahr
+    press(env, "ctrl+a")
+    type_text(env, "2011")
+    press(env, "Tab", "Tab", "Tab")  # Beenden, Über das Programm..., Quartal
+    press(env, "End")  # "WS", the last item
+    press(env, "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")  # back to "Semester auflisten"
+    press(env, "space")
 
 
 def end_program(proc, env, main_win):
     """From "Semester auflisten", which kept the focus in the main window: to "Beenden", press it."""
-    wait_focus(env, main_win)
-    key(env, "Tab", "Tab", "space")
+    focus(env, main_win)
+    press(env, "Tab", "Tab", "space")
     try:
         out, _ = proc.communicate(timeout=30)
     except subprocess.TimeoutExpired:
@@ -218,11 +145,126 @@ def end_program(proc, env, main_win):
         print(out.decode("utf-8", "replace")[-4000:])
 
 
+def click_drucken(env, out_win):
+    """A mouse click on "Drucken" (the focus may be in the text view, where Tab inserts a tab)."""
+    geometry = dict(line.split("=", 1) for line in xdo(env, "getwindowgeometry", "--shell", out_win).splitlines())
+    x, y = int(geometry["X"]) + 88 + 56, int(geometry["Y"]) + 8 + 12
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
+    subprocess.run(["xdotool", "mousemove", "0", "0"], env=env, check=True)
+
+
+def check_job(doc, expected, what):
+    check(pdf_title(doc) == "Evalutions-Liste", "%s: the document is titled Evalutions-Liste" % what)
+    lines = pdf_lines(doc)
+    check(lines == expected, "%s prints the header and the due entries in order: %r" % (what, lines[:8]))
+
+
+def run_with_printer(base, display, cups_dir):
+    """List WS 2011, print twice, type a line into the view and print again."""
+    spool = os.path.join(cups_dir, "spool")
+    proc, env = start_program(prepare(base, "run1", MODEL), display, os.path.join(cups_dir, "cups.sock"))
+    main_win = find_window(env, "Brenwick Semtaro 1.0")
+    if not check(main_win is not None and focus(env, main_win), "the main window appears with the focus"):
+        proc.kill()
+        print(proc.communicate()[0].decode("utf-8", "replace")[-4000:])
+        return
+    select_ws_2011_and_list(env)
+    out_win = find_window(env, "Ausgabe")
+    check(out_win is not None, "\"Semester auflisten\" opens the output window \"Ausgabe\"")
+    if out_win is not None:
+        check(focus(env, out_win), "the output window has the keyboard focus")
+        if SCREENSHOT:
+            subprocess.run(["import", "-window", out_win, SCREENSHOT], env=env, check=True)
+        press(env, "Tab", "space")  # from OK to "Drucken"
+        wait_jobs(spool, 1)
+        press(env, "space")  # "Drucken" again, it keeps the focus
+        jobs = wait_jobs(spool, 2)
+        check(len(jobs) == 2, "two presses on \"Drucken\" give two jobs (%d)" % len(jobs))
+        for number, (_, name, doc) in enumerate(jobs, 1):
+            check(name == "Evalutions-Liste", "job %d is named Evalutions-Liste (%r)" % (number, name))
+            check_job(doc, [HEADER] + ENTRIES, "job %d" % number)
+
+        # Typed into the view, then printed: the typed text is part of the job.
+        press(env, "Tab", "ctrl+End", "Return")  # into the view, behind the last entry
+        type_text(env, "Nachtrag Kiel")
+        click_drucken(env, out_win)
+        jobs = wait_jobs(spool, 3)
+        if check(len(jobs) == 3, "\"Drucken\" after typing gives a third job (%d)" % len(jobs)):
+            check_job(jobs[2][2], [HEADER] + ENTRIES + ["Nachtrag Kiel"], "the job after typing")
+        check(find_window(env, "Ausgabe", timeout=2) is not None, "the output window stays open after printing")
+        focus(env, out_win)
+        press(env, "shift+Tab", "Return")  # back from "Drucken" to OK, Enter presses it
+        check(window_gone(env, "Ausgabe"), "OK closes the output window")
+    end_program(proc, env, main_win)
+
+
+def run_long_list(base, display, cups_dir):
+    """150 due subjects: one job of several pages holding every entry once, in order."""
+    spool = os.path.join(cups_dir, "spool")
+    before = len(read_jobs(spool))
+    model = [("Prof. Nr. %03d" % p, [("Fach %03d" % (p * 10 + f), "F", 2, 2011, 1) for f in range(10)])
+             for p in range(15)]
+    entries = ["Prof. Nr. %03d in Fach %03d (F)" % (p, p * 10 + f) for p in range(15) for f in range(10)]
+    proc, env = start_program(prepare(base, "run-long", model), display, os.path.join(cups_dir, "cups.sock"))
+    main_win = find_window(env, "Brenwick Semtaro 1.0")
+    if not check(main_win is not None and focus(env, main_win), "the main window appears (150 subjects)"):
+        proc.kill()
+        return
+    select_ws_2011_and_list(env)
+    out_win = find_window(env, "Ausgabe")
+    if check(out_win is not None and focus(env, out_win), "the output window appears (150 subjects)"):
+        press(env, "Tab", "space")
+        jobs = wait_jobs(spool, before + 1)[before:]
+        if check(len(jobs) == 1, "150 entries print as one job (%d)" % len(jobs)):
+            check(pdf_pages(jobs[0][2]) > 1, "the job has several pages (%d)" % pdf_pages(jobs[0][2]))
+            check_job(jobs[0][2], [HEADER] + entries, "the long job")
+        focus(env, out_win)
+        press(env, "shift+Tab", "Return")
+        window_gone(env, "Ausgabe")
+    end_program(proc, env, main_win)
+
+
+def run_without_printer(base, display, nocups_dir):
+    """No default printer: the error box with its text, nothing printed, the program goes on."""
+    proc, env = start_program(prepare(base, "run2", MODEL), display, os.path.join(nocups_dir, "cups.sock"))
+    main_win = find_window(env, "Brenwick Semtaro 1.0")
+    if not check(main_win is not None and focus(env, main_win), "the main window appears (no printer)"):
+        proc.kill()
+        return
+    select_ws_2011_and_list(env)
+    out_win = find_window(env, "Ausgabe")
+    check(out_win is not None and focus(env, out_win), "the output window appears (no printer)")
+    press(env, "Tab", "space")
+    box = find_window(env, "Semtaro")
+    check(box is not None, "\"Drucken\" without a default printer shows the error box \"Semtaro\"")
+    if box is not None:
+        focus(env, box)
+        press(env, "ctrl+c")  # a message box copies its text
+        text = clipboard(env)
+        check(text is not None and "Zur Zeit ist kein Standard-Drucker gewählt." in text,
+              "the box reads \"Zur Zeit ist kein Standard-Drucker gewählt.\" (%r)" % text)
+    press(env, "Return")
+    check(window_gone(env, "Semtaro"), "the error box closes on Enter")
+    check(find_window(env, "Ausgabe", timeout=3) is not None, "the output window stays open after the error")
+    focus(env, out_win)
+    press(env, "shift+Tab", "Return")  # from "Drucken" back to OK
+    check(window_gone(env, "Ausgabe"), "the output window closes after the error")
+    check(proc.poll() is None, "the program goes on after the error")
+    check(len(read_jobs(os.path.join(nocups_dir, "spool"))) == 0, "nothing is printed without a default printer")
+    end_program(proc, env, main_win)
+
+
+def prepare(base, name, model):
+    """A directory with the program and a data file for model."""
+    work = os.path.join(base, name)
+    os.mkdir(work)
+    shutil.copy2(PROGRAM, work)
+    write_options(os.path.join(work, "options.dat"), model)
+    return work
+
+
 def main():
-    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
-    if missing:
-        print("skipped: %s not installed" % ", ".join(missing))
-        sys.exit(77)
+    skip_without_x()
     base = tempfile.mkdtemp(prefix="semtaro-print-e2e-")
     xvfb, display = start_xvfb()
     cups_dir = os.path.join(base, "cups")
@@ -232,82 +274,16 @@ def main():
         subprocess.run([CUPS_SCRIPT, "start", cups_dir, *owner], check=True, stdout=subprocess.DEVNULL)
         subprocess.run([CUPS_SCRIPT, "start", nocups_dir, "--no-printer", *owner], check=True,
                        stdout=subprocess.DEVNULL)
-        spool = os.path.join(cups_dir, "spool")
-
-        # With the default printer: list, print twice.
-        work = os.path.join(base, "run1")
-        os.mkdir(work)
-        shutil.copy2(PROGRAM, work)
-        write_options(os.path.join(work, "options.dat"))
-        proc, env = start_program(work, display, os.path.join(cups_dir, "cups.sock"))
-        main_win = wait_window(env, "Brenwick Semtaro 1.0")
-        check(main_win is not None, "the main window appears")
-        if main_win is None:
-            proc.kill()
-            print(proc.communicate()[0].decode("utf-8", "replace")[-4000:])
-            return
-        check(wait_focus(env, main_win), "the main window has the keyboard focus")
-        select_ws_2011_and_list(env)
-        out_win = wait_window(env, "Ausgabe")
-        check(out_win is not None, "\"Semester auflisten\" opens the output window \"Ausgabe\"")
-        if out_win is not None:
-            check(wait_focus(env, out_win), "the output window has the keyboard focus")
-            time.sleep(0.3)
-            if SCREENSHOT:
-                subprocess.run(["import", "-window", out_win, SCREENSHOT], env=env, check=True)
-            key(env, "Tab", "space")  # from OK to "Drucken"
-            wait_jobs(spool, 1)
-            key(env, "space")  # "Drucken" again, it keeps the focus
-            jobs = wait_jobs(spool, 2)
-            check(len(jobs) == 2, "two presses on \"Drucken\" give two jobs (%d)" % len(jobs))
-            for number, (job_id, name, doc) in enumerate(jobs, 1):
-                check(name == "Evalutions-Liste", "job %d is named Evalutions-Liste (%r)" % (number, name))
-                check(pdf_title(doc) == "Evalutions-Liste", "job %d's document is titled Evalutions-Liste" % number)
-                lines = pdf_lines(doc)
-                check(lines == [HEADER] + ENTRIES, "job %d prints the header and the due entries: %r" % (number, lines))
-            check(wait_window(env, "Ausgabe", timeout=2) is not None, "the output window stays open after printing")
-            key(env, "shift+Tab", "Return")  # Enter on the focused OK button
-            check(wait_gone(env, "Ausgabe"), "OK closes the output window")
-        end_program(proc, env, main_win)
-
-        # Without a default printer: the error box, and the program goes on.
-        work = os.path.join(base, "run2")
-        os.mkdir(work)
-        shutil.copy2(PROGRAM, work)
-        write_options(os.path.join(work, "options.dat"))
-        proc, env = start_program(work, display, os.path.join(nocups_dir, "cups.sock"))
-        main_win = wait_window(env, "Brenwick Semtaro 1.0")
-        check(main_win is not None and wait_focus(env, main_win), "the main window appears (no printer)")
-        select_ws_2011_and_list(env)
-        out_win = wait_window(env, "Ausgabe")
-        check(out_win is not None and wait_focus(env, out_win), "the output window appears (no printer)")
-        time.sleep(0.3)
-        key(env, "Tab", "space")
-        box = wait_window(env, "Semtaro")
-        check(box is not None, "\"Drucken\" without a default printer shows the error box \"Semtaro\"")
-        if box is not None:
-            wait_focus(env, box)
-        key(env, "Return")
-        check(wait_gone(env, "Semtaro"), "the error box closes on Enter")
-        check(wait_window(env, "Ausgabe", timeout=3) is not None, "the output window stays open after the error")
-        wait_focus(env, out_win)
-        key(env, "shift+Tab", "Return")  # from "Drucken" back to OK
-        check(wait_gone(env, "Ausgabe"), "the output window closes after the error")
-        check(proc.poll() is None, "the program goes on after the error")
-        check(len(read_jobs(os.path.join(nocups_dir, "spool"))) == 0, "nothing is printed without a default printer")
-        end_program(proc, env, main_win)
+        run_with_printer(base, display, cups_dir)
+        run_long_list(base, display, cups_dir)
+        run_without_printer(base, display, nocups_dir)
     finally:
         subprocess.run([CUPS_SCRIPT, "stop", cups_dir])
         subprocess.run([CUPS_SCRIPT, "stop", nocups_dir])
-        xvfb.terminate()
-        xvfb.wait()
+        stop_xvfb(xvfb)
         shutil.rmtree(base, ignore_errors=True)
-
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+    return finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <QClipboard>
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -80,6 +82,7 @@ private slots:
     void clickHandlerErrorDoesNotEndModalForm();
     void invalidUtf8MessageIsReadAsWindows1252();
     void realErrorBox();
+    void errorBoxCopiesItsText();
     void realQuestionBox_data();
     void realQuestionBox();
     void questionHookAnswers();
@@ -180,6 +183,23 @@ void TstMessageBoxes::realErrorBox()
     QCOMPARE(Seen.Text, QStringLiteral("Read beyond end of file."));
     QCOMPARE(Seen.Icon, QMessageBox::Critical);
     QCOMPARE(Seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TstMessageBoxes::errorBoxCopiesItsText()
+{
+    QGuiApplication::clipboard()->clear();
+    bool Pressed = false;
+    QTimer::singleShot(0, [&Pressed] {
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()), 5000);
+        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QTest::keyClick(Box, Qt::Key_C, Qt::ControlModifier);
+        Pressed = true;
+        Box->button(QMessageBox::Ok)->click();
+    });
+    platform::ShowErrorBox(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
+    QVERIFY(Pressed);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Semtaro\n\nZur Zeit ist kein Standard-Drucker gewählt.\n"));
 }
 
 void TstMessageBoxes::realQuestionBox_data()

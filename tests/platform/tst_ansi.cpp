@@ -1,23 +1,9 @@
 #include "platform/Ansi.h"
 #include "platform/Edit.h"
 
+#include "tests/support/TypeText.h"
+
 #include <QtTest>
-
-namespace {
-
-// Types Text character by character as key presses carrying the text, as a keyboard layout with
-// these characters would; QTest::keyClicks only takes Latin-1.
-void TypeText(QWidget *W, const QString &Text)
-{
-    for (QChar C : Text) {
-        const Qt::Key Key =
-            C.unicode() < 0x80 && C.isLetterOrNumber() ? Qt::Key(C.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, W, Key, QString(C), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, W, Key, QString(C), Qt::NoModifier);
-    }
-}
-
-} // namespace
 
 class TstAnsi : public QObject
 {

@@ -5,6 +5,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RxSpinEdit.h"
 
+#include "tests/support/TypeText.h"
+
 #include <QtTest>
 
 #include <QComboBox>
@@ -12,18 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Types Text character by character as key presses carrying the text, as a keyboard layout with
-// these characters would; QTest::keyClicks only takes Latin-1.
-void TypeText(QWidget *W, const QString &Text)
-{
-    for (QChar C : Text) {
-        const Qt::Key Key =
-            C.unicode() < 0x80 && C.isLetterOrNumber() ? Qt::Key(C.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, W, Key, QString(C), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, W, Key, QString(C), Qt::NoModifier);
-    }
-}
 
 // A dialog with every kind of control and three buttons: Cancel1 and Cancel2 have Cancel set
 // (Cancel1 created first, inside a panel), OkBtn is the default button, Other is neither.

@@ -24,13 +24,8 @@ private slots:
     {
         QVERIFY(Dir.isValid());
         Cups = std::make_unique<TPrivateCups>(Dir.filePath(QStringLiteral("cups")));
-        const QString Error = Cups->Start(false);
+        const QString Error = Cups->StartForThisProcess(false, Dir.path());
         QVERIFY2(Error.isEmpty(), qPrintable(Error));
-        qputenv("CUPS_SERVER", Cups->Socket().toLocal8Bit());
-        // Nor may the user's own printer settings choose another default.
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        qputenv("HOME", Dir.path().toLocal8Bit());
         platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     }
 

@@ -63,6 +63,21 @@ public:
 
     QString Socket() const { return FDir + QStringLiteral("/cups.sock"); }
 
+    // Starts the server and makes it the only one this process prints to. Must come before the
+    // first printer query: the CUPS library keeps the server it finds first. Home replaces the
+    // user's home, so that the user's own printer settings cannot choose another default either.
+    QString StartForThisProcess(bool WithPrinter, const QString &Home)
+    {
+        const QString Error = Start(WithPrinter);
+        if (!Error.isEmpty())
+            return Error;
+        qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+        qputenv("HOME", Home.toLocal8Bit());
+        return {};
+    }
+
     // The jobs the server has accepted so far, in the order of their ids.
     QList<TJob> Jobs() const
     {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -67,6 +68,41 @@ std::size_t PlainRead(const std::string &Path, std::size_t Size)
     return static_cast<std::size_t>(Got);
 }
 
+struct TAllocations
+{
+    std::vector<void *> Blocks;
+    std::vector<char *> Strings;
+    ~TAllocations()
+    {
+        for (void *Block : Blocks)
+            std::free(Block);
+        for (char *String : Strings)
+            delete[] String;
+    }
+};
+
+// Only the allocations a load cannot avoid in this model: a zero-filled block of 100 records for
+// every subject array and for every step of the professor array, and a buffer for every string.
+void AllocateLikeALoad(TModel &Source, TAllocations &A)
+{
+    std::vector<void *> &Blocks = A.Blocks;
+    std::vector<char *> &Strings = A.Strings;
+    Blocks.reserve(Source.Profs.Count() + Source.Profs.Count() / 100 + 1);
+    Strings.reserve(Source.Profs.Count() * 21);
+    for (std::uint32_t Step = 1; Step <= (Source.Profs.Count() + 99) / 100; ++Step)
+        Blocks.push_back(std::calloc(Step * 100, sizeof(TProfRec)));
+    Source.Profs.First();
+    while (Source.Profs.Next()) {
+        Blocks.push_back(std::calloc(100, sizeof(TFachRec)));
+        Strings.push_back(new char[std::strlen(Source.CurProf->Name) + 1]);
+        Source.CurProf->Faecher->First();
+        while (Source.CurProf->Faecher->Next()) {
+            Strings.push_back(new char[std::strlen(Source.CurFach->Name) + 1]);
+            Strings.push_back(new char[std::strlen(Source.CurFach->Kuerzel) + 1]);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,7 +118,7 @@ int main(int argc, char **argv)
     SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
     const std::string Bytes = EncodeProfs(Source.Profs, Source.CurProf, Source.CurFach);
 
-    std::vector<double> Save, Write, Load, Read;
+    std::vector<double> Save, Write, Load, Read, Allocate;
     for (int Run = 0; Run < Runs; ++Run) {
         auto T = std::chrono::steady_clock::now();
         SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
@@ -105,6 +141,13 @@ int main(int argc, char **argv)
         if (PlainRead(PlainPath, Bytes.size()) != Bytes.size())
             std::abort();
         Read.push_back(Seconds(T));
+
+        {
+            TAllocations Made; // released after the clock stops, as the loaded model is
+            T = std::chrono::steady_clock::now();
+            AllocateLikeALoad(Source, Made);
+            Allocate.push_back(Seconds(T));
+        }
     }
     ::unlink(PlainPath.c_str());
 
@@ -113,5 +156,7 @@ int main(int argc, char **argv)
                 Median(Save) / Median(Write));
     std::printf("load  %8.3f ms   plain read  %8.3f ms   ratio %.2f\n", Median(Load) * 1e3, Median(Read) * 1e3,
                 Median(Load) / Median(Read));
+    std::printf("load's allocations alone %8.3f ms (load / allocations %.2f, allocations / plain read %.2f)\n",
+                Median(Allocate) * 1e3, Median(Load) / Median(Allocate), Median(Allocate) / Median(Read));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/MainUnit.h"
 
 #include "model/DataFile.h"
+#include "model/Errors.h"
 #include "platform/Ansi.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -201,6 +202,10 @@ void TMainForm::OpenAll()
 {
     try {
         ::OpenAll(ProgDir, *Profs, CurProf, CurFach);
+    } catch (const EDataFileNotPreserved &) {
+        DataFileNotPreserved = true;
+        ListProfs();
+        throw;
     } catch (...) {
         ListProfs();
         throw;
@@ -210,6 +215,10 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
+    if (DataFileNotPreserved)
+        throw EInOutError("Changes are not saved: \"" + DataFilePath(ProgDir) +
+                          "\" could not be read at start and no copy of it could be kept. "
+                          "Move the file away and start the program again");
     ::SaveAll(ProgDir, *Profs, CurProf, CurFach);
 }
 

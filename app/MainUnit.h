@@ -66,7 +66,8 @@ public:
     // Loads the data file into Profs and refills the list. The list is refilled also when the
     // load fails, so it shows what was read; the error then goes to the caller.
     void OpenAll();
-    // Rewrites the data file from Profs; throws EInOutError when it cannot.
+    // Rewrites the data file from Profs; throws EInOutError when it cannot, and refuses when the
+    // load could neither read the file nor keep a copy of it.
     void SaveAll();
     // Refills the professor list from Profs: item i is professor i, its "Fächer" cell the names of
     // its subjects, each followed by ", ". Redrawn once per refill.
@@ -74,6 +75,10 @@ public:
 
 private:
     void CreateControls();
+
+    // Set when the data file could not be read and its bytes could not be kept aside: a save
+    // would then replace what was never read.
+    bool DataFileNotPreserved = false;
 };
 
 // The one instance, set by the program while it runs (null before and after).

@@ -81,15 +81,19 @@ std::string Timestamp()
     return Text;
 }
 
-// Keeps the unreadable file's bytes under a name of their own, before any save can replace it.
-std::string CopyAside(const std::string &Path, std::string_view Bytes, const std::string &Cause)
+// Keeps the unreadable file's bytes, with the file's permission bits, under a name of their own
+// before any save can replace the file.
+[[noreturn]] void ThrowKeptAside(const std::string &Path, std::string_view Bytes, const std::string &Cause)
 {
+    std::string Copy;
     try {
-        std::string Copy = platform::WriteNewFile(Path + ".damaged-" + Timestamp(), Bytes);
-        return Cause + ". The data file was copied unchanged to " + Copy;
+        Copy = platform::WriteNewFile(Path + ".damaged-" + Timestamp(), Bytes, platform::PermissionsOf(Path, 0600));
     } catch (const platform::EFileError &E) {
-        return Cause + ". The data file could not be copied aside (" + E.what() + ")";
+        throw EDataFileNotPreserved(Cause + ". The data file could not be copied aside (" + E.what() +
+                                    "), so changes will not be saved over it");
     }
+    // Quoted, so that the full stop of the error box does not stick to the name.
+    throw EInOutError(Cause + ". The data file was copied unchanged to \"" + Copy + "\"");
 }
 
 } // namespace
@@ -142,23 +146,8 @@ void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
         ReadProf(F, Profs, CurFach);
 }
 
-// What EncodeProfs writes, counted first so that the bytes go into one buffer of the right size.
-std::size_t EncodedSize(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
+void WriteProfs(TDataWriter &F, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
-    std::size_t Size = 4;
-    Profs.First();
-    while (Profs.Next()) {
-        Size += 4 + std::strlen(CurProf->Name) + 4;
-        CurProf->Faecher->First();
-        while (CurProf->Faecher->Next())
-            Size += 4 + std::strlen(CurFach->Name) + 4 + std::strlen(CurFach->Kuerzel) + 12;
-    }
-    return Size;
-}
-
-std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
-{
-    TDataWriter F(EncodedSize(Profs, CurProf, CurFach));
     F.WriteInt32(static_cast<std::int32_t>(Profs.Count()));
     Profs.First();
     while (Profs.Next()) {
@@ -174,9 +163,15 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
             F.WriteInt32(CurFach->Interval);
         }
     }
-    if (F.Written() != F.Bytes.size())
-        throw std::logic_error("data file size miscounted");
-    return std::move(F.Bytes);
+}
+
+std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
+{
+    std::string Bytes;
+    TDataWriter F([&Bytes](std::string_view Piece) { Bytes.append(Piece); });
+    WriteProfs(F, Profs, CurProf, CurFach);
+    F.Flush();
+    return Bytes;
 }
 
 void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
@@ -187,21 +182,25 @@ void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRe
         if (!platform::ReadWholeFile(Path, Bytes))
             return;
     } catch (const platform::EFileError &E) {
-        throw EInOutError("Cannot read \"" + Path + "\": " + E.what());
+        throw EDataFileNotPreserved("Cannot read \"" + Path + "\": " + E.what() +
+                                    ". Changes will not be saved over it");
     }
     try {
         DecodeProfs(Bytes, Profs, CurFach);
     } catch (const std::exception &E) {
-        throw EInOutError(CopyAside(Path, Bytes, E.what()));
+        ThrowKeptAside(Path, Bytes, E.what());
     }
 }
 
 void SaveAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
-    std::string Bytes = EncodeProfs(Profs, CurProf, CurFach);
     try {
-        platform::ReplaceFile(Path, Bytes);
+        platform::TReplacementFile File(Path);
+        TDataWriter F([&File](std::string_view Piece) { File.Write(Piece); });
+        WriteProfs(F, Profs, CurProf, CurFach);
+        F.Flush();
+        File.Commit();
     } catch (const platform::EFileError &E) {
         throw EInOutError("Cannot save \"" + Path + "\": " + E.what());
     }

@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The data file "options.dat": little-endian, no header. The professor count, then per professor
 // its name as a counted string (4-byte length, then the bytes), its subject count and its subjects
@@ -28,11 +29,14 @@ private:
     std::string_view Bytes;
 };
 
-// The new contents of the data file, written into a buffer of the size worked out beforehand.
+// The new contents of the data file, gathered in a small buffer and handed on to Sink in large
+// pieces; Flush hands on the rest. A failing Sink throws, and the writing stops there.
 class TDataWriter
 {
 public:
-    explicit TDataWriter(std::size_t Size) : Bytes(Size, '\0'), Next(Bytes.data()) {}
+    using TSink = std::function<void(std::string_view Bytes)>;
+
+    explicit TDataWriter(TSink Sink) : Sink(std::move(Sink)) {}
     void WriteInt32(std::int32_t Value)
     {
         auto Bits = static_cast<std::uint32_t>(Value);
@@ -40,19 +44,29 @@ public:
                             static_cast<char>(Bits >> 24)};
         WriteBytes(std::string_view(Le, 4));
     }
-    // Writing past the size given at construction is a programming error, refused rather than overrun.
     void WriteBytes(std::string_view Data)
     {
-        if (Data.size() > static_cast<std::size_t>(Bytes.data() + Bytes.size() - Next))
-            throw std::logic_error("data file size miscounted");
-        std::memcpy(Next, Data.data(), Data.size());
-        Next += Data.size();
+        if (Data.size() > sizeof Buffer - Used) {
+            Flush();
+            if (Data.size() > sizeof Buffer) {
+                Sink(Data);
+                return;
+            }
+        }
+        std::memcpy(Buffer + Used, Data.data(), Data.size());
+        Used += Data.size();
     }
-    std::size_t Written() const { return static_cast<std::size_t>(Next - Bytes.data()); }
-    std::string Bytes;
+    void Flush()
+    {
+        if (Used > 0)
+            Sink(std::string_view(Buffer, Used));
+        Used = 0;
+    }
 
 private:
-    char *Next;
+    TSink Sink;
+    std::size_t Used = 0;
+    char Buffer[64 * 1024];
 };
 
 // Writes S as a counted string.
@@ -66,10 +80,11 @@ void ReadFileString(TDataReader &F, std::string &S);
 // ProgDir followed by "options.dat". ProgDir ends in a path separator.
 std::string DataFilePath(const std::string &ProgDir);
 
-// Appends the professors of ProgDir's data file to Profs, which is empty. A file that cannot be
-// opened loads nothing and reports nothing. A file that cannot be read to its end keeps the
-// professors and subjects read completely, is copied aside under a new name, and throws EInOutError
-// whose message says why and where the copy is.
+// Appends the professors of ProgDir's data file to Profs, which is empty. A missing file loads
+// nothing and reports nothing. A file that cannot be read to its end keeps the professors and
+// subjects read completely, is copied aside under a new name, and throws EInOutError whose message
+// says why and where the copy is. When the file cannot be read at all, or the copy cannot be made,
+// it throws EDataFileNotPreserved: the caller must then not save over the file.
 void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 
 // Rewrites ProgDir's data file from Profs. Either the whole new contents reach the disk or the file
@@ -77,6 +92,8 @@ void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, 
 // Leaves CurProf on the last professor and CurFach on the last subject walked.
 void SaveAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 
+// Writes the professors of Profs as the data file holds them; the caller flushes F.
+void WriteProfs(TDataWriter &F, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 // The bytes SaveAll would write.
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 // Appends the professors encoded in Bytes to Profs; throws as the reads of OpenAll do.

@@ -13,6 +13,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The data file could not be read completely, and its bytes could not be kept elsewhere either.
+// Saving over it would lose what was not read: the owner of the model must not save again.
+class EDataFileNotPreserved : public EInOutError
+{
+public:
+    using EInOutError::EInOutError;
+};
+
 // A memory block or string buffer could not be had.
 class EOutOfMemory : public std::runtime_error
 {

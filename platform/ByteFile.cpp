@@ -1,6 +1,7 @@
 #include "platform/ByteFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,18 +85,43 @@ void SyncDirectory(const std::string &Path)
     ::close(Fd);
 }
 
+// Only the owner may open the new file until it has the permission bits it is meant to have.
 int CreateExclusive(const std::string &Path)
 {
-    return ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+// The file a path names, through any symbolic links; the path itself when it does not exist yet.
+std::string ResolvedPath(const std::string &Path)
+{
+    char *Resolved = ::realpath(Path.c_str(), nullptr);
+    if (!Resolved)
+        return Path;
+    std::string Result = Resolved;
+    std::free(Resolved);
+    return Result;
+}
+
+unsigned CreationMode()
+{
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    return 0666 & ~Mask;
 }
 
 } // namespace
 
 bool ReadWholeFile(const std::string &Path, std::string &Bytes)
 {
-    int Raw = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Raw < 0)
-        return false;
+    int Raw;
+    do
+        Raw = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (Raw < 0 && errno == EINTR);
+    if (Raw < 0) {
+        if (errno == ENOENT)
+            return false;
+        ThrowErrno(errno);
+    }
     TFd Fd(Raw);
     Bytes.clear();
     struct stat Info;
@@ -115,38 +141,68 @@ bool ReadWholeFile(const std::string &Path, std::string &Bytes)
     }
 }
 
-void ReplaceFile(const std::string &Path, std::string_view Bytes)
+TReplacementFile::TReplacementFile(const std::string &Path) : Path(ResolvedPath(Path))
 {
     struct stat Existing;
-    bool Exists = ::stat(Path.c_str(), &Existing) == 0;
-    if (Exists && ::access(Path.c_str(), W_OK) != 0)
+    const bool Exists = ::stat(this->Path.c_str(), &Existing) == 0;
+    if (Exists && ::access(this->Path.c_str(), W_OK) != 0)
         ThrowErrno(errno);
 
-    std::string TempPath;
-    int Raw = -1;
-    for (unsigned Attempt = 0; Raw < 0; ++Attempt) {
-        TempPath = Path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
-        Raw = CreateExclusive(TempPath);
-        if (Raw < 0 && (errno != EEXIST || Attempt > 1000))
+    for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
+        TempPath = this->Path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+        Fd = CreateExclusive(TempPath);
+        if (Fd < 0 && (errno != EEXIST || Attempt > 1000))
             ThrowErrno(errno);
     }
-    TFd Fd(Raw);
-    try {
-        if (Exists && ::fchmod(Fd.Get(), Existing.st_mode & 07777) != 0)
-            ThrowErrno(errno);
-        WriteAll(Fd.Get(), Bytes);
-        SyncToDisk(Fd.Get());
-        Fd.Close();
-        if (::rename(TempPath.c_str(), Path.c_str()) != 0)
-            ThrowErrno(errno);
-    } catch (...) {
+    if (::fchmod(Fd, Exists ? Existing.st_mode & 07777 : CreationMode()) != 0) {
+        const int Error = errno;
+        ::close(Fd);
         ::unlink(TempPath.c_str());
-        throw;
+        ThrowErrno(Error);
     }
+}
+
+TReplacementFile::~TReplacementFile()
+{
+    if (Fd >= 0)
+        ::close(Fd);
+    if (!TempPath.empty())
+        ::unlink(TempPath.c_str());
+}
+
+void TReplacementFile::Write(std::string_view Bytes)
+{
+    WriteAll(Fd, Bytes);
+}
+
+void TReplacementFile::Commit()
+{
+    SyncToDisk(Fd);
+    // close can be the first to report a failed write-back.
+    const int Result = ::close(Fd);
+    Fd = -1;
+    if (Result != 0 && errno != EINTR)
+        ThrowErrno(errno);
+    if (::rename(TempPath.c_str(), Path.c_str()) != 0)
+        ThrowErrno(errno);
+    TempPath.clear();
     SyncDirectory(Path);
 }
 
-std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes)
+void ReplaceFile(const std::string &Path, std::string_view Bytes)
+{
+    TReplacementFile File(Path);
+    File.Write(Bytes);
+    File.Commit();
+}
+
+unsigned PermissionsOf(const std::string &Path, unsigned Fallback)
+{
+    struct stat Info;
+    return ::stat(Path.c_str(), &Info) == 0 ? Info.st_mode & 07777 : Fallback;
+}
+
+std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes, unsigned Mode)
 {
     std::string Path = Prefix;
     int Raw = CreateExclusive(Path);
@@ -158,6 +214,8 @@ std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes)
         ThrowErrno(errno);
     TFd Fd(Raw);
     try {
+        if (::fchmod(Fd.Get(), Mode & 07777) != 0)
+            ThrowErrno(errno);
         WriteAll(Fd.Get(), Bytes);
         SyncToDisk(Fd.Get());
         Fd.Close();

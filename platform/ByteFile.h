@@ -18,9 +18,33 @@ private:
     int ErrnoValue;
 };
 
-// Reads the whole file into Bytes. Returns false, reporting nothing, when the file cannot be
-// opened for reading, whatever the reason. A read that fails once the file is open throws EFileError.
+// Reads the whole file into Bytes. Returns false when there is no such file. Any other failure,
+// to open or to read, throws EFileError: the file exists, and a caller that took it for missing
+// would later replace it.
 bool ReadWholeFile(const std::string &Path, std::string &Bytes);
+
+// A new version of the file Path, written beside it and put in its place by Commit, so that Path
+// holds either its old or its new contents, never a mix. An existing Path keeps its permission bits;
+// one that we may not write is refused as it would be by an in-place rewrite. A symbolic link is
+// followed: the file it names is replaced, the link stays. Every step throws
+// EFileError on failure; a version that was not committed is removed and Path stays untouched.
+class TReplacementFile
+{
+public:
+    explicit TReplacementFile(const std::string &Path);
+    ~TReplacementFile();
+    TReplacementFile(const TReplacementFile &) = delete;
+    TReplacementFile &operator=(const TReplacementFile &) = delete;
+
+    void Write(std::string_view Bytes);
+    // Flushes the new version to the disk and renames it over Path.
+    void Commit();
+
+private:
+    std::string Path;
+    std::string TempPath;
+    int Fd = -1;
+};
 
 // Replaces the contents of Path with Bytes so that Path holds either its old or its new contents,
 // never a mix: the bytes go to a new file in the same directory, are flushed to the disk and the new
@@ -30,7 +54,11 @@ bool ReadWholeFile(const std::string &Path, std::string &Bytes);
 void ReplaceFile(const std::string &Path, std::string_view Bytes);
 
 // Writes Bytes to a file that did not exist before, named Prefix or, when that is taken,
-// Prefix followed by "-2", "-3" and so on; returns the name used. Throws EFileError on failure.
-std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes);
+// Prefix followed by "-2", "-3" and so on, with the permission bits Mode; returns the name used.
+// Throws EFileError on failure.
+std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes, unsigned Mode);
+
+// The permission bits of an existing file, or Fallback when it cannot be asked.
+unsigned PermissionsOf(const std::string &Path, unsigned Fallback);
 
 } // namespace platform

@@ -101,9 +101,10 @@ void TRxSpinEdit::fixup(QString &Input) const
     Input = QString::number(ValueOfText(Input));
 }
 
+// One step of 1 per key press or click; Qt would take ten for Page Up and Page Down.
 void TRxSpinEdit::stepBy(int Steps)
 {
-    ShowValue(Clamp(static_cast<long long>(Value()) + Steps));
+    ShowValue(Clamp(static_cast<long long>(Value()) + (Steps > 0 ? 1 : Steps < 0 ? -1 : 0)));
 }
 
 QAbstractSpinBox::StepEnabled TRxSpinEdit::stepEnabled() const

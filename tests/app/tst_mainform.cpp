@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <QDir>
+
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -177,6 +179,7 @@ private slots:
     void deleteWithYesWithoutSelectionRewritesSameFile();
     void deleteOnlyProfessorLeavesEmptyFile();
     void saveErrorInClickHandlerDoesNotEndProgram();
+    void unreadableDataFileIsNeverSavedOver();
     void inPlaceEditLeavesModelAlone();
     void endeClosesWithoutWriting();
     void listBtnShowsOutputWindow();
@@ -436,6 +439,26 @@ void TstMainForm::saveErrorInClickHandlerDoesNotEndProgram()
     QCOMPARE(F.Errors.size(), 2);
     QCOMPARE(F.Captions(0), QStringList{QStringLiteral("Dr. Albrecht")});
     QVERIFY(Form->isVisible());
+}
+
+// A data file that cannot be read at all cannot be copied aside either: no command may then
+// replace it with the (empty) model.
+void TstMainForm::unreadableDataFileIsNeverSavedOver()
+{
+    TMainFixture F;
+    QVERIFY(QDir(F.Dir.path()).mkdir(QStringLiteral("options.dat")));
+    TMainForm *Form = F.Create();
+    QCOMPARE(F.Errors.size(), 1);
+    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Cannot read \"") + F.DataPath()), qPrintable(F.Errors[0]));
+    QCOMPARE(Form->ListView1->topLevelItemCount(), 0);
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QCOMPARE(F.Errors.size(), 2);
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Changes are not saved: \"") + F.DataPath()),
+             qPrintable(F.Errors[1]));
+    QVERIFY(QFileInfo(F.DataPath()).isDir());
+    QCOMPARE(QDir(F.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("options.dat")});
 }
 
 void TstMainForm::inPlaceEditLeavesModelAlone()

@@ -1,6 +1,9 @@
-// Saves a made-up model into a directory, so that tests can run a save as another user or
-// under a file size limit. Usage: datafile_tool <dir> <professors> [file size limit in bytes]
-// Prints "saved" or the error message; exit code 0 or 1.
+// Saves a made-up model into a directory, or loads the directory's data file, so that tests can
+// run these as another user or under a file size limit.
+// Usage: datafile_tool <dir> <professors> [file size limit in bytes]   (save)
+//        datafile_tool <dir> load [file size limit in bytes]
+// Prints "saved", "loaded N", or the error message, behind "not preserved: " for a load whose
+// file could be neither read nor kept aside; exit code 0 or 1.
 #include "model/DataFile.h"
 #include "model/Errors.h"
 
@@ -26,17 +29,31 @@ int main(int argc, char **argv)
     TProfRec *CurProf = nullptr;
     TFachRec *CurFach = nullptr;
     TDynaArray Profs(sizeof(TProfRec), &CurProf);
-    int Count = std::atoi(argv[2]);
     int Result = 0;
+    if (std::string(argv[2]) == "load") {
+        try {
+            OpenAll(Dir, Profs, CurProf, CurFach);
+            std::printf("loaded %u\n", Profs.Count());
+        } catch (const EDataFileNotPreserved &E) {
+            std::printf("not preserved: %s\n", E.what());
+            Result = 1;
+        } catch (const std::exception &E) {
+            std::printf("%s\n", E.what());
+            Result = 1;
+        }
+        ReleaseProfs(Profs, CurProf, CurFach);
+        return Result;
+    }
+    int Count = std::atoi(argv[2]);
     try {
         for (int I = 0; I < Count; ++I) {
             auto *Prof = static_cast<TProfRec *>(Profs.Add());
-            AllocPChar(Prof->Name, "Prof. Dr. Nummer " + std::to_string(I));
+            AllocPChar(Prof->Name, std::string("Prof. Dr. Nummer ").append(std::to_string(I)));
             Prof->Faecher = NewFaecher(CurFach);
             for (int J = 0; J < 3; ++J) {
                 auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-                AllocPChar(Fach->Name, "Fach " + std::to_string(J));
-                AllocPChar(Fach->Kuerzel, "F" + std::to_string(J));
+                AllocPChar(Fach->Name, std::string("Fach ").append(std::to_string(J)));
+                AllocPChar(Fach->Kuerzel, std::string("F").append(std::to_string(J)));
                 Fach->Semester = 1 + J % 2;
                 Fach->StartJahr = 2000 + J;
                 Fach->Interval = 2;

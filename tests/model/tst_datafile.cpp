@@ -1,5 +1,5 @@
-#include "tests/support/ModelFixture.h"
 #include "model/Errors.h"
+#include "tests/support/ModelFixture.h"
 
 #include <QtTest>
 
@@ -213,7 +213,7 @@ private slots:
             const QStringList Copies = OtherFiles(Dir.path());
             QCOMPARE(Copies.size(), 1);
             const QString CopyPath = Dir.path() + "/" + Copies.first();
-            QVERIFY(Message.endsWith(CopyPath));
+            QVERIFY(Message.endsWith("\"" + CopyPath + "\""));
             QVERIFY(Copies.first().startsWith("options.dat.damaged-"));
             QCOMPARE(ReadAllBytes(CopyPath), Part);
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Part);
@@ -267,6 +267,87 @@ private slots:
             QVERIFY2(QString(E.what()).startsWith(Message + ". The data file was copied unchanged to "), E.what());
         }
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), File);
+    }
+
+    // The copy of a damaged file is as private as the file itself.
+    void copyAsideKeepsPermissionBits()
+    {
+        QTemporaryDir Dir;
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
+        QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), 0600) == 0);
+        TModelFixture M;
+        QVERIFY_THROWS_EXCEPTION(EInOutError, OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
+        const QStringList Copies = OtherFiles(Dir.path());
+        QCOMPARE(Copies.size(), 1);
+        struct stat Info;
+        QVERIFY(::stat(qPrintable(Dir.path() + "/" + Copies.first()), &Info) == 0);
+        QCOMPARE(Info.st_mode & 07777, mode_t(0600));
+    }
+
+    // Neither readable nor to be copied: the load says that nothing may be saved over the file.
+    void unreadableFileIsNotPreserved()
+    {
+        QTemporaryDir Dir;
+        QVERIFY(QDir(Dir.path()).mkdir("options.dat"));
+        TModelFixture M;
+        try {
+            OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            QFAIL("no error");
+        } catch (const EDataFileNotPreserved &E) {
+            QCOMPARE(QString(E.what()), QString("Cannot read \"%1\": Is a directory. Changes will not be saved over it")
+                                            .arg(DataPath(Dir.path())));
+        }
+        QCOMPARE(M.Profs.Count(), 0u);
+    }
+
+    // A damaged file too large to be copied (here: beyond a file size limit, as on a full disk).
+    void copyThatFailsIsNotPreserved()
+    {
+        QTemporaryDir Dir;
+        QByteArray Damaged = Le32(3) + Counted("Prof. A") + Le32(0) + Counted(QByteArray(600, 'x'));
+        Damaged.chop(1);
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Damaged));
+        QProcess Tool;
+        Tool.start(qEnvironmentVariable("DATAFILE_TOOL"), {Dir.path(), "load", "300"});
+        QVERIFY(Tool.waitForFinished(30000));
+        QCOMPARE(QString::fromLocal8Bit(Tool.readAllStandardOutput()).trimmed(),
+                 QString("not preserved: Read beyond end of file. The data file could not be copied aside (File too "
+                         "large), so changes will not be saved over it"));
+        QCOMPARE(OtherFiles(Dir.path()), QStringList{});
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Damaged);
+    }
+
+    void newFileFollowsTheUmask()
+    {
+        QTemporaryDir Dir;
+        const mode_t Old = ::umask(027);
+        TModelFixture M;
+        try {
+            SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        } catch (...) {
+            ::umask(Old);
+            throw;
+        }
+        ::umask(Old);
+        struct stat Info;
+        QVERIFY(::stat(qPrintable(DataPath(Dir.path())), &Info) == 0);
+        QCOMPARE(Info.st_mode & 07777, mode_t(0640));
+    }
+
+    // A data file reached through a symbolic link is replaced where it lies; the link stays.
+    void saveThroughSymbolicLinkKeepsLink()
+    {
+        QTemporaryDir Dir;
+        QVERIFY(QDir(Dir.path()).mkdir("real"));
+        const QString Target = Dir.path() + "/real/semtaro.dat";
+        QVERIFY(WriteAllBytes(Target, Le32(0)));
+        QVERIFY(QFile::link(Target, DataPath(Dir.path())));
+        TModelFixture M;
+        M.AddProf("A");
+        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QVERIFY(QFileInfo(DataPath(Dir.path())).isSymLink());
+        QCOMPARE(ReadAllBytes(Target), Le32(1) + Counted("A") + Le32(0));
+        QCOMPARE(QDir(Dir.path() + "/real").entryList(QDir::Files | QDir::Hidden), QStringList{"semtaro.dat"});
     }
 
     void saveKeepsPermissionBits()

@@ -148,6 +148,8 @@ void TstSpinEdit::stepsByOne_data()
     QTest::newRow("down") << 2008 << int(Qt::Key_Down) << 2007;
     QTest::newRow("up at the upper bound") << 9999 << int(Qt::Key_Up) << 9999;
     QTest::newRow("down at the lower bound") << 1900 << int(Qt::Key_Down) << 1900;
+    QTest::newRow("page up is one step too") << 2008 << int(Qt::Key_PageUp) << 2009;
+    QTest::newRow("page down is one step too") << 2008 << int(Qt::Key_PageDown) << 2007;
 }
 
 void TstSpinEdit::stepsByOne()

@@ -219,7 +219,7 @@ private slots:
     void closing_data()
     {
         QTest::addColumn<int>("How");
-        QTest::newRow("Enter (default button)") << 0;
+        QTest::newRow("Enter with no button focused (default button)") << 0;
         QTest::newRow("title bar (close)") << 1;
         QTest::newRow("mouse on OK") << 2;
     }
@@ -231,8 +231,10 @@ private slots:
         QTimer::singleShot(0, Form.get(), [&] {
             Shown = Form->isVisible();
             if (How == 0) {
-                Form->BitBtn1->setFocus();
-                QTest::keyClick(Form->BitBtn1, Qt::Key_Return);
+                if (QWidget *Focused = QApplication::focusWidget())
+                    Focused->clearFocus();
+                QVERIFY(Form->EnterButton() == Form->BitBtn1);
+                QTest::keyClick(Form.get(), Qt::Key_Return);
             } else if (How == 1) {
                 Form->close();
             } else {

@@ -50,10 +50,12 @@ double Median(std::vector<double> V)
     return V[V.size() / 2];
 }
 
-void PlainWrite(const std::string &Path, const std::string &Bytes)
+// One plain write; with Sync also flushed to the disk, the least a save that survives a crash costs.
+void PlainWrite(const std::string &Path, const std::string &Bytes, bool Sync = false)
 {
     int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (Fd < 0 || ::write(Fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()) || ::close(Fd) != 0)
+    if (Fd < 0 || ::write(Fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()) ||
+        (Sync && ::fsync(Fd) != 0) || ::close(Fd) != 0)
         std::abort();
 }
 
@@ -118,7 +120,7 @@ int main(int argc, char **argv)
     SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
     const std::string Bytes = EncodeProfs(Source.Profs, Source.CurProf, Source.CurFach);
 
-    std::vector<double> Save, Write, Load, Read, Allocate;
+    std::vector<double> Save, Write, SyncedWrite, Load, Read, Allocate;
     for (int Run = 0; Run < Runs; ++Run) {
         auto T = std::chrono::steady_clock::now();
         SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
@@ -127,6 +129,10 @@ int main(int argc, char **argv)
         T = std::chrono::steady_clock::now();
         PlainWrite(PlainPath, Bytes);
         Write.push_back(Seconds(T));
+
+        T = std::chrono::steady_clock::now();
+        PlainWrite(PlainPath, Bytes, true);
+        SyncedWrite.push_back(Seconds(T));
 
         {
             TModel Loaded;
@@ -154,6 +160,8 @@ int main(int argc, char **argv)
     std::printf("file: %zu bytes, 10000 professors x 10 subjects, %d runs, medians\n", Bytes.size(), Runs);
     std::printf("save  %8.3f ms   plain write %8.3f ms   ratio %.2f\n", Median(Save) * 1e3, Median(Write) * 1e3,
                 Median(Save) / Median(Write));
+    std::printf("save  %8.3f ms   write+fsync %8.3f ms   ratio %.2f\n", Median(Save) * 1e3, Median(SyncedWrite) * 1e3,
+                Median(Save) / Median(SyncedWrite));
     std::printf("load  %8.3f ms   plain read  %8.3f ms   ratio %.2f\n", Median(Load) * 1e3, Median(Read) * 1e3,
                 Median(Load) / Median(Read));
     std::printf("load's allocations alone %8.3f ms (load / allocations %.2f, allocations / plain read %.2f)\n",

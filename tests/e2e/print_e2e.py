@@ -159,20 +159,31 @@ def check_job(doc, expected, what):
     check(lines == expected, "%s prints the header and the due entries in order: %r" % (what, lines[:8]))
 
 
+def start_and_list(base, name, model, display, cups_dir, what):
+    """Starts the program on a data file for model, lists WS 2011 and gives the output window the
+    focus. Returns (process, environment, main window, output window); the windows are None when
+    they did not come up, and the process is ended when the main window did not."""
+    proc, env = start_program(prepare(base, name, model), display, os.path.join(cups_dir, "cups.sock"))
+    main_win = find_window(env, "Brenwick Semtaro 1.0")
+    if not check(main_win is not None and focus(env, main_win), "the main window appears with the focus (%s)" % what):
+        proc.kill()
+        print(proc.communicate()[0].decode("utf-8", "replace")[-4000:])
+        return proc, env, None, None
+    select_ws_2011_and_list(env)
+    out_win = find_window(env, "Ausgabe")
+    if not check(out_win is not None and focus(env, out_win),
+                 "\"Semester auflisten\" opens the output window \"Ausgabe\" with the focus (%s)" % what):
+        out_win = None
+    return proc, env, main_win, out_win
+
+
 def run_with_printer(base, display, cups_dir):
     """List WS 2011, print twice, type a line into the view and print again."""
     spool = os.path.join(cups_dir, "spool")
-    proc, env = start_program(prepare(base, "run1", MODEL), display, os.path.join(cups_dir, "cups.sock"))
-    main_win = find_window(env, "Brenwick Semtaro 1.0")
-    if not check(main_win is not None and focus(env, main_win), "the main window appears with the focus"):
-        proc.kill()
-        print(proc.communicate()[0].decode("utf-8", "replace")[-4000:])
+    proc, env, main_win, out_win = start_and_list(base, "run1", MODEL, display, cups_dir, "printer")
+    if main_win is None:
         return
-    select_ws_2011_and_list(env)
-    out_win = find_window(env, "Ausgabe")
-    check(out_win is not None, "\"Semester auflisten\" opens the output window \"Ausgabe\"")
     if out_win is not None:
-        check(focus(env, out_win), "the output window has the keyboard focus")
         if SCREENSHOT:
             subprocess.run(["import", "-window", out_win, SCREENSHOT], env=env, check=True)
         press(env, "Tab", "space")  # from OK to "Drucken"
@@ -205,14 +216,10 @@ def run_long_list(base, display, cups_dir):
     model = [("Prof. Nr. %03d" % p, [("Fach %03d" % (p * 10 + f), "F", 2, 2011, 1) for f in range(10)])
              for p in range(15)]
     entries = ["Prof. Nr. %03d in Fach %03d (F)" % (p, p * 10 + f) for p in range(15) for f in range(10)]
-    proc, env = start_program(prepare(base, "run-long", model), display, os.path.join(cups_dir, "cups.sock"))
-    main_win = find_window(env, "Brenwick Semtaro 1.0")
-    if not check(main_win is not None and focus(env, main_win), "the main window appears (150 subjects)"):
-        proc.kill()
+    proc, env, main_win, out_win = start_and_list(base, "run-long", model, display, cups_dir, "150 subjects")
+    if main_win is None:
         return
-    select_ws_2011_and_list(env)
-    out_win = find_window(env, "Ausgabe")
-    if check(out_win is not None and focus(env, out_win), "the output window appears (150 subjects)"):
+    if out_win is not None:
         press(env, "Tab", "space")
         jobs = wait_jobs(spool, before + 1)[before:]
         if check(len(jobs) == 1, "150 entries print as one job (%d)" % len(jobs)):
@@ -226,14 +233,12 @@ def run_long_list(base, display, cups_dir):
 
 def run_without_printer(base, display, nocups_dir):
     """No default printer: the error box with its text, nothing printed, the program goes on."""
-    proc, env = start_program(prepare(base, "run2", MODEL), display, os.path.join(nocups_dir, "cups.sock"))
-    main_win = find_window(env, "Brenwick Semtaro 1.0")
-    if not check(main_win is not None and focus(env, main_win), "the main window appears (no printer)"):
-        proc.kill()
+    proc, env, main_win, out_win = start_and_list(base, "run2", MODEL, display, nocups_dir, "no printer")
+    if main_win is None:
         return
-    select_ws_2011_and_list(env)
-    out_win = find_window(env, "Ausgabe")
-    check(out_win is not None and focus(env, out_win), "the output window appears (no printer)")
+    if out_win is None:
+        end_program(proc, env, main_win)
+        return
     press(env, "Tab", "space")
     box = find_window(env, "Semtaro")
     check(box is not None, "\"Drucken\" without a default printer shows the error box \"Semtaro\"")

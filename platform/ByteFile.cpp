@@ -16,7 +16,16 @@ namespace {
     throw EFileError(std::strerror(Errno), Errno);
 }
 
-// Closes on scope exit unless released; keeps error paths from leaking descriptors.
+// Closes Fd now and reports the result, since close can be the first to see a failed write-back.
+void CloseChecked(int &Fd)
+{
+    const int Result = ::close(Fd);
+    Fd = -1;
+    if (Result != 0 && errno != EINTR)
+        ThrowErrno(errno);
+}
+
+// Closes on scope exit unless closed before; keeps error paths from leaking descriptors.
 class TFd
 {
 public:
@@ -29,14 +38,7 @@ public:
             ::close(Fd);
     }
     int Get() const { return Fd; }
-    // Closes now and reports the result, since close can be the first to see a failed write-back.
-    void Close()
-    {
-        int Result = ::close(Fd);
-        Fd = -1;
-        if (Result != 0 && errno != EINTR)
-            ThrowErrno(errno);
-    }
+    void Close() { CloseChecked(Fd); }
 
 private:
     int Fd;
@@ -178,22 +180,11 @@ void TReplacementFile::Write(std::string_view Bytes)
 void TReplacementFile::Commit()
 {
     SyncToDisk(Fd);
-    // close can be the first to report a failed write-back.
-    const int Result = ::close(Fd);
-    Fd = -1;
-    if (Result != 0 && errno != EINTR)
-        ThrowErrno(errno);
+    CloseChecked(Fd);
     if (::rename(TempPath.c_str(), Path.c_str()) != 0)
         ThrowErrno(errno);
     TempPath.clear();
     SyncDirectory(Path);
-}
-
-void ReplaceFile(const std::string &Path, std::string_view Bytes)
-{
-    TReplacementFile File(Path);
-    File.Write(Bytes);
-    File.Commit();
 }
 
 unsigned PermissionsOf(const std::string &Path, unsigned Fallback)

@@ -46,13 +46,6 @@ private:
     int Fd = -1;
 };
 
-// Replaces the contents of Path with Bytes so that Path holds either its old or its new contents,
-// never a mix: the bytes go to a new file in the same directory, are flushed to the disk and the new
-// file is renamed over Path. An existing Path keeps its permission bits; one that we may not write
-// is refused as it would be by an in-place rewrite. Throws EFileError on any failure, after removing
-// the temporary file, and Path is then untouched.
-void ReplaceFile(const std::string &Path, std::string_view Bytes);
-
 // Writes Bytes to a file that did not exist before, named Prefix or, when that is taken,
 // Prefix followed by "-2", "-3" and so on, with the permission bits Mode; returns the name used.
 // Throws EFileError on failure.

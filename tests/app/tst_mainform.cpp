@@ -7,6 +7,8 @@
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 
+#include "tests/support/MainFixture.h"
+
 #include <QtTest>
 
 #include <QDir>
@@ -22,139 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Data file bytes, built here from the file format and not by the code under test.
-QByteArray Le32(std::int32_t Value)
-{
-    QByteArray B;
-    for (int I = 0; I < 4; ++I)
-        B += char((static_cast<std::uint32_t>(Value) >> (8 * I)) & 0xFF);
-    return B;
-}
-
-QByteArray Counted(const QByteArray &S)
-{
-    return Le32(std::int32_t(S.size())) + S;
-}
-
-struct TFach
-{
-    QByteArray Name;
-    QByteArray Kuerzel;
-    std::int32_t Semester, StartJahr, Interval;
-};
-
-struct TProf
-{
-    QByteArray Name;
-    QList<TFach> Faecher;
-};
-
-QByteArray DataFile(const QList<TProf> &Profs)
-{
-    QByteArray B = Le32(std::int32_t(Profs.size()));
-    for (const TProf &P : Profs) {
-        B += Counted(P.Name) + Le32(std::int32_t(P.Faecher.size()));
-        for (const TFach &F : P.Faecher)
-            B += Counted(F.Name) + Counted(F.Kuerzel) + Le32(F.Semester) + Le32(F.StartJahr) + Le32(F.Interval);
-    }
-    return B;
-}
-
-// Three professors, not in alphabetical order, with Windows-1252 umlauts.
-QList<TProf> ThreeProfs()
-{
-    return {
-        {"Prof. Dr. Zeller", {{"Mathematik", "MA", 1, 2020, 2}, {"Physik", "PH", 2, 2021, 4}}},
-        {"Prof. Dr. M\xfcller", {}},
-        {"Dr. Albrecht",
-         {{"Gr\xf6\xdf"
-           "enordnungen",
-           "", 2, 2019, 3}}},
-    };
-}
-
-// The main window on a temporary program directory, with the clock, the error box and the
-// question box replaced.
-class TMainFixture
-{
-public:
-    explicit TMainFixture(platform::TDate Today = {2031, 3, 14}) : Today(Today)
-    {
-        platform::SetExeFileName((Dir.path() + "/semtaro").toStdString());
-        PreviousClock = platform::SetClock([this] { return this->Today; });
-        PreviousErrorHook = platform::SetErrorBoxHook(
-            [this](const QString &Title, const QString &Text) { Errors << Title + QLatin1Char('|') + Text; });
-        PreviousQuestionHook = platform::SetQuestionHook([this](const QString &Text, const QString &Caption) {
-            Questions << Caption + QLatin1Char('|') + Text;
-            return Answer;
-        });
-    }
-    ~TMainFixture()
-    {
-        Form.reset();
-        platform::SetExeFileName({});
-        platform::SetClock(PreviousClock);
-        platform::SetErrorBoxHook(PreviousErrorHook);
-        platform::SetQuestionHook(PreviousQuestionHook);
-    }
-    TMainFixture(const TMainFixture &) = delete;
-    TMainFixture &operator=(const TMainFixture &) = delete;
-
-    QString DataPath() const { return Dir.path() + "/options.dat"; }
-
-    void WriteData(const QByteArray &Bytes)
-    {
-        QFile F(DataPath());
-        QVERIFY(F.open(QIODevice::WriteOnly));
-        QCOMPARE(F.write(Bytes), Bytes.size());
-        F.close();
-        // An old time stamp shows whether the program wrote the file again.
-        QVERIFY(F.open(QIODevice::ReadWrite));
-        QVERIFY(F.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
-    }
-
-    QByteArray ReadData() const
-    {
-        QFile F(DataPath());
-        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<missing>");
-    }
-
-    bool DataRewritten() const { return QFileInfo(DataPath()).lastModified().date().year() != 2001; }
-
-    TMainForm *Create()
-    {
-        Form = std::make_unique<TMainForm>();
-        return Form.get();
-    }
-
-    void ShowActive()
-    {
-        Form->show();
-        Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-    }
-
-    QStringList Captions(int Column) const
-    {
-        QStringList Texts;
-        for (int I = 0; I < Form->ListView1->topLevelItemCount(); ++I)
-            Texts << Form->ListView1->topLevelItem(I)->text(Column);
-        return Texts;
-    }
-
-    QTemporaryDir Dir;
-    platform::TDate Today;
-    QStringList Errors;
-    QStringList Questions;
-    int Answer = platform::idNo;
-    std::unique_ptr<TMainForm> Form;
-
-private:
-    platform::TClock PreviousClock;
-    platform::TErrorBoxHook PreviousErrorHook;
-    platform::TQuestionHook PreviousQuestionHook;
-};
 
 const QString DeleteQuestion = QStringLiteral("Löschen|Wollen Sie den Professor wirklich löschen?");
 
@@ -213,7 +82,7 @@ void TstMainForm::semesterAndYearPresetFromToday()
 void TstMainForm::listShowsProfessorsInFileOrder()
 {
     TMainFixture F;
-    F.WriteData(DataFile(ThreeProfs()));
+    F.WriteData(DataFileBytes(ThreeProfs()));
     TMainForm *Form = F.Create();
     QVERIFY(F.Errors.isEmpty());
     QCOMPARE(F.Captions(0), (QStringList{QStringLiteral("Prof. Dr. Zeller"), QStringLiteral("Prof. Dr. Müller"),
@@ -229,7 +98,7 @@ void TstMainForm::listShowsProfessorsInFileOrder()
 void TstMainForm::listIsRefilledWithRedrawingSuspended()
 {
     TMainFixture F;
-    F.WriteData(DataFile(ThreeProfs()));
+    F.WriteData(DataFileBytes(ThreeProfs()));
     TMainForm *Form = F.Create();
     F.ShowActive();
     QList<bool> UpdatesAtInsert;
@@ -260,7 +129,7 @@ void TstMainForm::loadErrorIsShownAndWindowOpens()
 {
     TMainFixture F({2031, 8, 1});
     // Two professors announced, the second one's name cut off in the middle.
-    QByteArray Bytes = DataFile(ThreeProfs().mid(0, 1));
+    QByteArray Bytes = DataFileBytes(ThreeProfs().mid(0, 1));
     Bytes.replace(0, 4, Le32(2));
     Bytes += Le32(20) + "Prof. Dr. Sch";
     F.WriteData(Bytes);
@@ -321,7 +190,7 @@ void TstMainForm::controlsAsDescribed()
 void TstMainForm::tabOrderAndInitialFocus()
 {
     TMainFixture F;
-    F.WriteData(DataFile(ThreeProfs()));
+    F.WriteData(DataFileBytes(ThreeProfs()));
     TMainForm *Form = F.Create();
     F.ShowActive();
     QTRY_COMPARE(QApplication::focusWidget(), Form->NewBtn);
@@ -345,7 +214,7 @@ void TstMainForm::escapeAsksDeletionQuestion()
 {
     QFETCH(QString, Focus);
     TMainFixture F;
-    const QByteArray Bytes = DataFile(ThreeProfs());
+    const QByteArray Bytes = DataFileBytes(ThreeProfs());
     F.WriteData(Bytes);
     TMainForm *Form = F.Create();
     F.ShowActive();
@@ -375,7 +244,7 @@ void TstMainForm::escapeAsksDeletionQuestion()
 void TstMainForm::deleteWithYesRemovesSelectedProfessor()
 {
     TMainFixture F;
-    F.WriteData(DataFile(ThreeProfs()));
+    F.WriteData(DataFileBytes(ThreeProfs()));
     TMainForm *Form = F.Create();
     F.ShowActive();
     Form->ListView1->SetItemIndex(1);
@@ -383,9 +252,9 @@ void TstMainForm::deleteWithYesRemovesSelectedProfessor()
     Form->DelBtn->click();
     QCOMPARE(F.Questions, QStringList{DeleteQuestion});
     QVERIFY(F.Errors.isEmpty());
-    QList<TProf> Left = ThreeProfs();
+    QList<TProfBytes> Left = ThreeProfs();
     Left.removeAt(1);
-    QCOMPARE(F.ReadData(), DataFile(Left));
+    QCOMPARE(F.ReadData(), DataFileBytes(Left));
     QCOMPARE(F.Captions(0), (QStringList{QStringLiteral("Prof. Dr. Zeller"), QStringLiteral("Dr. Albrecht")}));
     QCOMPARE(Form->ListView1->ItemIndex(), -1);
 }
@@ -393,7 +262,7 @@ void TstMainForm::deleteWithYesRemovesSelectedProfessor()
 void TstMainForm::deleteWithYesWithoutSelectionRewritesSameFile()
 {
     TMainFixture F;
-    const QByteArray Bytes = DataFile(ThreeProfs());
+    const QByteArray Bytes = DataFileBytes(ThreeProfs());
     F.WriteData(Bytes);
     TMainForm *Form = F.Create();
     QCOMPARE(Form->ListView1->ItemIndex(), -1);
@@ -408,7 +277,7 @@ void TstMainForm::deleteWithYesWithoutSelectionRewritesSameFile()
 void TstMainForm::deleteOnlyProfessorLeavesEmptyFile()
 {
     TMainFixture F;
-    F.WriteData(DataFile(ThreeProfs().mid(2, 1)));
+    F.WriteData(DataFileBytes(ThreeProfs().mid(2, 1)));
     TMainForm *Form = F.Create();
     Form->ListView1->SetItemIndex(0);
     F.Answer = platform::idYes;
@@ -421,7 +290,7 @@ void TstMainForm::deleteOnlyProfessorLeavesEmptyFile()
 void TstMainForm::saveErrorInClickHandlerDoesNotEndProgram()
 {
     TMainFixture F;
-    F.WriteData(DataFile(ThreeProfs()));
+    F.WriteData(DataFileBytes(ThreeProfs()));
     TMainForm *Form = F.Create();
     F.ShowActive();
     // The program directory vanishes: the save after the deletion fails.
@@ -464,7 +333,7 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
 void TstMainForm::inPlaceEditLeavesModelAlone()
 {
     TMainFixture F;
-    const QByteArray Bytes = DataFile(ThreeProfs());
+    const QByteArray Bytes = DataFileBytes(ThreeProfs());
     F.WriteData(Bytes);
     TMainForm *Form = F.Create();
     F.ShowActive();
@@ -488,7 +357,7 @@ void TstMainForm::inPlaceEditLeavesModelAlone()
 void TstMainForm::endeClosesWithoutWriting()
 {
     TMainFixture F;
-    const QByteArray Bytes = DataFile(ThreeProfs());
+    const QByteArray Bytes = DataFileBytes(ThreeProfs());
     F.WriteData(Bytes);
     TMainForm *Form = F.Create();
     F.ShowActive();
@@ -502,7 +371,7 @@ void TstMainForm::endeClosesWithoutWriting()
 void TstMainForm::listBtnShowsOutputWindow()
 {
     TMainFixture F;
-    F.WriteData(DataFile(ThreeProfs()));
+    F.WriteData(DataFileBytes(ThreeProfs()));
     TMainForm *Form = F.Create();
     TAusgabeForm Ausgabe;
     AusgabeForm = &Ausgabe;

@@ -5,6 +5,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RxSpinEdit.h"
 
+#include "tests/support/HookGuards.h"
+#include "tests/support/ShowActive.h"
 #include "tests/support/TypeText.h"
 
 #include <QtTest>
@@ -82,13 +84,6 @@ public:
     platform::TButton *OkBtn;
     QStringList Pressed;
 };
-
-void ShowActive(QWidget *W)
-{
-    W->show();
-    W->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(W));
-}
 
 void Press(QWidget *Focus, Qt::Key Key)
 {
@@ -387,8 +382,7 @@ void TstForm::listViewItemIndexAndDoubleClick()
         throw std::runtime_error("handled");
     };
     QStringList Errors;
-    const platform::TErrorBoxHook Previous =
-        platform::SetErrorBoxHook([&Errors](const QString &, const QString &Text) { Errors << Text; });
+    const TErrorBoxGuard ErrorBox([&Errors](const QString &, const QString &Text) { Errors << Text; });
     QCOMPARE(Form.List->ItemIndex(), -1);
     const QRect Second = Form.List->visualItemRect(Form.List->topLevelItem(1));
     QTest::mouseDClick(Form.List->viewport(), Qt::LeftButton, {}, Second.center());
@@ -398,7 +392,6 @@ void TstForm::listViewItemIndexAndDoubleClick()
     // Below the last item there is no item, yet the list's double-click still runs.
     Form.List->SetItemIndex(-1);
     QTest::mouseDClick(Form.List->viewport(), Qt::LeftButton, {}, QPoint(5, Form.List->viewport()->height() - 3));
-    platform::SetErrorBoxHook(Previous);
     QCOMPARE(DblClicks, 2);
     QCOMPARE(IndexAtDblClick, -1);
     QCOMPARE(Errors, (QStringList{QStringLiteral("handled."), QStringLiteral("handled.")}));

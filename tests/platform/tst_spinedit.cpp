@@ -3,6 +3,8 @@
 #include "platform/Form.h"
 #include "platform/RxSpinEdit.h"
 
+#include "tests/support/ShowActive.h"
+
 #include <QtTest>
 
 #include <QLineEdit>
@@ -33,13 +35,6 @@ public:
     platform::TRxSpinEdit *Jahr;
     platform::TEdit *Other;
 };
-
-void ShowActive(QWidget *W)
-{
-    W->show();
-    W->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(W));
-}
 
 } // namespace
 

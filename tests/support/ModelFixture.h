@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/DataFile.h"
+#include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelHolder.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -79,36 +79,3 @@ struct TModelFixture : TModelHolder
         return Lines;
     }
 };
-
-// Builders for data file bytes, written independently of the code under test.
-inline QByteArray Le32(std::int32_t Value)
-{
-    QByteArray B(4, '\0');
-    auto U = static_cast<std::uint32_t>(Value);
-    for (int I = 0; I < 4; ++I)
-        B[I] = char((U >> (8 * I)) & 0xFF);
-    return B;
-}
-
-inline QByteArray Counted(const QByteArray &S)
-{
-    return Le32(std::int32_t(S.size())) + S;
-}
-
-inline QByteArray FachEntry(const QByteArray &Name, const QByteArray &Kuerzel, std::int32_t Semester,
-                            std::int32_t StartJahr, std::int32_t Interval)
-{
-    return Counted(Name) + Counted(Kuerzel) + Le32(Semester) + Le32(StartJahr) + Le32(Interval);
-}
-
-inline QByteArray ReadAllBytes(const QString &Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<missing>");
-}
-
-inline bool WriteAllBytes(const QString &Path, const QByteArray &Bytes)
-{
-    QFile F(Path);
-    return F.open(QIODevice::WriteOnly | QIODevice::Truncate) && F.write(Bytes) == Bytes.size();
-}

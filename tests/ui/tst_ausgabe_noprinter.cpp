@@ -1,10 +1,11 @@
 // "Drucken" when the system has no default printer: a private CUPS server without any queue.
 #include "AusgabeFixture.h"
 
-#include "../support/cups/PrivateCups.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/MessageBoxes.h"
+#include "tests/support/HookGuards.h"
+#include "tests/support/cups/PrivateCups.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,7 +36,7 @@ private slots:
     void noDefaultPrinter()
     {
         QStringList Titles, Texts;
-        const auto Old = platform::SetErrorBoxHook([&](const QString &Title, const QString &Text) {
+        const TErrorBoxGuard ErrorBox([&](const QString &Title, const QString &Text) {
             Titles << Title;
             Texts << Text;
         });
@@ -50,7 +51,6 @@ private slots:
             Form.BitBtn2->click();
             StayedOpen = Form.isVisible() && Form.IsModalShowing();
         });
-        platform::SetErrorBoxHook(Old);
         QVERIFY(Shown);
         QVERIFY(StayedOpen);
         QCOMPARE(Titles, QStringList({"Semtaro", "Semtaro"}));

@@ -2,10 +2,11 @@
 // keeps every job's PDF in its spool.
 #include "AusgabeFixture.h"
 
-#include "../support/cups/PrivateCups.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/MessageBoxes.h"
+#include "tests/support/HookGuards.h"
+#include "tests/support/cups/PrivateCups.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,7 +46,7 @@ private:
     std::unique_ptr<TPrivateCups> Cups;
     std::unique_ptr<TAusgabeForm> Form;
     QList<TBox> Boxes;
-    platform::TErrorBoxHook OldHook;
+    std::optional<TErrorBoxGuard> ErrorBox;
 
     // Presses "Drucken" Times times while the window shows Lines (after Typing, when given) and
     // returns the jobs that came of it. Checks that the window stayed open with its content.
@@ -97,14 +99,12 @@ private slots:
     {
         Form = std::make_unique<TAusgabeForm>();
         Boxes.clear();
-        OldHook = platform::SetErrorBoxHook([this](const QString &Title, const QString &Text) {
-            Boxes << TBox{Title, Text};
-        });
+        ErrorBox.emplace([this](const QString &Title, const QString &Text) { Boxes << TBox{Title, Text}; });
     }
 
     void cleanup()
     {
-        platform::SetErrorBoxHook(OldHook);
+        ErrorBox.reset();
         Form.reset();
     }
 

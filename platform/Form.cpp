@@ -63,8 +63,6 @@ bool IsInPlaceEditor(const QWidget *W)
 
 bool WantsReturn(const QWidget *W)
 {
-    if (W->property("semtaroWantsReturn").toBool())
-        return true;
     if (const auto *Text = qobject_cast<const QTextEdit *>(W))
         return !Text->isReadOnly();
     if (const auto *Plain = qobject_cast<const QPlainTextEdit *>(W))

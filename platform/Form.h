@@ -8,7 +8,9 @@ namespace platform {
 
 class TButton;
 
-// Modal results, numbered as the toolkit of the original program numbers them.
+// Modal results. They keep the numbers of the system's dialog results, which the answers of the
+// message boxes (platform::TAnswer) use as well, so that a button's result and a box's answer for
+// the same choice are one number and compare equal.
 enum TModalResult : int
 {
     mrNone = 0,
@@ -31,8 +33,7 @@ enum TModalResult : int
 // otherwise the first enabled, visible button whose Default is set. Both keys are taken before the
 // focused control sees them, wherever the focus is (line edit, list, spin edit, drop-down list),
 // except in an in-place editor of a list and, for Enter, in a control that wants Enter itself
-// (an editable QTextEdit or QPlainTextEdit, or any widget with the property "semtaroWantsReturn"
-// set to true). Without such a button the key does nothing.
+// (an editable QTextEdit or QPlainTextEdit). Without such a button the key does nothing.
 //
 // A derived form runs its creation handler at the end of its constructor through RunHandler
 // (platform/MessageBoxes.h), so an error there reaches the standard error box.

@@ -175,7 +175,7 @@ void TMainForm::FormCreate()
     if (ProgDir.empty() || ProgDir.back() != '/')
         ProgDir += '/';
 
-    Profs = new TDynaArray(sizeof(TProfRec), &CurProf);
+    Profs = new TDynaArray(&CurProf);
 
     // A damaged file must not keep the window from opening: show why and go on with what was read.
     try {
@@ -201,7 +201,7 @@ void TMainForm::FormDestroy()
 void TMainForm::OpenAll()
 {
     try {
-        ::OpenAll(ProgDir, *Profs, CurProf, CurFach);
+        LoadDataFile(ProgDir, *Profs, CurProf, CurFach);
     } catch (const EDataFileNotPreserved &) {
         DataFileNotPreserved = true;
         ListProfs();
@@ -219,7 +219,7 @@ void TMainForm::SaveAll()
         throw EInOutError("Changes are not saved: \"" + DataFilePath(ProgDir) +
                           "\" could not be read at start and no copy of it could be kept. "
                           "Move the file away and start the program again");
-    ::SaveAll(ProgDir, *Profs, CurProf, CurFach);
+    SaveDataFile(ProgDir, *Profs, CurProf, CurFach);
 }
 
 void TMainForm::ListProfs()

@@ -3,6 +3,7 @@
 // drift of the machine's speed hits both sides alike; medians and their ratios are printed.
 // Usage: bench_datafile [directory] [runs]
 #include "model/DataFile.h"
+#include "model/FachValues.h"
 #include "tests/support/ModelHolder.h"
 
 #include <algorithm>
@@ -22,21 +23,14 @@ using TModel = TModelHolder;
 
 void Fill(TModel &M)
 {
-    for (int I = 0; I < 10000; ++I) {
-        auto *Prof = static_cast<TProfRec *>(M.Profs.Add());
-        AllocPChar(Prof->Name, "Prof. Dr. M\xfcller-Nummer " + std::to_string(I));
-        Prof->Faecher = NewFaecher(M.CurFach);
-        for (int J = 0; J < 10; ++J) {
-            auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-            AllocPChar(Fach->Name, "Gr\xf6\xdf"
-                                   "e Analysis " +
-                                       std::to_string(J));
-            AllocPChar(Fach->Kuerzel, J % 3 ? "GA" + std::to_string(J) : "");
-            Fach->Semester = 1 + J % 2;
-            Fach->StartJahr = 1990 + J;
-            Fach->Interval = 1 + J % 4;
-        }
-    }
+    std::vector<TFachValues> Faecher;
+    for (int J = 0; J < 10; ++J)
+        Faecher.push_back({"Gr\xf6\xdf"
+                           "e Analysis " +
+                               std::to_string(J),
+                           J % 3 ? "GA" + std::to_string(J) : "", 1 + J % 2, 1990 + J, 1 + J % 4});
+    for (int I = 0; I < 10000; ++I)
+        AddProf(M.Profs, M.CurProf, M.CurFach, "Prof. Dr. M\xfcller-Nummer " + std::to_string(I), Faecher);
 }
 
 double Seconds(std::chrono::steady_clock::time_point Start)
@@ -117,13 +111,13 @@ int main(int argc, char **argv)
 
     TModel Source;
     Fill(Source);
-    SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
+    SaveDataFile(Dir, Source.Profs, Source.CurProf, Source.CurFach);
     const std::string Bytes = EncodeProfs(Source.Profs, Source.CurProf, Source.CurFach);
 
     std::vector<double> Save, Write, SyncedWrite, Load, Read, Allocate;
     for (int Run = 0; Run < Runs; ++Run) {
         auto T = std::chrono::steady_clock::now();
-        SaveAll(Dir, Source.Profs, Source.CurProf, Source.CurFach);
+        SaveDataFile(Dir, Source.Profs, Source.CurProf, Source.CurFach);
         Save.push_back(Seconds(T));
 
         T = std::chrono::steady_clock::now();
@@ -137,7 +131,7 @@ int main(int argc, char **argv)
         {
             TModel Loaded;
             T = std::chrono::steady_clock::now();
-            OpenAll(Dir, Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
+            LoadDataFile(Dir, Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
             Load.push_back(Seconds(T));
             if (Loaded.Profs.Count() != 10000)
                 std::abort();

@@ -1,6 +1,7 @@
 // Listing time must not grow with the distance between a subject's start year and the selected year:
 // 100,000 subjects starting between 1900 and 2020 are listed for 2020 and for 9999, and the ratio of the
 // two times is printed at the end.
+#include "model/FachValues.h"
 #include "model/ProfRec.h"
 #include "schedule/ListSemester.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,24 +29,23 @@ struct TBenchModel
 {
     TProfRec *CurProf = nullptr;
     TFachRec *CurFach = nullptr;
-    TDynaArray Profs{sizeof(TProfRec), &CurProf};
+    TDynaArray Profs{&CurProf};
 
     TBenchModel()
     {
         std::mt19937 Engine(1900);
         std::uniform_int_distribution<std::int32_t> StartJahr(1900, 2020), Interval(1, 8), Semester(1, 2);
         for (int P = 0; P < ProfCount; ++P) {
-            auto *Prof = static_cast<TProfRec *>(Profs.Add());
-            AllocPChar(Prof->Name, Numbered("Professor ", P));
-            Prof->Faecher = NewFaecher(CurFach);
+            std::vector<TFachValues> Faecher;
             for (int F = 0; F < SubjectsPerProf; ++F) {
-                auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-                AllocPChar(Fach->Name, Numbered("Fach ", F));
-                AllocPChar(Fach->Kuerzel, F % 3 == 0 ? std::string() : Numbered("F", F));
-                Fach->Semester = Semester(Engine);
-                Fach->StartJahr = StartJahr(Engine);
-                Fach->Interval = Interval(Engine);
+                TFachValues &Fach = Faecher.emplace_back();
+                Fach.Name = Numbered("Fach ", F);
+                Fach.Kuerzel = F % 3 == 0 ? std::string() : Numbered("F", F);
+                Fach.Semester = Semester(Engine);
+                Fach.StartJahr = StartJahr(Engine);
+                Fach.Interval = Interval(Engine);
             }
+            AddProf(Profs, CurProf, CurFach, Numbered("Professor ", P), Faecher);
         }
     }
     TBenchModel(const TBenchModel &) = delete;

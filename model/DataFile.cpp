@@ -1,7 +1,7 @@
 #include "model/DataFile.h"
 
 #include "model/Errors.h"
-#include "platform/ByteFile.h"
+#include "system/ByteFile.h"
 
 #include <cstring>
 #include <ctime>
@@ -174,7 +174,7 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
     return Bytes;
 }
 
-void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
+void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
     std::string Bytes;
@@ -192,7 +192,7 @@ void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRe
     }
 }
 
-void SaveAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
+void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
     try {

@@ -85,16 +85,16 @@ std::string DataFilePath(const std::string &ProgDir);
 // subjects read completely, is copied aside under a new name, and throws EInOutError whose message
 // says why and where the copy is. When the file cannot be read at all, or the copy cannot be made,
 // it throws EDataFileNotPreserved: the caller must then not save over the file.
-void OpenAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 
 // Rewrites ProgDir's data file from Profs. Either the whole new contents reach the disk or the file
 // stays as it was; any failure throws EInOutError naming the file and the cause.
 // Leaves CurProf on the last professor and CurFach on the last subject walked.
-void SaveAll(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 
 // Writes the professors of Profs as the data file holds them; the caller flushes F.
 void WriteProfs(TDataWriter &F, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
-// The bytes SaveAll would write.
+// The bytes SaveDataFile would write.
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
-// Appends the professors encoded in Bytes to Profs; throws as the reads of OpenAll do.
+// Appends the professors encoded in Bytes to Profs; throws as the reads of LoadDataFile do.
 void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach);

@@ -1,8 +1,8 @@
 #include "model/DynaArray.h"
 
 #include "model/Errors.h"
-#include "platform/GlobalMemory.h"
-#include "platform/SystemMessage.h"
+#include "system/GlobalMemory.h"
+#include "system/SystemMessage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,7 +42,7 @@ TDynaArray::~TDynaArray()
 
 std::uint64_t TDynaArray::BlockSizeFor(std::uint32_t Records) const
 {
-    return (static_cast<std::uint64_t>(Records - 1) / FBlockRecs + 1) * FRecSize * FBlockRecs;
+    return (static_cast<std::uint64_t>(Records - 1) / BlockRecs + 1) * FRecSize * BlockRecs;
 }
 
 void *TDynaArray::Select(std::int32_t Index)

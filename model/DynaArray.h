@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // A growable array of fixed-size records in one zero-filled block.
 //
@@ -16,11 +17,14 @@
 class TDynaArray
 {
 public:
-    // Cursor is the caller's cursor variable, or null to publish nothing.
+    // Records of type TRec, published into the caller's cursor variable Cursor.
     template <class TRec>
-    TDynaArray(std::uint32_t RecSize, TRec **Cursor) : TDynaArray(RecSize, Cursor, &PublishAs<TRec>)
+    explicit TDynaArray(TRec **Cursor) : TDynaArray(static_cast<std::uint32_t>(sizeof(TRec)), Cursor, &PublishAs<TRec>)
     {
+        static_assert(std::is_trivially_copyable_v<TRec>, "records are moved as raw bytes");
+        static_assert(sizeof(TRec) <= UINT32_MAX, "the record size is kept in 32 bits");
     }
+    // Records of RecSize bytes that no cursor variable follows.
     TDynaArray(std::uint32_t RecSize, std::nullptr_t) : TDynaArray(RecSize, nullptr, nullptr) {}
     virtual ~TDynaArray();
 
@@ -58,7 +62,6 @@ public:
     const void *Data() const { return FData; }
     std::uint32_t AllocSize() const { return FAllocSize; }
     std::uint32_t RecSize() const { return FRecSize; }
-    std::uint32_t BlockRecs() const { return FBlockRecs; }
 
 private:
     using TPublishFn = void (*)(void *Cursor, void *Record);
@@ -83,14 +86,17 @@ private:
     bool Grow();
     void Shrink();
 
-    // In the order of the original record layout; PublishFn stores into Cursor with its real type.
+    // The growth step: a block holds a multiple of this many records.
+    static constexpr std::uint32_t BlockRecs = 100;
+
+    // Pointers first, then the 32-bit counts, so that no padding falls between the fields.
+    // PublishFn stores into Cursor with the cursor's real record type.
     void *Cursor;
     void *FCurrent = nullptr;
     void *FData = nullptr;
     std::uint32_t FCount = 0;
     std::int32_t FIndex = -1;
     std::uint32_t FAllocSize = 0;
-    std::uint32_t FBlockRecs = 100;
     std::uint32_t FRecSize;
     TPublishFn PublishFn;
 };

@@ -26,7 +26,7 @@ void StrDispose(char *&P)
 
 TDynaArray *NewFaecher(TFachRec *&CurFach)
 {
-    TDynaArray *Faecher = new (std::nothrow) TDynaArray(sizeof(TFachRec), &CurFach);
+    TDynaArray *Faecher = new (std::nothrow) TDynaArray(&CurFach);
     if (!Faecher)
         throw EOutOfMemory();
     return Faecher;
@@ -43,7 +43,8 @@ void ReleaseFachStrings(TDynaArray &Faecher, TFachRec *&CurFach)
 
 void ReleaseProfRec(TProfRec &Prof, TFachRec *&CurFach)
 {
-    ReleaseFachStrings(*Prof.Faecher, CurFach);
+    if (Prof.Faecher)
+        ReleaseFachStrings(*Prof.Faecher, CurFach);
     delete Prof.Faecher;
     Prof.Faecher = nullptr;
     StrDispose(Prof.Name);

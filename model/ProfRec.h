@@ -35,6 +35,7 @@ TDynaArray *NewFaecher(TFachRec *&CurFach);
 // Releases the strings of every subject of Faecher; the records stay in the array.
 void ReleaseFachStrings(TDynaArray &Faecher, TFachRec *&CurFach);
 // Releases what the professor owns: its subjects' strings, its subject array and its name.
+// Also takes a record still being built, whose name or subject array may be null.
 void ReleaseProfRec(TProfRec &Prof, TFachRec *&CurFach);
 // Releases everything that the professors of Profs own; the records stay in Profs.
 void ReleaseProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);

@@ -2,7 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Application.h"
-#include "platform/SystemMessage.h"
+#include "system/SystemMessage.h"
 
 #include <QApplication>
 #include <QClipboard>

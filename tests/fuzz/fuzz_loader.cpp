@@ -2,7 +2,7 @@
 // encode again, and load from its own encoding to the same bytes.
 #include "model/DataFile.h"
 #include "model/Errors.h"
-#include "platform/SystemMessage.h"
+#include "system/SystemMessage.h"
 #include "tests/support/ModelHolder.h"
 
 #include <cstdlib>

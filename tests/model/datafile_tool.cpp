@@ -6,12 +6,14 @@
 // file could be neither read nor kept aside; exit code 0 or 1.
 #include "model/DataFile.h"
 #include "model/Errors.h"
+#include "model/FachValues.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -28,11 +30,11 @@ int main(int argc, char **argv)
     }
     TProfRec *CurProf = nullptr;
     TFachRec *CurFach = nullptr;
-    TDynaArray Profs(sizeof(TProfRec), &CurProf);
+    TDynaArray Profs(&CurProf);
     int Result = 0;
     if (std::string(argv[2]) == "load") {
         try {
-            OpenAll(Dir, Profs, CurProf, CurFach);
+            LoadDataFile(Dir, Profs, CurProf, CurFach);
             std::printf("loaded %u\n", Profs.Count());
         } catch (const EDataFileNotPreserved &E) {
             std::printf("not preserved: %s\n", E.what());
@@ -46,20 +48,12 @@ int main(int argc, char **argv)
     }
     int Count = std::atoi(argv[2]);
     try {
-        for (int I = 0; I < Count; ++I) {
-            auto *Prof = static_cast<TProfRec *>(Profs.Add());
-            AllocPChar(Prof->Name, std::string("Prof. Dr. Nummer ").append(std::to_string(I)));
-            Prof->Faecher = NewFaecher(CurFach);
-            for (int J = 0; J < 3; ++J) {
-                auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-                AllocPChar(Fach->Name, std::string("Fach ").append(std::to_string(J)));
-                AllocPChar(Fach->Kuerzel, std::string("F").append(std::to_string(J)));
-                Fach->Semester = 1 + J % 2;
-                Fach->StartJahr = 2000 + J;
-                Fach->Interval = 2;
-            }
-        }
-        SaveAll(Dir, Profs, CurProf, CurFach);
+        std::vector<TFachValues> Faecher;
+        for (int J = 0; J < 3; ++J)
+            Faecher.push_back({"Fach " + std::to_string(J), "F" + std::to_string(J), 1 + J % 2, 2000 + J, 2});
+        for (int I = 0; I < Count; ++I)
+            AddProf(Profs, CurProf, CurFach, "Prof. Dr. Nummer " + std::to_string(I), Faecher);
+        SaveDataFile(Dir, Profs, CurProf, CurFach);
         std::puts("saved");
     } catch (const std::exception &E) {
         std::printf("%s\n", E.what());

@@ -75,13 +75,13 @@ private slots:
         QTemporaryDir Dir;
         TModelFixture M;
         M.AddProf("Abc", {{"Xy", "", 1, 2005, 2}});
-        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QByteArray Saved = ReadAllBytes(DataPath(Dir.path()));
         QCOMPARE(Saved.size(), 37);
         QCOMPARE(Saved.toHex(' '), ExampleFile().toHex(' '));
 
         TModelFixture Loaded;
-        OpenAll(ProgDirOf(Dir), Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
+        LoadDataFile(ProgDirOf(Dir), Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
         QCOMPARE(Loaded.Describe(), (QStringList{"P Abc", "  F Xy||1|2005|2"}));
     }
 
@@ -89,7 +89,7 @@ private slots:
     {
         QTemporaryDir Dir;
         TModelFixture M;
-        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), QByteArray(4, '\0'));
     }
 
@@ -99,7 +99,7 @@ private slots:
         const QByteArray Original = VariedFile();
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), Original));
         TModelFixture M;
-        OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(M.Profs.Count(), 250u);
         QCOMPARE(M.Profs.AllocSize(), std::uint32_t(300 * sizeof(TProfRec)));
         const QStringList Lines = M.Describe();
@@ -115,7 +115,7 @@ private slots:
                                                   "e Analysis 1||2|1992|2"));
 
         QVERIFY(QFile::remove(DataPath(Dir.path())));
-        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Original);
     }
 
@@ -152,9 +152,9 @@ private slots:
         QTemporaryDir Dir;
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
         TModelFixture M;
-        OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(M.Describe(), Model);
-        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())).toHex(' '), SavedAgain.toHex(' '));
     }
 
@@ -162,11 +162,11 @@ private slots:
     {
         QTemporaryDir Dir;
         TModelFixture M;
-        OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(M.Profs.Count(), 0u);
         QVERIFY(OtherFiles(Dir.path()).isEmpty());
         M.AddProf("Abc", {{"Xy", "", 1, 2005, 2}});
-        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), ExampleFile());
         QVERIFY(OtherFiles(Dir.path()).isEmpty());
     }
@@ -197,7 +197,7 @@ private slots:
             TModelFixture M;
             QString Message;
             try {
-                OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+                LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
             } catch (const EInOutError &E) {
                 Message = QString::fromStdString(E.what());
             }
@@ -220,10 +220,10 @@ private slots:
 
             // The user goes on and the program saves: the copy stays as it was.
             M.AddProf("Neu");
-            SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
             QCOMPARE(ReadAllBytes(CopyPath), Part);
             TModelFixture Reloaded;
-            OpenAll(ProgDirOf(Dir), Reloaded.Profs, Reloaded.CurProf, Reloaded.CurFach);
+            LoadDataFile(ProgDirOf(Dir), Reloaded.Profs, Reloaded.CurProf, Reloaded.CurFach);
             QCOMPARE(Reloaded.Describe(), Expected + QStringList{"P Neu"});
         }
     }
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
         for (int I = 0; I < 2; ++I) {
             TModelFixture M;
-            QVERIFY_THROWS_EXCEPTION(EInOutError, OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
+            QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
         }
         const QStringList Copies = OtherFiles(Dir.path());
         QCOMPARE(Copies.size(), 2);
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
         TModelFixture M;
         try {
-            OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
             QFAIL("no error");
         } catch (const EInOutError &E) {
             QVERIFY2(QString(E.what()).startsWith(Message + ". The data file was copied unchanged to "), E.what());
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
         QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), 0600) == 0);
         TModelFixture M;
-        QVERIFY_THROWS_EXCEPTION(EInOutError, OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
+        QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
         const QStringList Copies = OtherFiles(Dir.path());
         QCOMPARE(Copies.size(), 1);
         struct stat Info;
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(QDir(Dir.path()).mkdir("options.dat"));
         TModelFixture M;
         try {
-            OpenAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
             QFAIL("no error");
         } catch (const EDataFileNotPreserved &E) {
             QCOMPARE(QString(E.what()), QString("Cannot read \"%1\": Is a directory. Changes will not be saved over it")
@@ -323,7 +323,7 @@ private slots:
         const mode_t Old = ::umask(027);
         TModelFixture M;
         try {
-            SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         } catch (...) {
             ::umask(Old);
             throw;
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(QFile::link(Target, DataPath(Dir.path())));
         TModelFixture M;
         M.AddProf("A");
-        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         QVERIFY(QFileInfo(DataPath(Dir.path())).isSymLink());
         QCOMPARE(ReadAllBytes(Target), Le32(1) + Counted("A") + Le32(0));
         QCOMPARE(QDir(Dir.path() + "/real").entryList(QDir::Files | QDir::Hidden), QStringList{"semtaro.dat"});
@@ -357,7 +357,7 @@ private slots:
         QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), 0640) == 0);
         TModelFixture M;
         M.AddProf("A");
-        SaveAll(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
         struct stat Info;
         QVERIFY(::stat(qPrintable(DataPath(Dir.path())), &Info) == 0);
         QCOMPARE(Info.st_mode & 07777, mode_t(0640));
@@ -439,7 +439,7 @@ private slots:
         {
             TModelFixture Small;
             Small.AddProf("Alt", {{"Xy", "", 1, 2005, 2}});
-            SaveAll(ProgDir, Small.Profs, Small.CurProf, Small.CurFach);
+            SaveDataFile(ProgDir, Small.Profs, Small.CurProf, Small.CurFach);
         }
         const QByteArray Old = ReadAllBytes(DataPath(Mount));
         QFile Filler(Mount + "/filler");
@@ -455,7 +455,7 @@ private slots:
         for (int I = 0; I < 400; ++I)
             Big.AddProf("Prof. Dr. Nummer " + QByteArray::number(I), {{"Fach", "F", 1, 2000, 2}});
         try {
-            SaveAll(ProgDir, Big.Profs, Big.CurProf, Big.CurFach);
+            SaveDataFile(ProgDir, Big.Profs, Big.CurProf, Big.CurFach);
             QFAIL("the save reported success on a full disk");
         } catch (const EInOutError &E) {
             QCOMPARE(QString(E.what()), QString("Cannot save \"%1\": No space left on device").arg(DataPath(Mount)));

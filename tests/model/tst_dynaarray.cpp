@@ -1,7 +1,7 @@
 #include "model/DynaArray.h"
 #include "model/Errors.h"
-#include "platform/GlobalMemory.h"
-#include "platform/SystemMessage.h"
+#include "system/GlobalMemory.h"
+#include "system/SystemMessage.h"
 
 #include <QtTest>
 
@@ -87,7 +87,7 @@ private slots:
     {
         TRec20 Marker{};
         TRec20 *Cursor = &Marker;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         QCOMPARE(A.Count(), 0u);
         QCOMPARE(A.Data(), nullptr);
         QCOMPARE(A.AllocSize(), 0u);
@@ -101,7 +101,7 @@ private slots:
     void firstAddAllocatesOneZeroFilledStep()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         void *Rec = A.Add();
         QCOMPARE(TTestAllocator::Requests, std::vector<std::size_t>{2000});
         QCOMPARE(A.AllocSize(), 2000u);
@@ -113,7 +113,7 @@ private slots:
     void addPastHundredMovesIntoLargerBlock()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, 100);
         const void *OldData = A.Data();
         void *Rec = A.Add();
@@ -132,14 +132,14 @@ private slots:
     void deleteBackOntoHundredShrinksAndLastDeleteReleases()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, 101);
         A.Delete(100);
         QCOMPARE(A.Count(), 100u);
         QCOMPARE(A.AllocSize(), 2000u);
         QCOMPARE(static_cast<TRec20 *>(A.Select(99))->Values[0], 99);
 
-        TDynaArray B(sizeof(TRec20), &Cursor);
+        TDynaArray B(&Cursor);
         static_cast<TRec20 *>(B.Add())->Values[0] = 7;
         B.Delete(0);
         QCOMPARE(B.Data(), nullptr);
@@ -164,7 +164,7 @@ private slots:
         QFETCH(int, Records);
         QFETCH(int, Index);
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, Records);
         if (Records > 0)
             A.Select(1);
@@ -179,7 +179,7 @@ private slots:
     void deleteFirstMovesRestAndResetsCursor()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, 3);
         A.Delete(0);
         QCOMPARE(A.Count(), 2u);
@@ -196,7 +196,7 @@ private slots:
     {
         TRec20 Marker{};
         TRec20 *Cursor = &Marker;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         A.Clear();
         QCOMPARE(Cursor, nullptr);
         FillRecords(A, 150);
@@ -211,7 +211,7 @@ private slots:
     void walkVisitsEveryRecordOnce()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, 3);
         QList<int> Seen;
         A.First();
@@ -231,7 +231,7 @@ private slots:
     void nextWithoutFirstContinuesFromSelect()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, 3);
         A.Select(1);
         QVERIFY(A.Next());
@@ -243,8 +243,8 @@ private slots:
     void sharedCursorFollowsTheLastPublisher()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
-        TDynaArray B(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
+        TDynaArray B(&Cursor);
         static_cast<TRec20 *>(A.Add())->Values[0] = 10;
         static_cast<TRec20 *>(B.Add())->Values[0] = 20;
         A.First();
@@ -278,7 +278,7 @@ private slots:
         QFETCH(int, Before);
         QFETCH(QString, Message);
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, Before);
         const void *Data = A.Data();
         TTestAllocator::FailAfter = 0;
@@ -301,7 +301,7 @@ private slots:
     void failedShrinkKeepsLargerBlock()
     {
         TRec20 *Cursor = nullptr;
-        TDynaArray A(sizeof(TRec20), &Cursor);
+        TDynaArray A(&Cursor);
         FillRecords(A, 101);
         TTestAllocator::FailAfter = 0;
         A.Delete(0);
@@ -330,7 +330,7 @@ private slots:
             char Bytes[50000000];
         };
         TBig *Cursor = nullptr;
-        TDynaArray A(sizeof(TBig), &Cursor);
+        TDynaArray A(&Cursor);
         QVERIFY_THROWS_EXCEPTION(EOutOfMemory, A.Add());
         QCOMPARE(Messages, QStringList{"Error while trying to allocate 5000000000 bytes of RAM. Not enough memory."});
         QCOMPARE(A.Count(), 0u);

@@ -3,7 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Form.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SystemMessage.h"
+#include "system/SystemMessage.h"
 
 #include <QtTest>
 

@@ -10,9 +10,10 @@
 
 namespace {
 
-// The due-date scan stepped semester by semester, as the listing was first written down, with
-// mathematical integers (64 bits never wrap for the values used here). Only meaningful for intervals of
-// 1 or more: below that it never ends. Gives nullopt once Budget loop rounds are used up.
+// The plain scan that steps from the start semester by semester, which IsDue's closed form must agree
+// with: too slow for the program, simple enough to be right by inspection. Mathematical integers (64 bits
+// never wrap for the values used here). Only meaningful for intervals of 1 or more: below that it never
+// ends. Gives nullopt once Budget loop rounds are used up.
 std::optional<bool> LiteralScan(std::int64_t Semester, std::int64_t StartJahr, std::int64_t Interval,
                                 std::int64_t SemesterIndex, std::int64_t Year, std::int64_t Budget)
 {

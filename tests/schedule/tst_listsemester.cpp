@@ -328,19 +328,15 @@ void TestListSemester::manySubjectsWithoutIntervalEndPromptly()
 {
     // Intervals below 1 and years far apart: a listing that stepped semester by semester would not end here.
     TModelFixture Model;
-    for (int P = 0; P < 20; ++P) {
-        auto *Prof = static_cast<TProfRec *>(Model.Profs.Add());
-        AllocPChar(Prof->Name, "P" + std::to_string(P));
-        Prof->Faecher = NewFaecher(Model.CurFach);
-        for (int F = 0; F < 50; ++F) {
-            auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-            AllocPChar(Fach->Name, "F" + std::to_string(F));
-            AllocPChar(Fach->Kuerzel, "");
-            Fach->Semester = 1 + F % 2;
-            Fach->StartJahr = F % 3 == 0 ? INT_MIN : 2008;
-            Fach->Interval = F % 4 == 0 ? 0 : F % 4 == 1 ? -1 : F % 4 == 2 ? INT_MIN : 1;
-        }
-    }
+    std::vector<TFachValues> Faecher;
+    for (int F = 0; F < 50; ++F)
+        Faecher.push_back({"F" + std::to_string(F), "", 1 + F % 2, F % 3 == 0 ? INT_MIN : 2008,
+                           F % 4 == 0   ? 0
+                           : F % 4 == 1 ? -1
+                           : F % 4 == 2 ? INT_MIN
+                                        : 1});
+    for (int P = 0; P < 20; ++P)
+        AddProf(Model.Profs, Model.CurProf, Model.CurFach, "P" + std::to_string(P), Faecher);
     const auto Lines = ListSemester(Model.Profs, 1, "WS", INT_MAX);
     // Interval 1 (F % 4 == 3) lists every subject for every later semester; the others only their start.
     int ExpectedEntries = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DataFile.h"
+#include "model/FachValues.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelHolder.h"
 
@@ -9,10 +10,12 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <vector>
 
 // The main window's model fields, with what a test needs to fill and inspect them.
 struct TModelFixture : TModelHolder
 {
+    // A subject as the tests write it: byte strings, which may hold any byte.
     struct TFach
     {
         QByteArray Name, Kuerzel;
@@ -21,17 +24,10 @@ struct TModelFixture : TModelHolder
 
     void AddProf(const QByteArray &Name, std::initializer_list<TFach> Faecher = {})
     {
-        auto *Prof = static_cast<TProfRec *>(Profs.Add());
-        AllocPChar(Prof->Name, Name.toStdString());
-        Prof->Faecher = NewFaecher(CurFach);
-        for (const TFach &F : Faecher) {
-            auto *Fach = static_cast<TFachRec *>(Prof->Faecher->Add());
-            AllocPChar(Fach->Name, F.Name.toStdString());
-            AllocPChar(Fach->Kuerzel, F.Kuerzel.toStdString());
-            Fach->Semester = F.Semester;
-            Fach->StartJahr = F.StartJahr;
-            Fach->Interval = F.Interval;
-        }
+        std::vector<TFachValues> Values;
+        for (const TFach &F : Faecher)
+            Values.push_back({F.Name.toStdString(), F.Kuerzel.toStdString(), F.Semester, F.StartJahr, F.Interval});
+        ::AddProf(Profs, CurProf, CurFach, Name.toStdString(), Values);
     }
 
     // Every byte of every record and string, to show that a listing changed nothing.

@@ -8,7 +8,7 @@ struct TModelHolder
 {
     TProfRec *CurProf = nullptr;
     TFachRec *CurFach = nullptr;
-    TDynaArray Profs{sizeof(TProfRec), &CurProf};
+    TDynaArray Profs{&CurProf};
 
     TModelHolder() = default;
     TModelHolder(const TModelHolder &) = delete;

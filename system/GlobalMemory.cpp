@@ -1,4 +1,4 @@
-#include "platform/GlobalMemory.h"
+#include "system/GlobalMemory.h"
 
 #include <cstdlib>
 

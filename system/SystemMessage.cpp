@@ -1,4 +1,4 @@
-#include "platform/SystemMessage.h"
+#include "system/SystemMessage.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/ByteFile.h"
+#include "system/ByteFile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -23,6 +23,8 @@ private:
 private slots:
     void initTestCase()
     {
+        if (const QString Missing = TPrivateCups::MissingTools(); !Missing.isEmpty())
+            QSKIP(qPrintable(Missing));
         QVERIFY(Dir.isValid());
         Cups = std::make_unique<TPrivateCups>(Dir.filePath(QStringLiteral("cups")));
         const QString Error = Cups->StartForThisProcess(false, Dir.path());

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/MessageBoxes.h"
 #include "tests/support/HookGuards.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/cups/PrivateCups.h"
 
 #include <QProcess>
@@ -19,16 +20,6 @@
 namespace {
 
 constexpr TLineAttrs Black12{0x000000, 0, 12};
-
-// The printed text's lines, blanks around them and empty lines dropped.
-QStringList PrintedLines(const QString &Document)
-{
-    QStringList Result;
-    for (const QString &Line : PdfText(Document).split(QRegularExpression(QStringLiteral("[\n\f]"))))
-        if (!Line.trimmed().isEmpty())
-            Result << Line.trimmed();
-    return Result;
-}
 
 struct TBox
 {
@@ -86,6 +77,10 @@ private:
 private slots:
     void initTestCase()
     {
+        if (const QString Missing = TPrivateCups::MissingTools(); !Missing.isEmpty())
+            QSKIP(qPrintable(Missing));
+        if (const QStringList Missing = MissingPdfTools(); !Missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("not installed: ") + Missing.join(QLatin1Char(' '))));
         QVERIFY(Dir.isValid());
         Cups = std::make_unique<TPrivateCups>(Dir.filePath(QStringLiteral("cups")));
         const QString Error = Cups->StartForThisProcess(true, Dir.path());
@@ -121,7 +116,7 @@ private slots:
             QCOMPARE(Job.Name, QStringLiteral("Evalutions-Liste"));
             QCOMPARE(PdfInfo(Job.Document, QStringLiteral("Title")), QStringLiteral("Evalutions-Liste"));
             QCOMPARE(PdfInfo(Job.Document, QStringLiteral("Pages")), QStringLiteral("1"));
-            QCOMPARE(PrintedLines(Job.Document), Expected);
+            QCOMPARE(PdfLines(Job.Document), Expected);
         }
     }
 
@@ -132,7 +127,7 @@ private slots:
         const auto Jobs = PrintWhileShown(ListSemester(Model.Profs, 0, "SS", 2008), 1);
         QCOMPARE(Boxes.size(), 0);
         QCOMPARE(Jobs.size(), 1);
-        QCOMPARE(PrintedLines(Jobs[0].Document), QStringList{QStringLiteral("Evalutions Liste SS 2008")});
+        QCOMPARE(PdfLines(Jobs[0].Document), QStringList{QStringLiteral("Evalutions Liste SS 2008")});
     }
 
     // 150 lines need several pages, all in one job, no line lost or doubled at a page break; the
@@ -151,7 +146,7 @@ private slots:
         QCOMPARE(Jobs.size(), 1);
         QCOMPARE(Jobs[0].Name, QStringLiteral("Evalutions-Liste"));
         QVERIFY(PdfInfo(Jobs[0].Document, QStringLiteral("Pages")).toInt() > 1);
-        QCOMPARE(PrintedLines(Jobs[0].Document), Expected);
+        QCOMPARE(PdfLines(Jobs[0].Document), Expected);
     }
 
     // The text area is the printable area: the text starts at its top left corner and wraps at its
@@ -181,26 +176,15 @@ private slots:
         QCOMPARE(Jobs.size(), 1);
         QCOMPARE(PdfInfo(Jobs[0].Document, QStringLiteral("Page size")).left(17), QStringLiteral("595 x 842 pts (A4"));
 
-        // Word boxes in points from the top left corner of the sheet (pdftotext -bbox).
-        QProcess P;
-        P.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Jobs[0].Document, QStringLiteral("-")});
-        QVERIFY(P.waitForFinished(30000));
-        static const QRegularExpression WordBox(QStringLiteral(
-            "<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"(-?[0-9.]+)\" yMax=\"(-?[0-9.]+)\">([^<]*)<"));
+        const QList<TPdfWord> Words = PdfWords(Jobs[0].Document);
+        QCOMPARE(Words.size(), 61);
+        QCOMPARE(Words[0].Text, QStringLiteral("Erste"));
         double Left = 1e9, Top = 1e9, Right = -1e9;
-        int Words = 0;
-        QString First;
-        for (auto It = WordBox.globalMatch(QString::fromUtf8(P.readAllStandardOutput())); It.hasNext();) {
-            const auto M = It.next();
-            if (First.isEmpty())
-                First = M.captured(5);
-            Left = qMin(Left, M.captured(1).toDouble());
-            Top = qMin(Top, M.captured(2).toDouble());
-            Right = qMax(Right, M.captured(3).toDouble());
-            ++Words;
+        for (const TPdfWord &Word : Words) {
+            Left = qMin(Left, Word.Box.left());
+            Top = qMin(Top, Word.Box.top());
+            Right = qMax(Right, Word.Box.right());
         }
-        QCOMPARE(First, QStringLiteral("Erste"));
-        QCOMPARE(Words, 61);
         QVERIFY2(qAbs(Left - Edge) < 1.0, qPrintable(QString::number(Left)));
         QVERIFY2(qAbs(Top - Edge) < 1.0, qPrintable(QString::number(Top)));
         // Wrapped within the printable width, and using most of it.
@@ -217,7 +201,7 @@ private slots:
             PrintWhileShown(ListSemester(Model.Profs, 1, "WS", 2011), 1, QStringLiteral("\nNachtrag von Hand"));
         QCOMPARE(Boxes.size(), 0);
         QCOMPARE(Jobs.size(), 1);
-        const QStringList Lines = PrintedLines(Jobs[0].Document);
+        const QStringList Lines = PdfLines(Jobs[0].Document);
         QCOMPARE(Lines.size(), 1 + DueIn2011Ws.size() + 1);
         QCOMPARE(Lines.last(), QStringLiteral("Nachtrag von Hand"));
     }
@@ -275,7 +259,7 @@ private slots:
         QVERIFY(Cups->WaitForJobs(Before + 1));
         const auto Jobs = Cups->Jobs().mid(Before);
         QCOMPARE(Jobs.size(), 1); // only the mended press
-        QCOMPARE(PrintedLines(Jobs[0].Document), QStringList{QStringLiteral("Nicht gedruckt")});
+        QCOMPARE(PdfLines(Jobs[0].Document), QStringList{QStringLiteral("Nicht gedruckt")});
     }
 };
 

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Starts and stops a private CUPS server for the tests, entirely inside one directory.
 #
+#   private-cups.sh check                                    exit 77 when a CUPS tool is missing
 #   private-cups.sh start DIR [--no-printer] [--owner PID]   prints CUPS_SERVER=DIR/cups.sock
+#   private-cups.sh jobs DIR                                 the jobs the server has accepted
 #   private-cups.sh stop DIR
+#
+# "jobs" prints one line per job, in the order of the job ids: the id, the path of the job's
+# document and the job's name, separated by tabs. A job whose control file is not written yet is
+# left out. Exit code 77 (and a line on stderr) means that cupsd or another CUPS tool is not
+# installed, so that a test can count as skipped rather than failed.
 #
 # With --owner the server is also stopped when process PID ends, so a test that crashes leaves
 # no server behind.
@@ -17,15 +24,78 @@ set -euo pipefail
 
 die() { echo "private-cups: $*" >&2; exit 1; }
 
-[ $# -ge 2 ] || die "usage: $0 start|stop DIR [--no-printer] [--owner PID]"
+usage="usage: $0 check | start DIR [--no-printer] [--owner PID] | jobs DIR | stop DIR"
+[ $# -ge 1 ] || die "$usage"
 cmd=$1
-dir=$2
-shift 2
 self=$(readlink -f "$0")
-[ -d "$dir" ] && dir=$(cd "$dir" && pwd)
 
 cupsd_bin=${CUPSD:-$(command -v cupsd || echo /usr/sbin/cupsd)}
 lpadmin_bin=${LPADMIN:-$(command -v lpadmin || echo /usr/sbin/lpadmin)}
+
+# Exits with 77 when a tool the server needs is missing (Debian packages cups, cups-client).
+check_tools() {
+    local missing=()
+    [ -x "$cupsd_bin" ] || missing+=(cupsd)
+    [ -x "$lpadmin_bin" ] || missing+=(lpadmin)
+    command -v lpstat >/dev/null || missing+=(lpstat)
+    command -v od >/dev/null || missing+=(od)
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "private-cups: not installed: ${missing[*]} (scripts/setup installs them)" >&2
+        exit 77
+    fi
+}
+
+if [ "$cmd" = check ]; then
+    check_tools
+    exit 0
+fi
+[ $# -ge 2 ] || die "$usage"
+dir=$2
+shift 2
+[ -d "$dir" ] && dir=$(cd "$dir" && pwd)
+
+# The first value of the attribute named by the bytes $2 (decimal, space-separated) in the IPP
+# message in file $1 (a job control file is one), into the variable ipp; empty when it is not
+# there. No subshell per attribute or byte: a spool holds many jobs, and tests poll it.
+ipp_value() {
+    local -a b
+    read -r -d '' -a b < <(od -An -v -tu1 "$1") || true
+    local n=${#b[@]} p=8 tag len name
+    ipp=
+    while [ "$p" -lt "$n" ]; do
+        tag=${b[p]}
+        p=$((p + 1))
+        [ "$tag" -eq 3 ] && break     # end of attributes
+        [ "$tag" -lt 16 ] && continue # start of an attribute group
+        [ $((p + 2)) -le "$n" ] || break
+        len=$((b[p] * 256 + b[p + 1]))
+        p=$((p + 2))
+        name="${b[*]:p:len}"
+        p=$((p + len))
+        [ $((p + 2)) -le "$n" ] || break
+        len=$((b[p] * 256 + b[p + 1]))
+        p=$((p + 2))
+        if [ "$name" = "$2" ]; then
+            [ "$len" -gt 0 ] && printf -v ipp '\\x%02x' "${b[@]:p:len}"
+            printf -v ipp '%b' "$ipp"
+            return
+        fi
+        p=$((p + len))
+    done
+}
+
+list_jobs() {
+    local control id ipp job_name="106 111 98 45 110 97 109 101" # "job-name"
+    for control in "$dir"/spool/c*; do
+        [ -f "$control" ] || continue
+        id=${control##*/c}
+        [[ $id =~ ^[0-9]+$ ]] || continue
+        ipp_value "$control" "$job_name"
+        [ -n "$ipp" ] || continue
+        ipp=${ipp//[$'\t\n']/ }
+        printf '%d\t%s\t%s\n' "$((10#$id))" "$dir/spool/d$id-001" "$ipp"
+    done | sort -n
+}
 
 stop_server() {
     local pidfile=$dir/cupsd.pid
@@ -50,6 +120,10 @@ stop)
     stop_server
     exit 0
     ;;
+jobs)
+    list_jobs
+    exit 0
+    ;;
 start) ;;
 *) die "unknown command $cmd" ;;
 esac
@@ -69,7 +143,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-[ -x "$cupsd_bin" ] || die "cupsd not found (Debian package cups-daemon)"
+check_tools
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 sock=$dir/cups.sock

@@ -2,10 +2,9 @@
 
 #include "platform/Ansi.h"
 #include "platform/Button.h"
+#include "platform/Printing.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextCharFormat>
@@ -13,12 +12,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <memory>
-
-#if defined(__linux__)
-#include <dlfcn.h>
-#endif
 
 TAusgabeForm *AusgabeForm = nullptr;
 
@@ -43,33 +36,6 @@ QTextCharFormat WithAttrs(QTextCharFormat Format, const TLineAttrs &Attrs)
 std::string Utf8(const QString &Text)
 {
     return Text.toUtf8().toStdString();
-}
-
-// Qt hands the finished job to CUPS but drops the answer, so a queue that refuses the job would
-// look like a success. The CUPS library keeps the status of its last request per thread; read it
-// from the library Qt's print support has loaded. Empty when the job was taken or when CUPS is
-// not in use.
-QString CupsRefusal()
-{
-#if defined(__linux__)
-    void *Lib = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    if (!Lib)
-        return {};
-    using TLastError = int (*)();
-    using TLastErrorString = const char *(*)();
-    const auto LastError = reinterpret_cast<TLastError>(dlsym(Lib, "cupsLastError"));
-    const auto LastErrorString = reinterpret_cast<TLastErrorString>(dlsym(Lib, "cupsLastErrorString"));
-    QString Result;
-    // Status codes from 0x0400 on are client and server errors (and CUPS's own internal ones).
-    if (LastError && LastError() >= 0x0400) {
-        const char *Text = LastErrorString ? LastErrorString() : nullptr;
-        Result = Text && *Text ? QString::fromUtf8(Text) : QStringLiteral("Fehler %1").arg(LastError(), 0, 16);
-    }
-    dlclose(Lib);
-    return Result;
-#else
-    return {};
-#endif
 }
 
 } // namespace
@@ -105,6 +71,8 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setFrameStyle(QFrame::Box | QFrame::Plain);
     RichEdit1->setLineWidth(1);
+    // Tab goes on to the next control, as everywhere else in the window; the list needs no tabs.
+    RichEdit1->setTabChangesFocus(true);
 
     auto *Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -126,16 +94,14 @@ void TAusgabeForm::ShowList(const std::vector<TListLine> &Lines)
     QTextCharFormat Current = RichEdit1->currentCharFormat();
     QTextCursor Cursor(RichEdit1->document());
     Cursor.movePosition(QTextCursor::End);
-    bool First = true;
+    // Every line ends its paragraph, so what the user types behind the list starts a line of its
+    // own, in the attributes of the last line.
     for (const TListLine &Line : Lines) {
         if (Line.Attrs)
             Current = WithAttrs(Current, *Line.Attrs);
-        if (First)
-            Cursor.setBlockCharFormat(Current);
-        else
-            Cursor.insertBlock(Cursor.blockFormat(), Current);
+        Cursor.setBlockCharFormat(Current);
         Cursor.insertText(platform::FromAnsi(Line.Text), Current);
-        First = false;
+        Cursor.insertBlock(Cursor.blockFormat(), Current);
     }
     RichEdit1->moveCursor(QTextCursor::Start);
     ShowModal();
@@ -148,54 +114,20 @@ void TAusgabeForm::BitBtn2Click()
         throw EPrinterError("Zur Zeit ist kein Standard-Drucker gewählt");
 
     QPrinter Printer(Info, QPrinter::HighResolution);
-    Printer.setDocName(QString::fromLatin1(JobTitle));
-    // No margins of our own: the text area is the printable area, so the margins are the unprintable
-    // edges the printer reports (Qt would refuse smaller ones and keep its defaults), and painter
-    // coordinates start at the printable area's top left corner.
-    Printer.setFullPage(false);
-    const QPageLayout Layout = Printer.pageLayout();
-    Printer.setPageMargins(Layout.minimumMargins(), Layout.units());
-
-    // Laid out afresh for the printer's resolution and page, so the view stays as it is.
-    const std::unique_ptr<QTextDocument> Doc(RichEdit1->document()->clone());
-    Doc->documentLayout()->setPaintDevice(&Printer);
-    Doc->setDocumentMargin(0);
-    QFont DefaultFont = Doc->defaultFont();
-    if (DefaultFont.pixelSize() > 0) {
-        // A size in screen pixels would shrink to nothing at the printer's resolution.
-        DefaultFont.setPointSizeF(DefaultFont.pixelSize() * 72.0 / RichEdit1->logicalDpiY());
-        Doc->setDefaultFont(DefaultFont);
-    }
-    const QRectF Body = Printer.pageRect(QPrinter::DevicePixel);
-    const QSizeF PageSize(Body.width(), Body.height());
-    Doc->setPageSize(PageSize);
-
-    QPainter Painter;
-    if (!Painter.begin(&Printer))
+    // The view's own document: what the user sees, typed changes included.
+    const platform::TPrintResult Result = platform::PrintDocument(
+        Printer, *RichEdit1->document(), QString::fromLatin1(JobTitle), RichEdit1->logicalDpiY());
+    switch (Result.Outcome) {
+    case platform::TPrintResult::Printed:
+        return;
+    case platform::TPrintResult::NotStarted:
         throw EPrinterError(
             Utf8(QStringLiteral("Der Druckauftrag für \"%1\" kann nicht begonnen werden").arg(Info.printerName())));
-    QAbstractTextDocumentLayout::PaintContext Context;
-    Context.palette.setColor(QPalette::Text, Qt::black);
-    const int Pages = Doc->pageCount();
-    for (int Page = 0; Page < Pages; ++Page) {
-        if (Page > 0 && !Printer.newPage()) {
-            Printer.abort();
-            Painter.end();
-            throw EPrinterError(
-                Utf8(QStringLiteral("Der Druckauftrag für \"%1\" ist fehlgeschlagen").arg(Info.printerName())));
-        }
-        const QRectF View(0, Page * PageSize.height(), PageSize.width(), PageSize.height());
-        Painter.save();
-        Painter.translate(0, -View.top());
-        Painter.setClipRect(View);
-        Context.clip = View;
-        Doc->documentLayout()->draw(&Painter, Context);
-        Painter.restore();
-    }
-    if (!Painter.end() || Printer.printerState() == QPrinter::Error)
+    case platform::TPrintResult::Failed:
         throw EPrinterError(
             Utf8(QStringLiteral("Der Druckauftrag für \"%1\" ist fehlgeschlagen").arg(Info.printerName())));
-    if (const QString Refusal = CupsRefusal(); !Refusal.isEmpty())
-        throw EPrinterError(Utf8(
-            QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag abgelehnt: %2").arg(Info.printerName(), Refusal)));
+    case platform::TPrintResult::Refused:
+        throw EPrinterError(Utf8(QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag abgelehnt: %2")
+                                     .arg(Info.printerName(), Result.Reason)));
+    }
 }

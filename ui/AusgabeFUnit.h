@@ -39,8 +39,9 @@ public:
     QTextEdit *RichEdit1;
 
     // Replaces the view's content by Lines, one paragraph each: a line with attributes makes them
-    // the insertion attributes first, a line without takes those in effect. Then shows the window
-    // modally and returns when it is closed.
+    // the insertion attributes first, a line without takes those in effect. Each line ends its
+    // paragraph, so an empty paragraph follows the last one. Then shows the window modally and
+    // returns when it is closed.
     void ShowList(const std::vector<TListLine> &Lines);
 
     // "Drucken": prints the view's whole content, as it is now, as one job titled

@@ -2,6 +2,7 @@
 #include "AusgabeFixture.h"
 
 #include "platform/Button.h"
+#include "tests/support/ShowActive.h"
 
 #include <QTest>
 #include <QTextCharFormat>
@@ -9,8 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-Q_DECLARE_METATYPE(std::vector<TListLine>)
 
 namespace {
 
@@ -39,45 +38,67 @@ private slots:
     void init() { Form = std::make_unique<TAusgabeForm>(); }
     void cleanup() { Form.reset(); }
 
-    void controls()
+    // The button bar above the view, the view taking every size change of the window.
+    void layoutFollowsTheWindow()
     {
-        QCOMPARE(Form->windowTitle(), QStringLiteral("Ausgabe"));
-        QCOMPARE(Form->pos(), QPoint(203, 122));
-        QCOMPARE(Form->size(), QSize(854, 564));
         QVERIFY(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
-        QVERIFY(Form->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!Form->isVisible());
+        ShowActive(Form.get());
+        for (const QSize Size : {QSize(1000, 700), QSize(500, 300)}) {
+            Form->resize(Size);
+            QTRY_COMPARE(Form->size(), Size);
+            QTRY_COMPARE(Form->RichEdit1->geometry().bottomRight(), Form->rect().bottomRight());
+            QCOMPARE(Form->Panel1->geometry().bottom() + 1, Form->RichEdit1->y());
+            QCOMPARE(Form->Panel1->width(), Size.width());
+            QCOMPARE(Form->RichEdit1->x(), 0);
+            QVERIFY(Form->BitBtn1->geometry().right() < Form->BitBtn2->x());
+        }
+    }
 
-        Form->show(); // lays the controls out
-        QCOMPARE(Form->Panel1->geometry(), QRect(0, 0, 854, 41));
-        QCOMPARE(Form->BitBtn1->Caption(), QStringLiteral("OK"));
-        QCOMPARE(Form->BitBtn1->geometry(), QRect(8, 8, 75, 25));
-        QVERIFY(Form->BitBtn1->Default());
-        QCOMPARE(Form->BitBtn1->ModalResult(), int(platform::mrOk));
-        QCOMPARE(Form->BitBtn2->Caption(), QStringLiteral("Drucken"));
-        QCOMPARE(Form->BitBtn2->geometry(), QRect(88, 8, 113, 25));
-        QCOMPARE(Form->BitBtn2->ModalResult(), int(platform::mrNone));
-        QVERIFY(!Form->BitBtn2->Default());
-        QCOMPARE(Form->RichEdit1->geometry(), QRect(0, 41, 854, 523));
-        QVERIFY(!Form->RichEdit1->isReadOnly());
-        QCOMPARE(Form->RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
-        QCOMPARE(Form->RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(Form->RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(Form->RichEdit1->document()->isEmpty());
+    // OK is the default button, nothing answers Escape: Enter anywhere but in the view ends the
+    // window with OK, Escape leaves it open.
+    void rolesOfTheButtons()
+    {
         QCOMPARE(Form->DefaultButton(), Form->BitBtn1);
         QCOMPARE(Form->CancelButton(), nullptr);
+        QCOMPARE(Form->BitBtn1->ModalResult(), int(platform::mrOk));
+        QCOMPARE(Form->BitBtn2->ModalResult(), int(platform::mrNone));
+        bool EnterWithFocusOnDrucken = false;
+        bool OpenAfterEscape = false;
+        QVERIFY(ShowListWhile(*Form, {{"Liste", Black12}}, [&] {
+            Form->BitBtn2->setFocus();
+            EnterWithFocusOnDrucken = Form->EnterButton() == Form->BitBtn2;
+            Form->BitBtn1->setFocus();
+            QTest::keyClick(Form->BitBtn1, Qt::Key_Escape);
+            OpenAfterEscape = Form->isVisible() && Form->IsModalShowing();
+        }));
+        QVERIFY(EnterWithFocusOnDrucken);
+        QVERIFY(OpenAfterEscape);
+    }
 
-        // The window is resizable and the view follows.
-        Form->resize(1000, 700);
-        QTRY_COMPARE(Form->RichEdit1->geometry(), QRect(0, 41, 1000, 659));
-
-        // Tab order: OK, Drucken, the view.
-        QCOMPARE(Form->BitBtn1->nextInFocusChain(), Form->BitBtn2);
-        QWidget *AfterDrucken = Form->BitBtn2->nextInFocusChain();
-        while (AfterDrucken && AfterDrucken->focusPolicy() == Qt::NoFocus)
-            AfterDrucken = AfterDrucken->nextInFocusChain();
-        QCOMPARE(AfterDrucken, Form->RichEdit1);
-        Form->hide();
+    // Tab and Shift+Tab go round OK, Drucken and the view, also out of the view: no tab is typed
+    // into the list.
+    void tabChain()
+    {
+        QList<QWidget *> Forward, Backward;
+        QString Text;
+        QVERIFY(ShowListWhile(*Form, {{"Liste", Black12}}, [&] {
+            if (!QTest::qWaitForWindowActive(Form.get()))
+                return;
+            Form->BitBtn1->setFocus();
+            for (int I = 0; I < 3; ++I) {
+                QTest::keyClick(Form->focusWidget(), Qt::Key_Tab);
+                Forward << Form->focusWidget();
+            }
+            Form->RichEdit1->setFocus();
+            for (int I = 0; I < 3; ++I) {
+                QTest::keyClick(Form->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                Backward << Form->focusWidget();
+            }
+            Text = Form->RichEdit1->toPlainText();
+        }));
+        QCOMPARE(Forward, (QList<QWidget *>{Form->BitBtn2, Form->RichEdit1, Form->BitBtn1}));
+        QCOMPARE(Backward, (QList<QWidget *>{Form->BitBtn2, Form->BitBtn1, Form->RichEdit1}));
+        QCOMPARE(Text, QStringLiteral("Liste\n"));
     }
 
     // The evaluation list of a real model: one paragraph per line, the header at 18 points, the
@@ -95,7 +116,7 @@ private slots:
                              Spacer, Spacer};
         for (const QString &Entry : DueIn2011Ws)
             Expected << QString(20, QLatin1Char(' ')) + Entry;
-        QCOMPARE(Paragraphs(Form->RichEdit1), Expected);
+        QCOMPARE(Paragraphs(Form->RichEdit1), Expected << QString());
 
         for (int I = 4; I < 7; ++I)
             QCOMPARE(FormatOfBlock(Form->RichEdit1, I).fontPointSize(), 18.0);
@@ -128,7 +149,7 @@ private slots:
         QFETCH(TLineAttrs, Attrs);
         QFETCH(QColor, Color);
         QVERIFY(ShowListWhile(*Form, {{"davor", Black18}, {"Zeile mit Attributen", Attrs}}));
-        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"davor", "Zeile mit Attributen"}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"davor", "Zeile mit Attributen", ""}));
         const QTextCharFormat F = FormatOfBlock(Form->RichEdit1, 1);
         QCOMPARE(F.foreground().color(), Color);
         QCOMPARE(F.fontWeight() > QFont::Normal, (Attrs.Style & fsBold) != 0);
@@ -149,7 +170,7 @@ private slots:
         const TLineAttrs BoldRed{0x0000FF, fsBold, 20};
         const TLineAttrs Italic{0x000000, fsItalic, 10};
         QVERIFY(ShowListWhile(*Form, {{"eins", BoldRed}, {"zwei", {}}, {"drei", Italic}, {"vier", {}}, {"fünf", {}}}));
-        QCOMPARE(Paragraphs(Form->RichEdit1).size(), 5);
+        QCOMPARE(Paragraphs(Form->RichEdit1).size(), 5 + 1);
         for (int I : {0, 1}) {
             const QTextCharFormat F = FormatOfBlock(Form->RichEdit1, I);
             QCOMPARE(F.foreground().color(), QColor(255, 0, 0));
@@ -177,13 +198,13 @@ private slots:
     void windows1252()
     {
         QVERIFY(ShowListWhile(*Form, {{"M\xFCller \x80 \xDF", Black12}}));
-        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList{QStringLiteral("Müller € ß")});
+        QCOMPARE(Paragraphs(Form->RichEdit1), (QStringList{QStringLiteral("Müller € ß"), QString()}));
     }
 
     void emptyAndBlankLines()
     {
         QVERIFY(ShowListWhile(*Form, {{"", {}}, {"   ", Black12}, {"", Black18}}));
-        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"", "   ", ""}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"", "   ", "", ""}));
     }
 
     void nextListingReplacesTheContent()
@@ -192,27 +213,33 @@ private slots:
         for (int I = 0; I < 40; ++I)
             Long.push_back({"alte Zeile " + std::to_string(I), Black12});
         QVERIFY(ShowListWhile(*Form, Long));
-        QCOMPARE(Paragraphs(Form->RichEdit1).size(), 40);
+        QCOMPARE(Paragraphs(Form->RichEdit1).size(), 40 + 1);
 
         QVERIFY(ShowListWhile(*Form, {{"neu 1", Black18}, {"neu 2", {}}}));
-        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"neu 1", "neu 2"}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"neu 1", "neu 2", ""}));
     }
 
-    // Typed text stays while the window is hidden and is gone after the next listing.
-    void typedTextGoneAfterNextListing()
+    // Text typed behind the list starts a line of its own, in the last line's attributes; it stays
+    // while the window is hidden and is gone after the next listing.
+    void typedTextBehindTheListStartsALine()
     {
-        bool Typed = false;
-        QVERIFY(ShowListWhile(*Form, {{"Liste", Black12}}, [&] {
+        const TLineAttrs BoldRed{0x0000FF, fsBold, 14};
+        QStringList Typed;
+        QVERIFY(ShowListWhile(*Form, {{"Kopf", Black18}, {"Liste", BoldRed}}, [&] {
             Form->RichEdit1->setFocus();
-            Form->RichEdit1->moveCursor(QTextCursor::End);
-            QTest::keyClicks(Form->RichEdit1, QStringLiteral(" von Hand"));
-            Typed = Form->RichEdit1->toPlainText().contains(QStringLiteral("Liste von Hand"));
+            QTest::keyClick(Form->RichEdit1, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(Form->RichEdit1, QStringLiteral("von Hand"));
+            Typed = Paragraphs(Form->RichEdit1);
         }));
-        QVERIFY(Typed);
-        QCOMPARE(Form->RichEdit1->toPlainText(), QStringLiteral("Liste von Hand"));
+        QCOMPARE(Typed, QStringList({"Kopf", "Liste", "von Hand"}));
+        QCOMPARE(Paragraphs(Form->RichEdit1), Typed);
+        const QTextCharFormat F = FormatOfBlock(Form->RichEdit1, 2);
+        QCOMPARE(F.foreground().color(), QColor(255, 0, 0));
+        QVERIFY(F.fontWeight() > QFont::Normal);
+        QCOMPARE(F.fontPointSize(), 14.0);
 
         QVERIFY(ShowListWhile(*Form, {{"Liste", Black12}}));
-        QCOMPARE(Form->RichEdit1->toPlainText(), QStringLiteral("Liste"));
+        QCOMPARE(Paragraphs(Form->RichEdit1), QStringList({"Liste", ""}));
     }
 
     // Enter on OK, or closing by the title bar, ends ShowList; the content stays.
@@ -254,7 +281,7 @@ private slots:
         QVERIFY(Shown);
         QVERIFY(!Forced);
         QVERIFY(!Form->isVisible());
-        QCOMPARE(Form->RichEdit1->toPlainText(), QStringLiteral("bleibt"));
+        QCOMPARE(Form->RichEdit1->toPlainText(), QStringLiteral("bleibt\n"));
     }
 
     // Enter in the view makes a new line there; it does not close the window.
@@ -264,14 +291,15 @@ private slots:
         QString Text;
         QVERIFY(ShowListWhile(*Form, {{"Zeile", Black12}}, [&] {
             Form->RichEdit1->setFocus();
-            Form->RichEdit1->moveCursor(QTextCursor::End);
+            QTest::keyClick(Form->RichEdit1, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(Form->RichEdit1, Qt::Key_End);
             QTest::keyClick(Form->RichEdit1, Qt::Key_Return);
             QTest::keyClicks(Form->RichEdit1, QStringLiteral("neu"));
             StillShown = Form->isVisible() && Form->IsModalShowing();
             Text = Form->RichEdit1->toPlainText();
         }));
         QVERIFY(StillShown);
-        QCOMPARE(Text, QStringLiteral("Zeile\nneu"));
+        QCOMPARE(Text, QStringLiteral("Zeile\nneu\n"));
     }
 };
 

@@ -1,0 +1,88 @@
+#include "platform/Printing.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// The page loop: each page draws the part of the laid-out document that falls on it.
+bool PaintPages(QPainter &Painter, QPrinter &Printer, QTextDocument &Doc, const QSizeF &PageSize)
+{
+    QAbstractTextDocumentLayout::PaintContext Context;
+    Context.palette.setColor(QPalette::Text, Qt::black);
+    const int Pages = Doc.pageCount();
+    for (int Page = 0; Page < Pages; ++Page) {
+        if (Page > 0 && !Printer.newPage())
+            return false;
+        const QRectF View(0, Page * PageSize.height(), PageSize.width(), PageSize.height());
+        Painter.save();
+        Painter.translate(0, -View.top());
+        Painter.setClipRect(View);
+        Context.clip = View;
+        Doc.documentLayout()->draw(&Painter, Context);
+        Painter.restore();
+    }
+    return true;
+}
+
+} // namespace
+
+TPrintResult PrintDocument(QPrinter &Printer, const QTextDocument &Doc, const QString &Title, int ScreenDpi)
+{
+    Printer.setDocName(Title);
+    // Qt refuses margins smaller than the unprintable edges and would keep its own defaults, so
+    // the smallest it accepts are set; painter coordinates then start at the printable area.
+    Printer.setFullPage(false);
+    const QPageLayout Layout = Printer.pageLayout();
+    Printer.setPageMargins(Layout.minimumMargins(), Layout.units());
+
+    const std::unique_ptr<QTextDocument> Copy(Doc.clone());
+    Copy->documentLayout()->setPaintDevice(&Printer);
+    Copy->setDocumentMargin(0);
+    QFont DefaultFont = Copy->defaultFont();
+    if (DefaultFont.pixelSize() > 0) {
+        DefaultFont.setPointSizeF(DefaultFont.pixelSize() * 72.0 / ScreenDpi);
+        Copy->setDefaultFont(DefaultFont);
+    }
+    const QRectF Body = Printer.pageRect(QPrinter::DevicePixel);
+    const QSizeF PageSize(Body.width(), Body.height());
+    Copy->setPageSize(PageSize);
+
+    QPainter Painter;
+    if (!Painter.begin(&Printer))
+        return {TPrintResult::NotStarted, {}};
+    if (!PaintPages(Painter, Printer, *Copy, PageSize)) {
+        Printer.abort();
+        Painter.end();
+        return {TPrintResult::Failed, {}};
+    }
+    if (!Painter.end() || Printer.printerState() == QPrinter::Error)
+        return {TPrintResult::Failed, {}};
+    // Only a job for a queue goes through CUPS; a PDF file is done when it is written.
+    if (Printer.outputFormat() == QPrinter::NativeFormat) {
+        if (QString Refusal = CupsJobRefusal(); !Refusal.isEmpty())
+            return {TPrintResult::Refused, std::move(Refusal)};
+    }
+    return {};
+}
+
+QString CupsJobRefusal()
+{
+    const ipp_status_t Status = cupsLastError();
+    // Status codes from 0x0400 on are client and server errors, and CUPS's own internal ones.
+    if (Status < IPP_STATUS_ERROR_BAD_REQUEST)
+        return {};
+    const char *Text = cupsLastErrorString();
+    return QString::fromUtf8(Text && *Text ? Text : ippErrorString(Status));
+}
+
+} // namespace platform

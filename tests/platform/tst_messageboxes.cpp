@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/MessageBoxes.h"
 #include "system/SystemMessage.h"
+#include "tests/support/HookGuards.h"
 
 #include <QtTest>
 
@@ -20,24 +21,11 @@ struct TShownBox
     QString Text;
 };
 
-// Records every standard error box instead of showing it.
-class TErrorBoxRecorder
+// Records every standard error box instead of showing it, for as long as it lives.
+struct TErrorBoxRecorder
 {
-public:
-    TErrorBoxRecorder()
-    {
-        Previous = platform::SetErrorBoxHook([this](const QString &Title, const QString &Text) {
-            Shown.push_back({Title, Text});
-        });
-    }
-    ~TErrorBoxRecorder() { platform::SetErrorBoxHook(Previous); }
-    TErrorBoxRecorder(const TErrorBoxRecorder &) = delete;
-    TErrorBoxRecorder &operator=(const TErrorBoxRecorder &) = delete;
-
     QList<TShownBox> Shown;
-
-private:
-    platform::TErrorBoxHook Previous;
+    TErrorBoxGuard Guard{[this](const QString &Title, const QString &Text) { Shown.push_back({Title, Text}); }};
 };
 
 // What a real message box showed, read by AnswerBox while the box is open.
@@ -130,8 +118,10 @@ void TstMessageBoxes::handlerErrorGoesToErrorBox()
     QFETCH(int, Kind);
     QFETCH(QString, Text);
     TErrorBoxRecorder Boxes;
-    bool After = false;
-    platform::RunHandler([Kind] {
+    // The handler runs, RunHandler shows its error before it returns, and the caller goes on.
+    QStringList Steps;
+    platform::RunHandler([Kind, &Steps, &Boxes] {
+        Steps << QStringLiteral("handler");
         if (Kind == 0)
             throw EInOutError("Read beyond end of file");
         if (Kind == 1)
@@ -139,8 +129,8 @@ void TstMessageBoxes::handlerErrorGoesToErrorBox()
         throw EInOutError("Datei /tmp/Pr\xc3\xbc"
                           "fung fehlt");
     });
-    After = true;
-    QVERIFY(After);
+    Steps << QStringLiteral("caller, %1 box(es)").arg(Boxes.Shown.size());
+    QCOMPARE(Steps, (QStringList{QStringLiteral("handler"), QStringLiteral("caller, 1 box(es)")}));
     QCOMPARE(Boxes.Shown.size(), 1);
     QCOMPARE(Boxes.Shown[0].Title, QStringLiteral("Semtaro"));
     QCOMPARE(Boxes.Shown[0].Text, Text);
@@ -230,23 +220,22 @@ void TstMessageBoxes::realQuestionBox()
 void TstMessageBoxes::questionHookAnswers()
 {
     QStringList Asked;
-    const platform::TQuestionHook Previous =
-        platform::SetQuestionHook([&Asked](const QString &Text, const QString &Caption) {
-            Asked << Caption + QLatin1Char('|') + Text;
-            return int(platform::idNo);
-        });
+    const TQuestionGuard Question([&Asked](const QString &Text, const QString &Caption) {
+        Asked << Caption + QLatin1Char('|') + Text;
+        return int(platform::idNo);
+    });
     QCOMPARE(platform::AskYesNoCancel(QStringLiteral("Frage?"), QStringLiteral("Löschen")), int(platform::idNo));
-    platform::SetQuestionHook(Previous);
     QCOMPARE(Asked, QStringList{QStringLiteral("Löschen|Frage?")});
 }
 
 void TstMessageBoxes::systemMessageBox()
 {
+    // The guard keeps the sink in use before and puts it back afterwards.
+    const TSystemMessageGuard Sink({});
     platform::InstallSystemMessageBox();
     TSeenBox Seen;
     AnswerBox(Seen, QMessageBox::Ok);
     platform::ShowSystemError("Error while trying to allocate 400 bytes");
-    platform::SetSystemMessageSink({});
     QVERIFY(Seen.Found);
     QCOMPARE(Seen.Title, QStringLiteral("Error"));
     QCOMPARE(Seen.Text, QStringLiteral("Error while trying to allocate 400 bytes"));
@@ -257,13 +246,20 @@ void TstMessageBoxes::systemMessageBox()
 
 void TstMessageBoxes::clockCanBeReplaced()
 {
-    const platform::TClock Previous = platform::SetClock([] { return platform::TDate{2031, 7, 1}; });
+    {
+        const TClockGuard Clock([] { return platform::TDate{2031, 7, 1}; });
+        const platform::TDate Date = platform::Today();
+        QCOMPARE(Date.Year, 2031);
+        QCOMPARE(Date.Month, 7);
+        QCOMPARE(Date.Day, 1);
+    }
+    // Back on the system clock: today's date as Qt reads it, before or after the call should the
+    // day change in between.
+    const QDate Before = QDate::currentDate();
     const platform::TDate Date = platform::Today();
-    platform::SetClock(Previous);
-    QCOMPARE(Date.Year, 2031);
-    QCOMPARE(Date.Month, 7);
-    const QDate Real = QDate::currentDate();
-    QCOMPARE(platform::Today().Year, Real.year());
+    const QDate After = QDate::currentDate();
+    const QDate Got(Date.Year, Date.Month, Date.Day);
+    QVERIFY2(Got == Before || Got == After, qPrintable(Got.toString(Qt::ISODate)));
 }
 
 QTEST_MAIN(TstMessageBoxes)

@@ -1,27 +1,13 @@
 #pragma once
 
-// Scoped replacements of the hooks a test may install. Each guard installs its test double on
-// construction and puts back what was there before on destruction, so a check that fails and
-// leaves the test function early cannot leave a hook pointing at the dead test's variables.
+// Scoped replacements of the platform layer's hooks, and through tests/support/SystemHookGuards.h
+// those of the system parts: each guard puts back on destruction what was there before.
 
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "tests/support/SystemHookGuards.h"
 
 #include <string>
-#include <utility>
-
-// For a hook whose setter installs a new one and returns the previous one.
-template <typename THook, THook (*Set)(THook)> class THookGuard
-{
-public:
-    explicit THookGuard(THook Hook) : FPrevious(Set(std::move(Hook))) {}
-    ~THookGuard() { Set(std::move(FPrevious)); }
-    THookGuard(const THookGuard &) = delete;
-    THookGuard &operator=(const THookGuard &) = delete;
-
-private:
-    THook FPrevious;
-};
 
 using TClockGuard = THookGuard<platform::TClock, &platform::SetClock>;
 using TErrorBoxGuard = THookGuard<platform::TErrorBoxHook, &platform::SetErrorBoxHook>;

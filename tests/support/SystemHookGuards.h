@@ -1,0 +1,29 @@
+#pragma once
+
+// Scoped replacements of the hooks a test may install. Each guard installs its test double on
+// construction and puts back what was there before on destruction, so a check that fails and
+// leaves the test function early cannot leave a hook pointing at the dead test's variables.
+//
+// This header holds the guards of the system parts under the core and uses no Qt, so core tests
+// can take it; tests/support/HookGuards.h adds those of the platform layer.
+
+#include "system/GlobalMemory.h"
+#include "system/SystemMessage.h"
+
+#include <utility>
+
+// For a hook whose setter installs a new one and returns the previous one.
+template <typename THook, THook (*Set)(THook)> class THookGuard
+{
+public:
+    explicit THookGuard(THook Hook) : FPrevious(Set(std::move(Hook))) {}
+    ~THookGuard() { Set(std::move(FPrevious)); }
+    THookGuard(const THookGuard &) = delete;
+    THookGuard &operator=(const THookGuard &) = delete;
+
+private:
+    THook FPrevious;
+};
+
+using TBlockAllocatorGuard = THookGuard<platform::TBlockAllocator, &platform::SetBlockAllocator>;
+using TSystemMessageGuard = THookGuard<platform::TSystemMessageSink, &platform::SetSystemMessageSink>;

@@ -3,10 +3,16 @@
 #include "model/Errors.h"
 #include "system/ByteFile.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -19,6 +25,86 @@ std::int32_t DecodeInt32(const char *P)
     for (int I = 3; I >= 0; --I)
         Value = (Value << 8) | static_cast<unsigned char>(P[I]);
     return static_cast<std::int32_t>(Value);
+}
+
+// The data file read into memory, consumed from the front. Every read is checked.
+class TDataReader
+{
+public:
+    explicit TDataReader(std::string_view Bytes) : Bytes(Bytes) {}
+    // Throws EInOutError "Read beyond end of file" when fewer than 4 bytes are left.
+    std::int32_t ReadInt32() { return DecodeInt32(ReadBytes(4).data()); }
+    std::string_view ReadBytes(std::size_t Length)
+    {
+        if (Length > Bytes.size() - Pos)
+            throw EInOutError(ReadBeyondEnd);
+        std::string_view Result = Bytes.substr(Pos, Length);
+        Pos += Length;
+        return Result;
+    }
+
+private:
+    std::string_view Bytes;
+    std::size_t Pos = 0;
+};
+
+// The new contents of the data file, gathered in a small buffer and handed on to Sink in large
+// pieces; Flush hands on the rest. A failing Sink throws, and the writing stops there.
+class TDataWriter
+{
+public:
+    using TSink = std::function<void(std::string_view Bytes)>;
+
+    explicit TDataWriter(TSink Sink) : Sink(std::move(Sink)) {}
+    void WriteInt32(std::int32_t Value)
+    {
+        auto Bits = static_cast<std::uint32_t>(Value);
+        const char Le[4] = {static_cast<char>(Bits), static_cast<char>(Bits >> 8), static_cast<char>(Bits >> 16),
+                            static_cast<char>(Bits >> 24)};
+        WriteBytes(std::string_view(Le, 4));
+    }
+    void WriteBytes(std::string_view Data)
+    {
+        if (Data.size() > sizeof Buffer - Used) {
+            Flush();
+            if (Data.size() > sizeof Buffer) {
+                Sink(Data);
+                return;
+            }
+        }
+        std::memcpy(Buffer + Used, Data.data(), Data.size());
+        Used += Data.size();
+    }
+    void Flush()
+    {
+        if (Used > 0)
+            Sink(std::string_view(Buffer, Used));
+        Used = 0;
+    }
+
+private:
+    TSink Sink;
+    std::size_t Used = 0;
+    char Buffer[64 * 1024];
+};
+
+// Writes S as a counted string.
+void WriteFileString(TDataWriter &F, std::string_view S)
+{
+    if (S.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw EInOutError("String too long for the data file");
+    F.WriteInt32(static_cast<std::int32_t>(S.size()));
+    F.WriteBytes(S);
+}
+
+// Reads one counted string and returns a view of its bytes inside the reader's buffer. A negative
+// length, or one longer than what is left of the file, throws EInOutError before any buffer is made.
+std::string_view ReadCountedString(TDataReader &F)
+{
+    std::int32_t Length = F.ReadInt32();
+    if (Length < 0)
+        throw EInOutError("Invalid string length " + std::to_string(Length) + " in data file");
+    return F.ReadBytes(static_cast<std::size_t>(Length));
 }
 
 struct TStringBuffer
@@ -82,12 +168,16 @@ std::string Timestamp()
 }
 
 // Keeps the unreadable file's bytes, with the file's permission bits, under a name of their own
-// before any save can replace the file.
+// before any save can replace the file. A copy already made of the same bytes, at an earlier start,
+// is kept as it is and named again, so that the same damaged file does not fill the directory.
 [[noreturn]] void ThrowKeptAside(const std::string &Path, std::string_view Bytes, const std::string &Cause)
 {
+    const std::string Prefix = Path + ".damaged-";
     std::string Copy;
     try {
-        Copy = platform::WriteNewFile(Path + ".damaged-" + Timestamp(), Bytes, platform::PermissionsOf(Path, 0600));
+        Copy = platform::FindFileHolding(Prefix, Bytes);
+        if (Copy.empty())
+            Copy = platform::WriteNewFile(Prefix + Timestamp(), Bytes, platform::PermissionsOf(Path, 0600));
     } catch (const platform::EFileError &E) {
         throw EDataFileNotPreserved(Cause + ". The data file could not be copied aside (" + E.what() +
                                     "), so changes will not be saved over it");
@@ -96,56 +186,12 @@ std::string Timestamp()
     throw EInOutError(Cause + ". The data file was copied unchanged to \"" + Copy + "\"");
 }
 
-} // namespace
-
-std::int32_t TDataReader::ReadInt32()
+[[noreturn]] void ThrowNotRead(const std::string &Path, const std::string &Cause)
 {
-    return DecodeInt32(ReadBytes(4).data());
+    throw EDataFileNotPreserved("Cannot read \"" + Path + "\": " + Cause + ". Changes will not be saved over it");
 }
 
-std::string_view TDataReader::ReadBytes(std::size_t Length)
-{
-    if (Length > Left())
-        throw EInOutError(ReadBeyondEnd);
-    std::string_view Result = Bytes.substr(Pos, Length);
-    Pos += Length;
-    return Result;
-}
-
-void WriteFileString(TDataWriter &F, std::string_view S)
-{
-    if (S.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw EInOutError("String too long for the data file");
-    F.WriteInt32(static_cast<std::int32_t>(S.size()));
-    F.WriteBytes(S);
-}
-
-std::string_view ReadCountedString(TDataReader &F)
-{
-    std::int32_t Length = F.ReadInt32();
-    if (Length < 0)
-        throw EInOutError("Invalid string length " + std::to_string(Length) + " in data file");
-    return F.ReadBytes(static_cast<std::size_t>(Length));
-}
-
-void ReadFileString(TDataReader &F, std::string &S)
-{
-    S.assign(ReadCountedString(F));
-}
-
-std::string DataFilePath(const std::string &ProgDir)
-{
-    return ProgDir + "options.dat";
-}
-
-void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
-{
-    TDataReader F(Bytes);
-    std::int32_t ProfCount = F.ReadInt32();
-    for (std::int32_t I = 0; I < ProfCount; ++I)
-        ReadProf(F, Profs, CurFach);
-}
-
+// Writes the professors of Profs as the data file holds them; the caller flushes F.
 void WriteProfs(TDataWriter &F, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
     F.WriteInt32(static_cast<std::int32_t>(Profs.Count()));
@@ -165,6 +211,21 @@ void WriteProfs(TDataWriter &F, TDynaArray &Profs, TProfRec *&CurProf, TFachRec 
     }
 }
 
+} // namespace
+
+std::string DataFilePath(const std::string &ProgDir)
+{
+    return ProgDir + "options.dat";
+}
+
+void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
+{
+    TDataReader F(Bytes);
+    std::int32_t ProfCount = F.ReadInt32();
+    for (std::int32_t I = 0; I < ProfCount; ++I)
+        ReadProf(F, Profs, CurFach);
+}
+
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
     std::string Bytes;
@@ -177,13 +238,18 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
 void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
-    std::string Bytes;
+    platform::TFileBytes Bytes;
+    // A file too large for the memory at hand is as unread as one the system refuses to give: its
+    // bytes are not in memory to be copied aside, so it must not be saved over either.
     try {
         if (!platform::ReadWholeFile(Path, Bytes))
             return;
     } catch (const platform::EFileError &E) {
-        throw EDataFileNotPreserved("Cannot read \"" + Path + "\": " + E.what() +
-                                    ". Changes will not be saved over it");
+        ThrowNotRead(Path, E.what());
+    } catch (const std::bad_alloc &) {
+        ThrowNotRead(Path, "Not enough memory");
+    } catch (const std::length_error &) {
+        ThrowNotRead(Path, "Not enough memory");
     }
     try {
         DecodeProfs(Bytes, Profs, CurFach);

@@ -1,26 +1,26 @@
 #include "model/ProfRec.h"
 
 #include "model/Errors.h"
+#include "system/GlobalMemory.h"
 
 #include <cstring>
 #include <new>
 
 void AllocPChar(char *&P, std::string_view S)
 {
-    char *Buffer = new (std::nothrow) char[S.size() + 1];
+    const std::string_view Text = S.substr(0, S.find('\0'));
+    // Zero-filled, so the terminating zero is already there.
+    auto *Buffer = static_cast<char *>(platform::GlobalAllocZero(Text.size() + 1));
     if (!Buffer)
         throw EOutOfMemory();
-    std::size_t Length = S.find('\0');
-    if (Length == std::string_view::npos)
-        Length = S.size();
-    std::memcpy(Buffer, S.data(), Length);
-    Buffer[Length] = '\0';
+    if (!Text.empty())
+        std::memcpy(Buffer, Text.data(), Text.size());
     P = Buffer;
 }
 
 void StrDispose(char *&P)
 {
-    delete[] P;
+    platform::GlobalFreeBlock(P);
     P = nullptr;
 }
 

@@ -25,7 +25,8 @@ struct TProfRec
 };
 
 // Sets P to a new buffer with S up to its end or up to a zero byte inside it, and a terminating zero.
-// Does not release what P held. Throws EOutOfMemory when no buffer can be had.
+// Does not release what P held. The buffer comes from the replaceable allocator of system/GlobalMemory.h.
+// Throws EOutOfMemory when no buffer can be had.
 void AllocPChar(char *&P, std::string_view S);
 // Releases a buffer made by AllocPChar and sets P to null.
 void StrDispose(char *&P);

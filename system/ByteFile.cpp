@@ -1,11 +1,15 @@
 #include "system/ByteFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -13,7 +17,7 @@ namespace {
 
 [[noreturn]] void ThrowErrno(int Errno)
 {
-    throw EFileError(std::strerror(Errno), Errno);
+    throw EFileError(std::strerror(Errno));
 }
 
 // Closes Fd now and reports the result, since close can be the first to see a failed write-back.
@@ -113,12 +117,58 @@ unsigned CreationMode()
 
 } // namespace
 
-bool ReadWholeFile(const std::string &Path, std::string &Bytes)
+// Calls Take with every piece of the open file Fd up to its end.
+template <class TTake> void ReadPieces(int Fd, TTake Take)
+{
+    char Chunk[65536];
+    for (;;) {
+        ssize_t Got = ::read(Fd, Chunk, sizeof Chunk);
+        if (Got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno);
+        }
+        if (Got == 0)
+            return;
+        if (!Take(std::string_view(Chunk, static_cast<std::size_t>(Got))))
+            return;
+    }
+}
+
+int OpenForReading(const std::string &Path)
 {
     int Raw;
     do
         Raw = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     while (Raw < 0 && errno == EINTR);
+    return Raw;
+}
+
+// Whether the file Path holds exactly Bytes; compared piece by piece, so that a large file is
+// never held in memory twice.
+bool Holds(const std::string &Path, std::string_view Bytes)
+{
+    const int Raw = OpenForReading(Path);
+    if (Raw < 0)
+        return false;
+    TFd Fd(Raw);
+    std::size_t Same = 0;
+    bool Differs = false;
+    try {
+        ReadPieces(Fd.Get(), [&](std::string_view Piece) {
+            Differs = Piece != Bytes.substr(Same, Piece.size());
+            Same += Piece.size();
+            return !Differs;
+        });
+    } catch (const EFileError &) {
+        return false;
+    }
+    return !Differs && Same == Bytes.size();
+}
+
+bool ReadWholeFile(const std::string &Path, TFileBytes &Bytes)
+{
+    const int Raw = OpenForReading(Path);
     if (Raw < 0) {
         if (errno == ENOENT)
             return false;
@@ -129,18 +179,11 @@ bool ReadWholeFile(const std::string &Path, std::string &Bytes)
     struct stat Info;
     if (::fstat(Fd.Get(), &Info) == 0 && Info.st_size > 0)
         Bytes.reserve(static_cast<std::size_t>(Info.st_size));
-    char Chunk[65536];
-    for (;;) {
-        ssize_t Got = ::read(Fd.Get(), Chunk, sizeof Chunk);
-        if (Got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno);
-        }
-        if (Got == 0)
-            return true;
-        Bytes.append(Chunk, static_cast<std::size_t>(Got));
-    }
+    ReadPieces(Fd.Get(), [&Bytes](std::string_view Piece) {
+        Bytes.append(Piece);
+        return true;
+    });
+    return true;
 }
 
 TReplacementFile::TReplacementFile(const std::string &Path) : Path(ResolvedPath(Path))
@@ -216,6 +259,30 @@ std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes, unsi
     }
     SyncDirectory(Path);
     return Path;
+}
+
+std::string FindFileHolding(const std::string &Prefix, std::string_view Bytes)
+{
+    const std::size_t Slash = Prefix.find_last_of('/');
+    const std::string Dir = Slash == std::string::npos ? std::string() : Prefix.substr(0, Slash + 1);
+    const std::string NameStart = Prefix.substr(Dir.size());
+    DIR *Listing = ::opendir(Dir.empty() ? "." : Dir.c_str());
+    if (!Listing)
+        return {};
+    std::vector<std::string> Names;
+    while (const dirent *Entry = ::readdir(Listing))
+        if (std::string_view(Entry->d_name).starts_with(NameStart))
+            Names.emplace_back(Entry->d_name);
+    ::closedir(Listing);
+    std::sort(Names.begin(), Names.end());
+    for (const std::string &Name : Names) {
+        const std::string Path = Dir + Name;
+        struct stat Info;
+        if (::lstat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
+            static_cast<std::uint64_t>(Info.st_size) == Bytes.size() && Holds(Path, Bytes))
+            return Path;
+    }
+    return {};
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/GlobalMemory.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,17 +13,18 @@ namespace platform {
 class EFileError : public std::runtime_error
 {
 public:
-    EFileError(const std::string &Cause, int Errno) : std::runtime_error(Cause), ErrnoValue(Errno) {}
-    int Errno() const { return ErrnoValue; }
-
-private:
-    int ErrnoValue;
+    using std::runtime_error::runtime_error;
 };
+
+// A whole file in memory. Its buffer comes from the replaceable allocator, so that tests can make
+// a file too large for the memory at hand.
+using TFileBytes = std::basic_string<char, std::char_traits<char>, TGlobalAllocator<char>>;
 
 // Reads the whole file into Bytes. Returns false when there is no such file. Any other failure,
 // to open or to read, throws EFileError: the file exists, and a caller that took it for missing
-// would later replace it.
-bool ReadWholeFile(const std::string &Path, std::string &Bytes);
+// would later replace it. A file larger than the memory at hand throws std::bad_alloc or
+// std::length_error.
+bool ReadWholeFile(const std::string &Path, TFileBytes &Bytes);
 
 // A new version of the file Path, written beside it and put in its place by Commit, so that Path
 // holds either its old or its new contents, never a mix. An existing Path keeps its permission bits;
@@ -53,5 +56,10 @@ std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes, unsi
 
 // The permission bits of an existing file, or Fallback when it cannot be asked.
 unsigned PermissionsOf(const std::string &Path, unsigned Fallback);
+
+// The name, as WriteNewFile would give it, of a regular file named Prefix followed by anything
+// that holds exactly Bytes; the lowest such name in byte order, or an empty string when there is
+// none. Files that cannot be read are passed over.
+std::string FindFileHolding(const std::string &Prefix, std::string_view Bytes);
 
 } // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace platform {
 
-// Where the record arrays get their blocks from. Alloc hands out a zero-filled block
-// or null on failure; Free takes back what Alloc gave (null is allowed).
+// Where the model's memory comes from: the record arrays' blocks, the records' strings and the data
+// file's bytes. Alloc hands out a zero-filled block or null on failure; Free takes back what Alloc
+// gave (null is allowed).
 struct TBlockAllocator
 {
     void *(*Alloc)(std::size_t Bytes);
@@ -19,5 +21,28 @@ void GlobalFreeBlock(void *Block);
 // Tests use it to make allocations fail; blocks must go back to the allocator that made them.
 TBlockAllocator SetBlockAllocator(TBlockAllocator Allocator);
 TBlockAllocator DefaultBlockAllocator();
+
+// A standard allocator on GlobalAllocZero, for containers that tests must be able to run out of
+// memory: throws std::bad_alloc when no block can be had.
+template <class T> struct TGlobalAllocator
+{
+    using value_type = T;
+
+    TGlobalAllocator() = default;
+    template <class U> TGlobalAllocator(const TGlobalAllocator<U> &) noexcept {}
+
+    T *allocate(std::size_t Count)
+    {
+        if (Count > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        void *Block = GlobalAllocZero(Count * sizeof(T));
+        if (!Block)
+            throw std::bad_alloc();
+        return static_cast<T *>(Block);
+    }
+    void deallocate(T *Block, std::size_t) noexcept { GlobalFreeBlock(Block); }
+
+    template <class U> bool operator==(const TGlobalAllocator<U> &) const noexcept { return true; }
+};
 
 } // namespace platform

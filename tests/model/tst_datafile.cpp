@@ -1,4 +1,5 @@
 #include "model/Errors.h"
+#include "tests/model/FailingAllocator.h"
 #include "tests/support/ModelFixture.h"
 
 #include <QtTest>
@@ -228,18 +229,63 @@ private slots:
         }
     }
 
-    void secondFailedLoadGetsItsOwnCopy()
+    // A damaged file found again at the next start is not copied again while an identical copy is
+    // there; the message names that copy. A file damaged otherwise gets a copy of its own.
+    void damagedFileIsCopiedOnceForTheSameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("First");
+        QTest::addColumn<QByteArray>("Second");
+        QTest::addColumn<int>("Copies");
+        QTest::newRow("same bytes again") << Le32(1) << Le32(1) << 1;
+        QTest::newRow("other bytes of the same size") << Le32(1) << Le32(2) << 2;
+        QTest::newRow("longer file beginning with the same bytes") << Le32(1) << Le32(1) + Counted("A") << 2;
+    }
+    void damagedFileIsCopiedOnceForTheSameBytes()
+    {
+        QFETCH(QByteArray, First);
+        QFETCH(QByteArray, Second);
+        QFETCH(int, Copies);
+        QTemporaryDir Dir;
+        QStringList Messages;
+        for (const QByteArray &Bytes : {First, Second}) {
+            QVERIFY(WriteAllBytes(DataPath(Dir.path()), Bytes));
+            TModelFixture M;
+            try {
+                LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+                QFAIL("no error");
+            } catch (const EInOutError &E) {
+                Messages << QString::fromStdString(E.what());
+            }
+        }
+        const QStringList Files = OtherFiles(Dir.path());
+        QCOMPARE(Files.size(), Copies);
+        // Each message names the copy that holds the bytes just read.
+        const QByteArrayList Read{First, Second};
+        for (int I = 0; I < 2; ++I) {
+            const QString Copy = Messages[I].section('"', 1, 1);
+            QVERIFY2(Files.contains(QFileInfo(Copy).fileName()), qPrintable(Messages[I]));
+            QCOMPARE(ReadAllBytes(Copy), Read[I]);
+        }
+        QCOMPARE(Messages[0] == Messages[1], Copies == 1);
+    }
+
+    // Only a regular file with exactly the same bytes counts as the copy already made.
+    void copyAsideIgnoresWhatIsNotTheSameFile()
     {
         QTemporaryDir Dir;
+        const QString Prefix = DataPath(Dir.path()) + ".damaged-";
+        QVERIFY(QDir().mkdir(Prefix + "a-directory"));
+        QVERIFY(WriteAllBytes(Prefix + "other-bytes", Le32(7)));
+        QVERIFY(WriteAllBytes(Dir.path() + "/elsewhere", Le32(1)));
+        QVERIFY(QFile::link(Dir.path() + "/elsewhere", Prefix + "a-link"));
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
-        for (int I = 0; I < 2; ++I) {
-            TModelFixture M;
-            QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
-        }
-        const QStringList Copies = OtherFiles(Dir.path());
-        QCOMPARE(Copies.size(), 2);
-        for (const QString &Copy : Copies)
-            QCOMPARE(ReadAllBytes(Dir.path() + "/" + Copy), Le32(1));
+        TModelFixture M;
+        QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
+        QStringList Made = OtherFiles(Dir.path());
+        for (const char *Existing : {"options.dat.damaged-other-bytes", "options.dat.damaged-a-link", "elsewhere"})
+            QVERIFY(Made.removeOne(Existing));
+        QCOMPARE(Made.size(), 1);
+        QCOMPARE(ReadAllBytes(Dir.path() + "/" + Made.first()), Le32(1));
     }
 
     void badStringLengthIsAnError_data()
@@ -267,6 +313,47 @@ private slots:
             QVERIFY2(QString(E.what()).startsWith(Message + ". The data file was copied unchanged to "), E.what());
         }
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), File);
+    }
+
+    // A file too large for the memory at hand cannot be read, nor copied aside from memory: nothing may
+    // be saved over it. One whose bytes were read but whose records found no memory is kept aside.
+    void loadWithoutMemory_data()
+    {
+        QTest::addColumn<int>("Granted");
+        QTest::addColumn<bool>("Preserved");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("no memory for the file's bytes")
+            << 0 << false << "Cannot read \"%1\": Not enough memory. Changes will not be saved over it";
+        QTest::newRow("no memory for the first record")
+            << 1 << true << "Out of memory. The data file was copied unchanged to \"%1.damaged-";
+    }
+    void loadWithoutMemory()
+    {
+        QFETCH(int, Granted);
+        QFETCH(bool, Preserved);
+        QFETCH(QString, Message);
+        QTemporaryDir Dir;
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), ExampleFile()));
+        TFailingAllocator Allocator;
+        TModelFixture M;
+        TFailingAllocator::FailAfter = Granted;
+        try {
+            LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            QFAIL("no error");
+        } catch (const EDataFileNotPreserved &E) {
+            QVERIFY2(!Preserved, E.what());
+            QCOMPARE(QString(E.what()), Message.arg(DataPath(Dir.path())));
+        } catch (const EInOutError &E) {
+            QVERIFY2(Preserved, E.what());
+            QVERIFY2(QString(E.what()).startsWith(Message.arg(DataPath(Dir.path()))), E.what());
+        }
+        TFailingAllocator::FailAfter = -1;
+        QCOMPARE(M.Profs.Count(), 0u);
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), ExampleFile());
+        const QStringList Copies = OtherFiles(Dir.path());
+        QCOMPARE(Copies.size(), Preserved ? 1 : 0);
+        if (Preserved)
+            QCOMPARE(ReadAllBytes(Dir.path() + "/" + Copies.first()), ExampleFile());
     }
 
     // The copy of a damaged file is as private as the file itself.

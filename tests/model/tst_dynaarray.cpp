@@ -1,12 +1,11 @@
 #include "model/DynaArray.h"
 #include "model/Errors.h"
-#include "system/GlobalMemory.h"
-#include "system/SystemMessage.h"
+#include "tests/model/FailingAllocator.h"
 
 #include <QtTest>
 
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -17,23 +16,14 @@ struct TRec20
 };
 static_assert(sizeof(TRec20) == 20);
 
-// An allocator that records the sizes asked for and can be told to fail, standing in for the system's.
-struct TTestAllocator
+// What the system messages said since the allocator was installed.
+QStringList Messages()
 {
-    static inline std::vector<std::size_t> Requests;
-    static inline int FailAfter = -1; // number of successful allocations before failing; -1: never
-
-    static void *Alloc(std::size_t Bytes)
-    {
-        Requests.push_back(Bytes);
-        if (FailAfter == 0)
-            return nullptr;
-        if (FailAfter > 0)
-            --FailAfter;
-        return std::calloc(Bytes, 1);
-    }
-    static void Free(void *Block) { std::free(Block); }
-};
+    QStringList Texts;
+    for (const std::string &Text : TFailingAllocator::Messages)
+        Texts << QString::fromStdString(Text);
+    return Texts;
+}
 
 bool AllZero(const void *P, std::size_t Bytes)
 {
@@ -63,25 +53,11 @@ class TstDynaArray : public QObject
 {
     Q_OBJECT
 
-    platform::TBlockAllocator Saved;
-    platform::TSystemMessageSink SavedSink;
-    QStringList Messages;
+    std::optional<TFailingAllocator> Allocator;
 
 private slots:
-    void init()
-    {
-        TTestAllocator::Requests.clear();
-        TTestAllocator::FailAfter = -1;
-        Saved = platform::SetBlockAllocator({&TTestAllocator::Alloc, &TTestAllocator::Free});
-        Messages.clear();
-        SavedSink = platform::SetSystemMessageSink(
-            [this](const std::string &Text) { Messages << QString::fromStdString(Text); });
-    }
-    void cleanup()
-    {
-        platform::SetBlockAllocator(Saved);
-        platform::SetSystemMessageSink(SavedSink);
-    }
+    void init() { Allocator.emplace(); }
+    void cleanup() { Allocator.reset(); }
 
     void newArrayHoldsNothingAndLeavesCursorAlone()
     {
@@ -95,7 +71,7 @@ private slots:
         A.First();
         QVERIFY(!A.Next());
         QCOMPARE(Cursor, &Marker);
-        QVERIFY(TTestAllocator::Requests.empty());
+        QVERIFY(TFailingAllocator::Requests.empty());
     }
 
     void firstAddAllocatesOneZeroFilledStep()
@@ -103,7 +79,7 @@ private slots:
         TRec20 *Cursor = nullptr;
         TDynaArray A(&Cursor);
         void *Rec = A.Add();
-        QCOMPARE(TTestAllocator::Requests, std::vector<std::size_t>{2000});
+        QCOMPARE(TFailingAllocator::Requests, std::vector<std::size_t>{2000});
         QCOMPARE(A.AllocSize(), 2000u);
         QCOMPARE(static_cast<void *>(Cursor), Rec);
         QCOMPARE(A.Index(), 0);
@@ -118,7 +94,7 @@ private slots:
         const void *OldData = A.Data();
         void *Rec = A.Add();
         QCOMPARE(A.AllocSize(), 4000u);
-        QCOMPARE(TTestAllocator::Requests, (std::vector<std::size_t>{2000, 4000}));
+        QCOMPARE(TFailingAllocator::Requests, (std::vector<std::size_t>{2000, 4000}));
         QVERIFY(A.Data() != OldData);
         QCOMPARE(static_cast<void *>(Cursor), Rec);
         QVERIFY(InBlock(A, Cursor));
@@ -281,16 +257,16 @@ private slots:
         TDynaArray A(&Cursor);
         FillRecords(A, Before);
         const void *Data = A.Data();
-        TTestAllocator::FailAfter = 0;
+        TFailingAllocator::FailAfter = 0;
         QVERIFY_THROWS_EXCEPTION(EOutOfMemory, A.Add());
-        QCOMPARE(Messages, QStringList{Message});
+        QCOMPARE(Messages(), QStringList{Message});
         QCOMPARE(A.Count(), std::uint32_t(Before));
         QCOMPARE(A.Data(), Data);
         QCOMPARE(A.AllocSize(), std::uint32_t(Before ? 2000 : 0));
         for (int I = 0; I < Before; ++I)
             QCOMPARE(static_cast<TRec20 *>(A.Select(I))->Values[0], I);
         // Memory is back: the array works on.
-        TTestAllocator::FailAfter = -1;
+        TFailingAllocator::FailAfter = -1;
         A.Add();
         QCOMPARE(A.Count(), std::uint32_t(Before + 1));
         QVERIFY(InBlock(A, Cursor));
@@ -303,20 +279,20 @@ private slots:
         TRec20 *Cursor = nullptr;
         TDynaArray A(&Cursor);
         FillRecords(A, 101);
-        TTestAllocator::FailAfter = 0;
+        TFailingAllocator::FailAfter = 0;
         A.Delete(0);
-        QCOMPARE(Messages, QStringList{"Error while trying to allocate 2000 bytes of RAM. Not enough memory."});
+        QCOMPARE(Messages(), QStringList{"Error while trying to allocate 2000 bytes of RAM. Not enough memory."});
         QCOMPARE(A.Count(), 100u);
         QCOMPARE(A.AllocSize(), 4000u);
         QCOMPARE(Cursor, nullptr);
         for (int I = 0; I < 100; ++I)
             QCOMPARE(static_cast<TRec20 *>(A.Select(I))->Values[0], I + 1);
 
-        TTestAllocator::FailAfter = 0;
+        TFailingAllocator::FailAfter = 0;
         for (int I = 0; I < 50; ++I)
             A.Delete(99 - I);
         QCOMPARE(A.Count(), 50u);
-        TTestAllocator::FailAfter = -1;
+        TFailingAllocator::FailAfter = -1;
         A.Add(); // 51 records want 2000 bytes: a smaller block than the one held
         QCOMPARE(A.AllocSize(), 2000u);
         for (int I = 0; I < 50; ++I)
@@ -332,9 +308,9 @@ private slots:
         TBig *Cursor = nullptr;
         TDynaArray A(&Cursor);
         QVERIFY_THROWS_EXCEPTION(EOutOfMemory, A.Add());
-        QCOMPARE(Messages, QStringList{"Error while trying to allocate 5000000000 bytes of RAM. Not enough memory."});
+        QCOMPARE(Messages(), QStringList{"Error while trying to allocate 5000000000 bytes of RAM. Not enough memory."});
         QCOMPARE(A.Count(), 0u);
-        QVERIFY(TTestAllocator::Requests.empty());
+        QVERIFY(TFailingAllocator::Requests.empty());
     }
 };
 

@@ -1,6 +1,7 @@
 // Loads and saves a data file of 10,000 professors with 10 subjects each, and in the same run
 // reads and writes the same bytes with one plain read and one plain write. Runs alternate, so
 // drift of the machine's speed hits both sides alike; medians and their ratios are printed.
+// All files lie in a new directory inside the given one (default: $TMPDIR or /tmp), removed at the end.
 // Usage: bench_datafile [directory] [runs]
 #include "model/DataFile.h"
 #include "model/FachValues.h"
@@ -12,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +23,34 @@
 namespace {
 
 using TModel = TModelHolder;
+
+// Ends the run through main, so that the scratch directory is still removed.
+[[noreturn]] void Fail(const std::string &What)
+{
+    throw std::runtime_error(What);
+}
+
+// A new directory of its own inside Parent, removed with everything in it at the end of the run.
+class TScratchDir
+{
+public:
+    explicit TScratchDir(const std::string &Parent)
+    {
+        std::string Template = Parent + "/bench_datafile-XXXXXX";
+        if (!::mkdtemp(Template.data()))
+            Fail("cannot make a directory in " + Parent + ": " + std::strerror(errno));
+        Path = Template + "/";
+    }
+    ~TScratchDir()
+    {
+        std::error_code Ignored;
+        std::filesystem::remove_all(Path, Ignored);
+    }
+    TScratchDir(const TScratchDir &) = delete;
+    TScratchDir &operator=(const TScratchDir &) = delete;
+
+    std::string Path;
+};
 
 void Fill(TModel &M)
 {
@@ -50,7 +81,7 @@ void PlainWrite(const std::string &Path, const std::string &Bytes, bool Sync = f
     int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (Fd < 0 || ::write(Fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()) ||
         (Sync && ::fsync(Fd) != 0) || ::close(Fd) != 0)
-        std::abort();
+        Fail("plain write of " + Path + " failed");
 }
 
 std::size_t PlainRead(const std::string &Path, std::size_t Size)
@@ -60,53 +91,46 @@ std::size_t PlainRead(const std::string &Path, std::size_t Size)
     ssize_t Got = ::read(Fd, Buffer.get(), Size + 1);
     ::close(Fd);
     if (Got <= 0)
-        std::abort();
+        Fail("plain read of " + Path + " failed");
     return static_cast<std::size_t>(Got);
 }
 
 struct TAllocations
 {
     std::vector<void *> Blocks;
-    std::vector<char *> Strings;
     ~TAllocations()
     {
         for (void *Block : Blocks)
             std::free(Block);
-        for (char *String : Strings)
-            delete[] String;
     }
 };
 
-// Only the allocations a load cannot avoid in this model: a zero-filled block of 100 records for
-// every subject array and for every step of the professor array, and a buffer for every string.
+// Only the allocations a load cannot avoid in this model, zero-filled as the model's allocator makes
+// them: a block of 100 records for every subject array and for every step of the professor array,
+// and a buffer for every string.
 void AllocateLikeALoad(TModel &Source, TAllocations &A)
 {
     std::vector<void *> &Blocks = A.Blocks;
-    std::vector<char *> &Strings = A.Strings;
-    Blocks.reserve(Source.Profs.Count() + Source.Profs.Count() / 100 + 1);
-    Strings.reserve(Source.Profs.Count() * 21);
+    Blocks.reserve(Source.Profs.Count() * 22 + Source.Profs.Count() / 100 + 1);
     for (std::uint32_t Step = 1; Step <= (Source.Profs.Count() + 99) / 100; ++Step)
         Blocks.push_back(std::calloc(Step * 100, sizeof(TProfRec)));
     Source.Profs.First();
     while (Source.Profs.Next()) {
         Blocks.push_back(std::calloc(100, sizeof(TFachRec)));
-        Strings.push_back(new char[std::strlen(Source.CurProf->Name) + 1]);
+        Blocks.push_back(std::calloc(std::strlen(Source.CurProf->Name) + 1, 1));
         Source.CurProf->Faecher->First();
         while (Source.CurProf->Faecher->Next()) {
-            Strings.push_back(new char[std::strlen(Source.CurFach->Name) + 1]);
-            Strings.push_back(new char[std::strlen(Source.CurFach->Kuerzel) + 1]);
+            Blocks.push_back(std::calloc(std::strlen(Source.CurFach->Name) + 1, 1));
+            Blocks.push_back(std::calloc(std::strlen(Source.CurFach->Kuerzel) + 1, 1));
         }
     }
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+// One run of the whole comparison in Dir.
+int Run(const std::string &Dir, int Runs)
 {
-    std::string Dir = argc > 1 ? argv[1] : ".";
-    if (Dir.back() != '/')
-        Dir += '/';
-    const int Runs = argc > 2 ? std::atoi(argv[2]) : 15;
     const std::string PlainPath = Dir + "plain.dat";
 
     TModel Source;
@@ -134,12 +158,12 @@ int main(int argc, char **argv)
             LoadDataFile(Dir, Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
             Load.push_back(Seconds(T));
             if (Loaded.Profs.Count() != 10000)
-                std::abort();
+                Fail("the load lost professors");
         }
 
         T = std::chrono::steady_clock::now();
         if (PlainRead(PlainPath, Bytes.size()) != Bytes.size())
-            std::abort();
+            Fail("the plain read was short");
         Read.push_back(Seconds(T));
 
         {
@@ -149,7 +173,6 @@ int main(int argc, char **argv)
             Allocate.push_back(Seconds(T));
         }
     }
-    ::unlink(PlainPath.c_str());
 
     std::printf("file: %zu bytes, 10000 professors x 10 subjects, %d runs, medians\n", Bytes.size(), Runs);
     std::printf("save  %8.3f ms   plain write %8.3f ms   ratio %.2f\n", Median(Save) * 1e3, Median(Write) * 1e3,
@@ -161,4 +184,18 @@ int main(int argc, char **argv)
     std::printf("load's allocations alone %8.3f ms (load / allocations %.2f, allocations / plain read %.2f)\n",
                 Median(Allocate) * 1e3, Median(Load) / Median(Allocate), Median(Allocate) / Median(Read));
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    const char *Tmp = std::getenv("TMPDIR");
+    const std::string Parent = argc > 1 && *argv[1] ? argv[1] : Tmp && *Tmp ? Tmp : "/tmp";
+    const int Runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 15);
+    try {
+        TScratchDir Dir(Parent);
+        return Run(Dir.Path, Runs);
+    } catch (const std::exception &E) {
+        std::fprintf(stderr, "bench_datafile: %s\n", E.what());
+        return 1;
+    }
 }

@@ -35,9 +35,6 @@ TDynaArray::TDynaArray(std::uint32_t RecSize, void *Cursor, TPublishFn PublishFn
 TDynaArray::~TDynaArray()
 {
     platform::GlobalFreeBlock(FData);
-    FData = nullptr;
-    FCurrent = nullptr;
-    FIndex = -1;
 }
 
 std::uint64_t TDynaArray::BlockSizeFor(std::uint32_t Records) const

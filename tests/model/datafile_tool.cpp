@@ -32,29 +32,22 @@ int main(int argc, char **argv)
     TFachRec *CurFach = nullptr;
     TDynaArray Profs(&CurProf);
     int Result = 0;
-    if (std::string(argv[2]) == "load") {
-        try {
+    try {
+        if (std::string(argv[2]) == "load") {
             LoadDataFile(Dir, Profs, CurProf, CurFach);
             std::printf("loaded %u\n", Profs.Count());
-        } catch (const EDataFileNotPreserved &E) {
-            std::printf("not preserved: %s\n", E.what());
-            Result = 1;
-        } catch (const std::exception &E) {
-            std::printf("%s\n", E.what());
-            Result = 1;
+        } else {
+            std::vector<TFachValues> Faecher;
+            for (int J = 0; J < 3; ++J)
+                Faecher.push_back({"Fach " + std::to_string(J), "F" + std::to_string(J), 1 + J % 2, 2000 + J, 2});
+            for (int I = 0, Count = std::atoi(argv[2]); I < Count; ++I)
+                AddProf(Profs, CurProf, CurFach, "Prof. Dr. Nummer " + std::to_string(I), Faecher);
+            SaveDataFile(Dir, Profs, CurProf, CurFach);
+            std::puts("saved");
         }
-        ReleaseProfs(Profs, CurProf, CurFach);
-        return Result;
-    }
-    int Count = std::atoi(argv[2]);
-    try {
-        std::vector<TFachValues> Faecher;
-        for (int J = 0; J < 3; ++J)
-            Faecher.push_back({"Fach " + std::to_string(J), "F" + std::to_string(J), 1 + J % 2, 2000 + J, 2});
-        for (int I = 0; I < Count; ++I)
-            AddProf(Profs, CurProf, CurFach, "Prof. Dr. Nummer " + std::to_string(I), Faecher);
-        SaveDataFile(Dir, Profs, CurProf, CurFach);
-        std::puts("saved");
+    } catch (const EDataFileNotPreserved &E) {
+        std::printf("not preserved: %s\n", E.what());
+        Result = 1;
     } catch (const std::exception &E) {
         std::printf("%s\n", E.what());
         Result = 1;

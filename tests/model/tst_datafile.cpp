@@ -32,6 +32,20 @@ QStringList OtherFiles(const QString &Dir)
     return Files;
 }
 
+// The message of the error the load throws, behind "not preserved: " when the file may not be
+// saved over, as datafile_tool prints it; "no error" when the load throws none.
+QString LoadError(const QTemporaryDir &Dir, TModelFixture &M)
+{
+    try {
+        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+    } catch (const EDataFileNotPreserved &E) {
+        return "not preserved: " + QString::fromStdString(E.what());
+    } catch (const EInOutError &E) {
+        return QString::fromStdString(E.what());
+    }
+    return "no error";
+}
+
 QByteArray ExampleFile()
 {
     return QByteArray::fromHex("01000000"
@@ -196,12 +210,7 @@ private slots:
             QTemporaryDir Dir;
             QVERIFY(WriteAllBytes(DataPath(Dir.path()), Part));
             TModelFixture M;
-            QString Message;
-            try {
-                LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
-            } catch (const EInOutError &E) {
-                Message = QString::fromStdString(E.what());
-            }
+            const QString Message = LoadError(Dir, M);
             QVERIFY2(Message.startsWith("Read beyond end of file. The data file was copied unchanged to "),
                      qPrintable(QString("cut %1: %2").arg(Cut).arg(Message)));
 
@@ -250,12 +259,7 @@ private slots:
         for (const QByteArray &Bytes : {First, Second}) {
             QVERIFY(WriteAllBytes(DataPath(Dir.path()), Bytes));
             TModelFixture M;
-            try {
-                LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
-                QFAIL("no error");
-            } catch (const EInOutError &E) {
-                Messages << QString::fromStdString(E.what());
-            }
+            Messages << LoadError(Dir, M);
         }
         const QStringList Files = OtherFiles(Dir.path());
         QCOMPARE(Files.size(), Copies);
@@ -306,12 +310,8 @@ private slots:
         QTemporaryDir Dir;
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
         TModelFixture M;
-        try {
-            LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
-            QFAIL("no error");
-        } catch (const EInOutError &E) {
-            QVERIFY2(QString(E.what()).startsWith(Message + ". The data file was copied unchanged to "), E.what());
-        }
+        const QString Error = LoadError(Dir, M);
+        QVERIFY2(Error.startsWith(Message + ". The data file was copied unchanged to "), qPrintable(Error));
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), File);
     }
 
@@ -323,7 +323,7 @@ private slots:
         QTest::addColumn<bool>("Preserved");
         QTest::addColumn<QString>("Message");
         QTest::newRow("no memory for the file's bytes")
-            << 0 << false << "Cannot read \"%1\": Not enough memory. Changes will not be saved over it";
+            << 0 << false << "not preserved: Cannot read \"%1\": Not enough memory. Changes will not be saved over it";
         QTest::newRow("no memory for the first record")
             << 1 << true << "Out of memory. The data file was copied unchanged to \"%1.damaged-";
     }
@@ -337,17 +337,9 @@ private slots:
         TFailingAllocator Allocator;
         TModelFixture M;
         TFailingAllocator::FailAfter = Granted;
-        try {
-            LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
-            QFAIL("no error");
-        } catch (const EDataFileNotPreserved &E) {
-            QVERIFY2(!Preserved, E.what());
-            QCOMPARE(QString(E.what()), Message.arg(DataPath(Dir.path())));
-        } catch (const EInOutError &E) {
-            QVERIFY2(Preserved, E.what());
-            QVERIFY2(QString(E.what()).startsWith(Message.arg(DataPath(Dir.path()))), E.what());
-        }
+        const QString Error = LoadError(Dir, M);
         TFailingAllocator::FailAfter = -1;
+        QVERIFY2(Error.startsWith(Message.arg(DataPath(Dir.path()))), qPrintable(Error));
         QCOMPARE(M.Profs.Count(), 0u);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), ExampleFile());
         const QStringList Copies = OtherFiles(Dir.path());
@@ -377,13 +369,9 @@ private slots:
         QTemporaryDir Dir;
         QVERIFY(QDir(Dir.path()).mkdir("options.dat"));
         TModelFixture M;
-        try {
-            LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
-            QFAIL("no error");
-        } catch (const EDataFileNotPreserved &E) {
-            QCOMPARE(QString(E.what()), QString("Cannot read \"%1\": Is a directory. Changes will not be saved over it")
-                                            .arg(DataPath(Dir.path())));
-        }
+        QCOMPARE(LoadError(Dir, M),
+                 QString("not preserved: Cannot read \"%1\": Is a directory. Changes will not be saved over it")
+                     .arg(DataPath(Dir.path())));
         QCOMPARE(M.Profs.Count(), 0u);
     }
 

@@ -167,6 +167,15 @@ std::string Timestamp()
     return Text;
 }
 
+// The cause of a failure in the words the user is shown: the standard library names its own
+// exceptions for programmers.
+std::string CauseOf(const std::exception &E)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&E) || dynamic_cast<const std::length_error *>(&E))
+        return "Not enough memory";
+    return E.what();
+}
+
 // Keeps the unreadable file's bytes, with the file's permission bits, under a name of their own
 // before any save can replace the file. A copy already made of the same bytes, at an earlier start,
 // is kept as it is and named again, so that the same damaged file does not fill the directory.
@@ -178,8 +187,8 @@ std::string Timestamp()
         Copy = platform::FindFileHolding(Prefix, Bytes);
         if (Copy.empty())
             Copy = platform::WriteNewFile(Prefix + Timestamp(), Bytes, platform::PermissionsOf(Path, 0600));
-    } catch (const platform::EFileError &E) {
-        throw EDataFileNotPreserved(Cause + ". The data file could not be copied aside (" + E.what() +
+    } catch (const std::exception &E) {
+        throw EDataFileNotPreserved(Cause + ". The data file could not be copied aside (" + CauseOf(E) +
                                     "), so changes will not be saved over it");
     }
     // Quoted, so that the full stop of the error box does not stick to the name.
@@ -244,17 +253,13 @@ void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TF
     try {
         if (!platform::ReadWholeFile(Path, Bytes))
             return;
-    } catch (const platform::EFileError &E) {
-        ThrowNotRead(Path, E.what());
-    } catch (const std::bad_alloc &) {
-        ThrowNotRead(Path, "Not enough memory");
-    } catch (const std::length_error &) {
-        ThrowNotRead(Path, "Not enough memory");
+    } catch (const std::exception &E) {
+        ThrowNotRead(Path, CauseOf(E));
     }
     try {
         DecodeProfs(Bytes, Profs, CurFach);
     } catch (const std::exception &E) {
-        ThrowKeptAside(Path, Bytes, E.what());
+        ThrowKeptAside(Path, Bytes, CauseOf(E));
     }
 }
 

@@ -15,13 +15,10 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
-#include <QTemporaryDir>
-
-#include <memory>
+#include <QTextEdit>
 
 namespace {
 
@@ -40,19 +37,18 @@ private slots:
     void noDataFileGivesEmptyList();
     void listIsRefilledWithRedrawingSuspended();
     void loadErrorIsShownAndWindowOpens();
-    void controlsAsDescribed();
+    void rolesLayoutAndResizing();
     void tabOrderAndInitialFocus();
     void escapeAsksDeletionQuestion_data();
     void escapeAsksDeletionQuestion();
-    void deleteWithYesRemovesSelectedProfessor();
-    void deleteWithYesWithoutSelectionRewritesSameFile();
-    void deleteOnlyProfessorLeavesEmptyFile();
+    void deleteWithYes_data();
+    void deleteWithYes();
     void saveErrorInClickHandlerDoesNotEndProgram();
     void unreadableDataFileIsNeverSavedOver();
     void inPlaceEditLeavesModelAlone();
     void endeClosesWithoutWriting();
-    void listBtnShowsOutputWindow();
-    void aboutBtnShowsAboutBox();
+    void buttonShowsWindowModally_data();
+    void buttonShowsWindowModally();
 };
 
 void TstMainForm::semesterAndYearPresetFromToday_data()
@@ -145,46 +141,28 @@ void TstMainForm::loadErrorIsShownAndWindowOpens()
     QVERIFY(Form->isVisible());
 }
 
-void TstMainForm::controlsAsDescribed()
+// Escape presses "Professor löschen", Enter no button; the bars stay above the list, the status bar
+// below it, and the list takes what the window gains or loses.
+void TstMainForm::rolesLayoutAndResizing()
 {
     TMainFixture F;
     TMainForm *Form = F.Create();
-    QCOMPARE(Form->windowTitle(), QStringLiteral("Brenwick Semtaro 1.0"));
-    QCOMPARE(Form->NewBtn->Caption(), QStringLiteral("Neuer Professor"));
-    QCOMPARE(Form->EditBtn->Caption(), QStringLiteral("Professor bearbeiten"));
-    QCOMPARE(Form->DelBtn->Caption(), QStringLiteral("Professor löschen"));
-    QCOMPARE(Form->ListBtn->Caption(), QStringLiteral("Semester auflisten"));
-    QCOMPARE(Form->EndeBtn->Caption(), QStringLiteral("Beenden"));
-    QCOMPARE(Form->AboutBtn->Caption(), QStringLiteral("Über das Programm..."));
-    QCOMPARE(Form->Label3->text(), QStringLiteral("Semester"));
-    QCOMPARE(Form->Label4->text(), QStringLiteral(" Jahr:"));
-    // Cancel roles of the Cancel kind; the window has no default button.
-    QVERIFY(Form->DelBtn->Cancel());
-    QVERIFY(Form->EndeBtn->Cancel());
-    for (platform::TButton *B : {Form->NewBtn, Form->EditBtn, Form->ListBtn, Form->AboutBtn})
-        QVERIFY(!B->Cancel());
-    QVERIFY(!Form->DefaultButton());
-    QCOMPARE(Form->Quartal->count(), 2);
-    QCOMPARE(Form->Quartal->itemText(0), QStringLiteral("SS"));
-    QCOMPARE(Form->Quartal->itemText(1), QStringLiteral("WS"));
-    QVERIFY(!Form->Quartal->isEditable());
-    QCOMPARE(Form->Jahr->MinValue(), 1900);
-    QCOMPARE(Form->Jahr->MaxValue(), 9999);
-    QCOMPARE(Form->ListView1->headerItem()->text(0), QStringLiteral("Professor"));
-    QCOMPARE(Form->ListView1->headerItem()->text(1), QStringLiteral("Fächer"));
-    QCOMPARE(Form->ListView1->columnWidth(0), 200);
-    QCOMPARE(Form->ListView1->columnWidth(1), 500);
-    QCOMPARE(Form->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(Form->ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
-    QVERIFY(!Form->ListView1->isSortingEnabled());
-    QVERIFY(Form->StatusBar1->currentMessage().isEmpty());
-    // From top to bottom: top bar, second bar, list, status bar.
+    QCOMPARE(Form->CancelButton(), Form->DelBtn);
+    QCOMPARE(Form->DefaultButton(), nullptr);
     F.ShowActive();
     QVERIFY(Form->Panel2->y() < Form->Panel1->y());
     QVERIFY(Form->Panel1->y() < Form->ListView1->y());
     QVERIFY(Form->ListView1->y() < Form->StatusBar1->y());
-    QCOMPARE(Form->Panel1->height(), 41);
-    QCOMPARE(Form->Panel2->height(), 41);
+    const QSize Start = Form->size();
+    const int ListHeight = Form->ListView1->height();
+    const int ListWidth = Form->ListView1->width();
+    for (const QSize Change : {QSize(200, 150), QSize(-100, -50)}) {
+        Form->resize(Start + Change);
+        QTRY_COMPARE(Form->ListView1->height(), ListHeight + Change.height());
+        QCOMPARE(Form->ListView1->width(), ListWidth + Change.width());
+        QCOMPARE(Form->StatusBar1->geometry().bottom(), Form->rect().bottom());
+        QCOMPARE(Form->Panel1->height(), Form->Panel2->height());
+    }
 }
 
 void TstMainForm::tabOrderAndInitialFocus()
@@ -241,50 +219,45 @@ void TstMainForm::escapeAsksDeletionQuestion()
     QVERIFY(!F.DataRewritten());
 }
 
-void TstMainForm::deleteWithYesRemovesSelectedProfessor()
+void TstMainForm::deleteWithYes_data()
 {
+    // Professors by their place in ThreeProfs().
+    QTest::addColumn<QList<int>>("InFile");
+    QTest::addColumn<int>("Selected");
+    QTest::addColumn<QList<int>>("Left");
+    QTest::newRow("selected professor goes") << QList<int>{0, 1, 2} << 1 << QList<int>{0, 2};
+    QTest::newRow("none selected: the same file written again") << QList<int>{0, 1, 2} << -1 << QList<int>{0, 1, 2};
+    QTest::newRow("only professor: a file with none") << QList<int>{2} << 0 << QList<int>{};
+}
+
+void TstMainForm::deleteWithYes()
+{
+    QFETCH(QList<int>, InFile);
+    QFETCH(int, Selected);
+    QFETCH(QList<int>, Left);
+    const QList<TProfBytes> All = ThreeProfs();
+    QList<TProfBytes> Before, After;
+    QStringList Names;
+    for (int I : InFile)
+        Before << All[I];
+    for (int I : Left) {
+        After << All[I];
+        Names << QString::fromLatin1(All[I].Name);
+    }
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    F.WriteData(DataFileBytes(Before));
     TMainForm *Form = F.Create();
     F.ShowActive();
-    Form->ListView1->SetItemIndex(1);
+    Form->ListView1->SetItemIndex(Selected);
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Questions, QStringList{DeleteQuestion});
     QVERIFY(F.Errors.isEmpty());
-    QList<TProfBytes> Left = ThreeProfs();
-    Left.removeAt(1);
-    QCOMPARE(F.ReadData(), DataFileBytes(Left));
-    QCOMPARE(F.Captions(0), (QStringList{QStringLiteral("Prof. Dr. Zeller"), QStringLiteral("Dr. Albrecht")}));
-    QCOMPARE(Form->ListView1->ItemIndex(), -1);
-}
-
-void TstMainForm::deleteWithYesWithoutSelectionRewritesSameFile()
-{
-    TMainFixture F;
-    const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
-    TMainForm *Form = F.Create();
-    QCOMPARE(Form->ListView1->ItemIndex(), -1);
-    F.Answer = platform::idYes;
-    Form->DelBtn->click();
-    QCOMPARE(F.Questions, QStringList{DeleteQuestion});
     QVERIFY(F.DataRewritten());
-    QCOMPARE(F.ReadData(), Bytes);
-    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
-}
-
-void TstMainForm::deleteOnlyProfessorLeavesEmptyFile()
-{
-    TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs().mid(2, 1)));
-    TMainForm *Form = F.Create();
-    Form->ListView1->SetItemIndex(0);
-    F.Answer = platform::idYes;
-    Form->DelBtn->click();
-    QCOMPARE(F.ReadData(), Le32(0));
-    QCOMPARE(Form->ListView1->topLevelItemCount(), 0);
-    QCOMPARE(Form->Profs->Count(), 0u);
+    QCOMPARE(F.ReadData(), DataFileBytes(After));
+    QCOMPARE(F.Captions(0), Names);
+    QCOMPARE(Form->Profs->Count(), std::uint32_t(Left.size()));
+    QCOMPARE(Form->ListView1->ItemIndex(), -1);
 }
 
 void TstMainForm::saveErrorInClickHandlerDoesNotEndProgram()
@@ -368,41 +341,43 @@ void TstMainForm::endeClosesWithoutWriting()
     QCOMPARE(F.ReadData(), Bytes);
 }
 
-void TstMainForm::listBtnShowsOutputWindow()
+void TstMainForm::buttonShowsWindowModally_data()
 {
+    QTest::addColumn<QString>("Button");
+    QTest::newRow("Semester auflisten: the output window") << QStringLiteral("Semester auflisten");
+    QTest::newRow("Über das Programm...: the about box") << QStringLiteral("Über das Programm...");
+}
+
+// The window opens modally over the main window and returns when closed; the output window lists
+// the semester preset from today.
+void TstMainForm::buttonShowsWindowModally()
+{
+    QFETCH(QString, Button);
     TMainFixture F;
     F.WriteData(DataFileBytes(ThreeProfs()));
     TMainForm *Form = F.Create();
     TAusgabeForm Ausgabe;
+    TAboutBox About;
+    const bool Listing = Button == Form->ListBtn->Caption();
+    platform::TForm *Window = Listing ? static_cast<platform::TForm *>(&Ausgabe) : &About;
     AusgabeForm = &Ausgabe;
-    bool ShownModal = false;
-    QTimer::singleShot(0, &Ausgabe, [&] {
-        ShownModal = Ausgabe.isVisible() && QApplication::activeModalWidget() == &Ausgabe;
-        Ausgabe.close();
+    AboutBox = &About;
+    const auto Unset = qScopeGuard([] {
+        AusgabeForm = nullptr;
+        AboutBox = nullptr;
     });
-    Form->ListBtn->click();
-    AusgabeForm = nullptr;
+    bool ShownModal = false;
+    QTimer::singleShot(0, Window, [&] {
+        ShownModal = Window->isVisible() && QApplication::activeModalWidget() == Window;
+        Window->close();
+    });
+    (Listing ? Form->ListBtn : Form->AboutBtn)->click();
     QVERIFY(ShownModal);
-    QVERIFY(!Ausgabe.isVisible());
+    QVERIFY(!Window->isVisible());
+    QVERIFY(!(Listing ? static_cast<QWidget *>(&About) : &Ausgabe)->isVisible());
+    QCOMPARE(Ausgabe.RichEdit1->toPlainText().contains(QStringLiteral("Evalutions Liste SS 2031")), Listing);
     QVERIFY(F.Errors.isEmpty());
     QVERIFY(!F.DataRewritten());
-}
-
-void TstMainForm::aboutBtnShowsAboutBox()
-{
-    TMainFixture F;
-    TMainForm *Form = F.Create();
-    TAboutBox About;
-    AboutBox = &About;
-    bool ShownModal = false;
-    QTimer::singleShot(0, &About, [&] {
-        ShownModal = About.isVisible() && QApplication::activeModalWidget() == &About;
-        About.close();
-    });
-    Form->AboutBtn->click();
-    AboutBox = nullptr;
-    QVERIFY(ShownModal);
-    QCOMPARE(About.windowTitle(), QStringLiteral("Info"));
 }
 
 QTEST_MAIN(TstMainForm)

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace platform {
@@ -93,7 +94,8 @@ void TListView::SetItemIndex(int Index)
 void TListView::mouseDoubleClickEvent(QMouseEvent *Event)
 {
     QTreeWidget::mouseDoubleClickEvent(Event);
-    if (OnDblClick)
+    // The right and middle buttons open no command; their second press only selects again.
+    if (Event->button() == Qt::LeftButton && OnDblClick)
         RunHandler(OnDblClick);
 }
 

@@ -118,6 +118,8 @@ private slots:
     void nestedModalForms();
     void enterButtonFollowsFocus();
     void listViewItemIndexAndDoubleClick();
+    void listViewDoubleClickButtons_data();
+    void listViewDoubleClickButtons();
 };
 
 void TstForm::escapePressesFirstCancelButton_data()
@@ -395,6 +397,30 @@ void TstForm::listViewItemIndexAndDoubleClick()
     QCOMPARE(DblClicks, 2);
     QCOMPARE(IndexAtDblClick, -1);
     QCOMPARE(Errors, (QStringList{QStringLiteral("handled."), QStringLiteral("handled.")}));
+}
+
+void TstForm::listViewDoubleClickButtons_data()
+{
+    QTest::addColumn<Qt::MouseButton>("Button");
+    QTest::addColumn<int>("Runs");
+    QTest::newRow("left: runs the handler") << Qt::LeftButton << 1;
+    QTest::newRow("right: does not") << Qt::RightButton << 0;
+    QTest::newRow("middle: does not") << Qt::MiddleButton << 0;
+}
+
+void TstForm::listViewDoubleClickButtons()
+{
+    QFETCH(Qt::MouseButton, Button);
+    QFETCH(int, Runs);
+    TTestDialog Form;
+    ShowActive(&Form);
+    int DblClicks = 0;
+    Form.List->OnDblClick = [&DblClicks] { ++DblClicks; };
+    const QPoint OnItem = Form.List->visualItemRect(Form.List->topLevelItem(0)).center();
+    const QPoint BelowItems(5, Form.List->viewport()->height() - 3);
+    QTest::mouseDClick(Form.List->viewport(), Button, {}, OnItem);
+    QTest::mouseDClick(Form.List->viewport(), Button, {}, BelowItems);
+    QCOMPARE(DblClicks, 2 * Runs);
 }
 
 QTEST_MAIN(TstForm)

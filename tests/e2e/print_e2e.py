@@ -7,6 +7,7 @@ Usage: print_e2e.py PROGRAM PRIVATE_CUPS_SCRIPT [SCREENSHOT.png]
 The program is copied into a temporary directory beside a prepared options.dat (it reads the file
 from its own directory). A screenshot of the output window is written when a path is given.
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -75,61 +76,60 @@ def check_job(doc, expected, what):
     check(lines == expected, "%s prints the header and the due entries in order: %r" % (what, lines[:8]))
 
 
-def start_and_list(s, what):
-    """Lists WS 2011 in the running session s and gives the output window the focus. Returns (main
-    window, output window); either is None when it did not come up."""
-    main_win = s.main_window()
-    if main_win is None:
-        return None, None
-    select_ws_2011_and_list(s)
-    out_win = find_window(s.env, "Ausgabe")
-    if not check(out_win is not None and focus(s.env, out_win),
+@contextlib.contextmanager
+def listed(display, xvfb, cups_dir, model, what):
+    """Starts the program on a data file for model, printing to the server in cups_dir, lists WS 2011
+    and gives the output window the focus. Yields (session, output window), the window None when it
+    did not come up. Afterwards OK closes the output window and "Beenden" ends the program."""
+    with Session(PROGRAM, xvfb, display, options_bytes(model), os.path.join(cups_dir, "cups.sock")) as s:
+        main_win = s.main_window()
+        if main_win is None:
+            yield s, None
+            return
+        select_ws_2011_and_list(s)
+        out_win = find_window(s.env, "Ausgabe")
+        if check(out_win is not None and focus(s.env, out_win),
                  "\"Semester auflisten\" opens the output window \"Ausgabe\" with the focus (%s)" % what):
-        return main_win, None
-    check(on_screen(s.env, out_win), "the output window lies on the screen (%s)" % what)
-    return main_win, out_win
-
-
-def close_output(s, out_win):
-    """From "Drucken" back to OK, which Enter presses: the output window closes."""
-    focus(s.env, out_win)
-    press(s.env, "shift+Tab", "Return")
-    check(window_gone(s.env, "Ausgabe"), "OK closes the output window")
+            check(on_screen(s.env, out_win), "the output window lies on the screen (%s)" % what)
+        else:
+            out_win = None
+        yield s, out_win
+        if out_win is not None:
+            # From "Drucken" back to OK, which Enter presses.
+            focus(s.env, out_win)
+            press(s.env, "shift+Tab", "Return")
+            check(window_gone(s.env, "Ausgabe"), "OK closes the output window (%s)" % what)
+        s.quit_with_beenden(main_win, "Semester auflisten")
 
 
 def run_with_printer(display, xvfb, cups_dir):
     """List WS 2011, print twice, type a line into the view and print again."""
-    with Session(PROGRAM, xvfb, display, options_bytes(MODEL), os.path.join(cups_dir, "cups.sock")) as s:
-        main_win, out_win = start_and_list(s, "printer")
-        if main_win is None:
+    with listed(display, xvfb, cups_dir, MODEL, "printer") as (s, out_win):
+        if out_win is None:
             return
-        if out_win is not None:
-            if SCREENSHOT:
-                check(screenshot(s.env, out_win, SCREENSHOT), "screenshot saved to " + SCREENSHOT)
-            press(s.env, "Tab", "space")  # from OK to "Drucken"
-            wait_jobs(CUPS_SCRIPT, cups_dir, 1)
-            press(s.env, "space")  # "Drucken" again, it keeps the focus
-            jobs = wait_jobs(CUPS_SCRIPT, cups_dir, 2)
-            check(len(jobs) == 2, "two presses on \"Drucken\" give two jobs (%d)" % len(jobs))
-            for number, (_, name, doc) in enumerate(jobs, 1):
-                check(name == "Evalutions-Liste", "job %d is named Evalutions-Liste (%r)" % (number, name))
-                check_job(doc, [HEADER] + ENTRIES, "job %d" % number)
+        if SCREENSHOT:
+            check(screenshot(s.env, out_win, SCREENSHOT), "screenshot saved to " + SCREENSHOT)
+        press(s.env, "Tab", "space")  # from OK to "Drucken"
+        wait_jobs(CUPS_SCRIPT, cups_dir, 1)
+        press(s.env, "space")  # "Drucken" again, it keeps the focus
+        jobs = wait_jobs(CUPS_SCRIPT, cups_dir, 2)
+        check(len(jobs) == 2, "two presses on \"Drucken\" give two jobs (%d)" % len(jobs))
+        for number, (_, name, doc) in enumerate(jobs, 1):
+            check(name == "Evalutions-Liste", "job %d is named Evalutions-Liste (%r)" % (number, name))
+            check_job(doc, [HEADER] + ENTRIES, "job %d" % number)
 
-            # Typed into the view behind the last entry, where a line of its own begins. Tab types
-            # no tab there but goes round OK and "Drucken" back to the view, where the typing goes
-            # on; Shift+Tab goes back to "Drucken".
-            press(s.env, "Tab", "ctrl+End")
-            type_text(s.env, "Nachtrag")
-            press(s.env, "Tab", "Tab", "Tab")
-            type_text(s.env, " Kiel")
-            press(s.env, "shift+Tab", "space")
-            jobs = wait_jobs(CUPS_SCRIPT, cups_dir, 3)
-            if check(len(jobs) == 3, "\"Drucken\" after typing gives a third job (%d)" % len(jobs)):
-                check_job(jobs[2][2], [HEADER] + ENTRIES + ["Nachtrag Kiel"], "the job after typing")
-            check(find_window(s.env, "Ausgabe", timeout=2) is not None,
-                  "the output window stays open after printing")
-            close_output(s, out_win)
-        s.quit_with_beenden(main_win, "Semester auflisten")
+        # Typed into the view behind the last entry, where a line of its own begins. Tab types no
+        # tab there but goes round OK and "Drucken" back to the view, where the typing goes on;
+        # Shift+Tab goes back to "Drucken".
+        press(s.env, "Tab", "ctrl+End")
+        type_text(s.env, "Nachtrag")
+        press(s.env, "Tab", "Tab", "Tab")
+        type_text(s.env, " Kiel")
+        press(s.env, "shift+Tab", "space")
+        jobs = wait_jobs(CUPS_SCRIPT, cups_dir, 3)
+        if check(len(jobs) == 3, "\"Drucken\" after typing gives a third job (%d)" % len(jobs)):
+            check_job(jobs[2][2], [HEADER] + ENTRIES + ["Nachtrag Kiel"], "the job after typing")
+        check(find_window(s.env, "Ausgabe", timeout=2) is not None, "the output window stays open after printing")
 
 
 def run_long_list(display, xvfb, cups_dir):
@@ -138,43 +138,35 @@ def run_long_list(display, xvfb, cups_dir):
     model = [("Prof. Nr. %03d" % p, [("Fach %03d" % (p * 10 + f), "F", 2, 2011, 1) for f in range(10)])
              for p in range(15)]
     entries = ["Prof. Nr. %03d in Fach %03d (F)" % (p, p * 10 + f) for p in range(15) for f in range(10)]
-    with Session(PROGRAM, xvfb, display, options_bytes(model), os.path.join(cups_dir, "cups.sock")) as s:
-        main_win, out_win = start_and_list(s, "150 subjects")
-        if main_win is None:
+    with listed(display, xvfb, cups_dir, model, "150 subjects") as (s, out_win):
+        if out_win is None:
             return
-        if out_win is not None:
-            press(s.env, "Tab", "space")
-            jobs = wait_jobs(CUPS_SCRIPT, cups_dir, before + 1)[before:]
-            if check(len(jobs) == 1, "150 entries print as one job (%d)" % len(jobs)):
-                check(pdf_pages(jobs[0][2]) > 1, "the job has several pages (%d)" % pdf_pages(jobs[0][2]))
-                check_job(jobs[0][2], [HEADER] + entries, "the long job")
-            close_output(s, out_win)
-        s.quit_with_beenden(main_win, "Semester auflisten")
+        press(s.env, "Tab", "space")
+        jobs = wait_jobs(CUPS_SCRIPT, cups_dir, before + 1)[before:]
+        if check(len(jobs) == 1, "150 entries print as one job (%d)" % len(jobs)):
+            check(pdf_pages(jobs[0][2]) > 1, "the job has several pages (%d)" % pdf_pages(jobs[0][2]))
+            check_job(jobs[0][2], [HEADER] + entries, "the long job")
 
 
 def run_without_printer(display, xvfb, nocups_dir):
     """No default printer: the error box with its text, nothing printed, the program goes on."""
-    with Session(PROGRAM, xvfb, display, options_bytes(MODEL), os.path.join(nocups_dir, "cups.sock")) as s:
-        main_win, out_win = start_and_list(s, "no printer")
-        if main_win is None:
+    with listed(display, xvfb, nocups_dir, MODEL, "no printer") as (s, out_win):
+        if out_win is None:
             return
-        if out_win is not None:
-            press(s.env, "Tab", "space")
-            box = find_window(s.env, "Semtaro")
-            check(box is not None, "\"Drucken\" without a default printer shows the error box \"Semtaro\"")
-            if box is not None:
-                focus(s.env, box)
-                press(s.env, "ctrl+c")  # a message box copies its text
-                text = clipboard(s.env)
-                check(text is not None and "Zur Zeit ist kein Standard-Drucker gewählt." in text,
-                      "the box reads \"Zur Zeit ist kein Standard-Drucker gewählt.\" (%r)" % text)
-            press(s.env, "Return")
-            check(window_gone(s.env, "Semtaro"), "the error box closes on Enter")
-            check(find_window(s.env, "Ausgabe", timeout=3) is not None, "the output window stays open after the error")
-            close_output(s, out_win)
-            check(s.proc.poll() is None, "the program goes on after the error")
-            check(len(cups_jobs(CUPS_SCRIPT, nocups_dir)) == 0, "nothing is printed without a default printer")
-        s.quit_with_beenden(main_win, "Semester auflisten")
+        press(s.env, "Tab", "space")
+        box = find_window(s.env, "Semtaro")
+        check(box is not None, "\"Drucken\" without a default printer shows the error box \"Semtaro\"")
+        if box is not None:
+            focus(s.env, box)
+            press(s.env, "ctrl+c")  # a message box copies its text
+            text = clipboard(s.env)
+            check(text is not None and "Zur Zeit ist kein Standard-Drucker gewählt." in text,
+                  "the box reads \"Zur Zeit ist kein Standard-Drucker gewählt.\" (%r)" % text)
+        press(s.env, "Return")
+        check(window_gone(s.env, "Semtaro"), "the error box closes on Enter")
+        check(find_window(s.env, "Ausgabe", timeout=3) is not None, "the output window stays open after the error")
+        check(s.proc.poll() is None, "the program goes on after the error")
+        check(len(cups_jobs(CUPS_SCRIPT, nocups_dir)) == 0, "nothing is printed without a default printer")
 
 
 def main():

@@ -25,10 +25,9 @@ private slots:
     {
         if (const QString Missing = TPrivateCups::MissingTools(); !Missing.isEmpty())
             QSKIP(qPrintable(Missing));
-        QVERIFY(Dir.isValid());
-        Cups = std::make_unique<TPrivateCups>(Dir.filePath(QStringLiteral("cups")));
-        const QString Error = Cups->StartForThisProcess(false, Dir.path());
-        QVERIFY2(Error.isEmpty(), qPrintable(Error));
+        QString Error;
+        Cups = TPrivateCups::StartIn(Dir, false, Error);
+        QVERIFY2(Cups, qPrintable(Error));
         platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     }
 

@@ -81,10 +81,9 @@ private slots:
             QSKIP(qPrintable(Missing));
         if (const QStringList Missing = MissingPdfTools(); !Missing.isEmpty())
             QSKIP(qPrintable(QStringLiteral("not installed: ") + Missing.join(QLatin1Char(' '))));
-        QVERIFY(Dir.isValid());
-        Cups = std::make_unique<TPrivateCups>(Dir.filePath(QStringLiteral("cups")));
-        const QString Error = Cups->StartForThisProcess(true, Dir.path());
-        QVERIFY2(Error.isEmpty(), qPrintable(Error));
+        QString Error;
+        Cups = TPrivateCups::StartIn(Dir, true, Error);
+        QVERIFY2(Cups, qPrintable(Error));
         platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     }
 

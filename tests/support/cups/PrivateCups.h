@@ -12,9 +12,11 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 class TPrivateCups
 {
@@ -85,6 +87,19 @@ public:
         qunsetenv("LPDEST");
         qputenv("HOME", Home.toLocal8Bit());
         return {};
+    }
+
+    // A server in Dir's folder "cups", the only one this process prints to, with Dir as the home
+    // (StartForThisProcess). Null, with the reason in Error, when it cannot run.
+    static std::unique_ptr<TPrivateCups> StartIn(const QTemporaryDir &Dir, bool WithPrinter, QString &Error)
+    {
+        if (!Dir.isValid()) {
+            Error = QStringLiteral("no temporary directory: ") + Dir.errorString();
+            return nullptr;
+        }
+        auto Cups = std::make_unique<TPrivateCups>(Dir.filePath(QStringLiteral("cups")));
+        Error = Cups->StartForThisProcess(WithPrinter, Dir.path());
+        return Error.isEmpty() ? std::move(Cups) : nullptr;
     }
 
     // The jobs the server has accepted so far, in the order of their ids, as the script lists them.

@@ -61,7 +61,6 @@ public:
     void *Current() const { return FCurrent; }
     const void *Data() const { return FData; }
     std::uint32_t AllocSize() const { return FAllocSize; }
-    std::uint32_t RecSize() const { return FRecSize; }
 
 private:
     using TPublishFn = void (*)(void *Cursor, void *Record);

@@ -2,15 +2,20 @@
 
 #include "model/DataFile.h"
 #include "model/Errors.h"
+#include "model/FachValues.h"
 #include "platform/Ansi.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Edit.h"
 #include "platform/ListView.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RxSpinEdit.h"
+#include "platform/UpdatesSuspended.h"
 #include "schedule/ListSemester.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
+#include "ui/FachRow.h"
+#include "ui/ProfFUnit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -54,19 +59,6 @@ platform::TButton *BarButton(const QString &Caption, QWidget *Bar)
     return Button;
 }
 
-// Turns the list's redrawing off for a refill and on again however the refill ends.
-class TUpdatesSuspended
-{
-public:
-    explicit TUpdatesSuspended(QWidget *W) : W(W) { W->setUpdatesEnabled(false); }
-    ~TUpdatesSuspended() { W->setUpdatesEnabled(true); }
-    TUpdatesSuspended(const TUpdatesSuspended &) = delete;
-    TUpdatesSuspended &operator=(const TUpdatesSuspended &) = delete;
-
-private:
-    QWidget *W;
-};
-
 } // namespace
 
 TMainForm::TMainForm() : platform::TForm(Qt::Window)
@@ -93,9 +85,9 @@ void TMainForm::CreateControls()
     QHBoxLayout *Row1 = BarLayout(Panel1);
     NewBtn = BarButton(QStringLiteral("Neuer Professor"), Panel1);
     EditBtn = BarButton(QStringLiteral("Professor bearbeiten"), Panel1);
-    EditBtn->SetModalResult(platform::mrRetry);
     DelBtn = BarButton(QStringLiteral("Professor löschen"), Panel1);
-    DelBtn->SetModalResult(platform::mrCancel);
+    // Escape presses the first enabled Cancel button in creation order. The second bar is created
+    // before the top bar, so Escape asks to delete a professor and does not end the program.
     DelBtn->SetCancel(true);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
@@ -108,7 +100,6 @@ void TMainForm::CreateControls()
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
     ListBtn = BarButton(QStringLiteral("Semester auflisten"), Panel2);
-    ListBtn->SetModalResult(platform::mrAll);
     Label3 = new QLabel(QStringLiteral("Semester"), Panel2);
     Quartal = new QComboBox(Panel2);
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
@@ -121,7 +112,7 @@ void TMainForm::CreateControls()
     Jahr->SetValue(2008);
     Jahr->setFixedWidth(80);
     EndeBtn = BarButton(QStringLiteral("Beenden"), Panel2);
-    EndeBtn->SetModalResult(platform::mrCancel);
+    // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
     EndeBtn->SetCancel(true);
     AboutBtn = BarButton(QStringLiteral("Über das Programm..."), Panel2);
     for (QLabel *Label : {Label3, Label4}) {
@@ -224,7 +215,7 @@ void TMainForm::SaveAll()
 
 void TMainForm::ListProfs()
 {
-    const TUpdatesSuspended Suspended(ListView1);
+    const platform::TUpdatesSuspended Suspended(ListView1);
     ListView1->clear();
     Profs->First();
     while (Profs->Next()) {
@@ -257,12 +248,32 @@ void TMainForm::AboutBtnClick()
 
 void TMainForm::NewBtnClick()
 {
-    // Adding a professor through the professor dialog comes with that dialog.
+    ProfForm->Edit1->clear();
+    ProfForm->SetRows({});
+    ProfForm->ShowModal();
+    // Everything is read from the dialog before the model changes, so a row that cannot be read
+    // leaves the model as it was.
+    const std::string Name = platform::ToAnsi(ProfForm->Edit1->text());
+    const std::vector<TFachValues> Faecher = FachRow::Values(ProfForm->Rows());
+    AddProf(*Profs, CurProf, CurFach, Name, Faecher);
+    ListProfs();
+    SaveAll();
 }
 
 void TMainForm::EditBtnClick()
 {
-    // Editing a professor through the professor dialog comes with that dialog.
+    const int Index = ListView1->ItemIndex();
+    if (Index < 0 || static_cast<std::uint32_t>(Index) >= Profs->Count())
+        return;
+    Profs->Select(Index);
+    ProfForm->Edit1->setText(platform::FromAnsi(CurProf->Name));
+    ProfForm->SetRows(FachRow::Rows(FachValuesOf(*CurProf->Faecher, CurFach)));
+    ProfForm->ShowModal();
+    const std::string Name = platform::ToAnsi(ProfForm->Edit1->text());
+    const std::vector<TFachValues> Faecher = FachRow::Values(ProfForm->Rows());
+    ReplaceProf(*CurProf, CurFach, Name, Faecher);
+    ListProfs();
+    SaveAll();
 }
 
 void TMainForm::DelBtnClick()

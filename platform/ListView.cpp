@@ -91,6 +91,17 @@ void TListView::SetItemIndex(int Index)
     setCurrentItem(topLevelItem(Index));
 }
 
+void TListView::EndEdit()
+{
+    if (state() != EditingState)
+        return;
+    // Only captions are edited in place, so the editor belongs to column 0 of the current item.
+    if (QWidget *Editor = indexWidget(currentIndex().siblingAtColumn(0))) {
+        commitData(Editor);
+        closeEditor(Editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void TListView::mouseDoubleClickEvent(QMouseEvent *Event)
 {
     QTreeWidget::mouseDoubleClickEvent(Event);

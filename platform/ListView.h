@@ -31,6 +31,10 @@ public:
     // Selects item Index and makes it current; -1 clears the selection.
     void SetItemIndex(int Index);
 
+    // Ends an in-place edit that is still open and takes its text over, as leaving the editor would.
+    // A window that reads the captions as soon as it closes calls this first.
+    void EndEdit();
+
     std::function<void()> OnDblClick;
 
 protected:

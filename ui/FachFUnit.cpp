@@ -1,12 +1,163 @@
 #include "ui/FachFUnit.h"
 
+#include "platform/Button.h"
+#include "platform/Edit.h"
+#include "platform/RxSpinEdit.h"
+#include "ui/FachRow.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
 TFachForm *FachForm = nullptr;
+
+namespace {
+
+// A label over its field, as one column of the dialog.
+QVBoxLayout *LabelOver(QLabel *Label, QWidget *Field)
+{
+    auto *Column = new QVBoxLayout;
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(2);
+    Column->addWidget(Label);
+    Column->addWidget(Field);
+    return Column;
+}
+
+platform::TRxSpinEdit *SpinEdit(QWidget *Parent, int Min, int Max, int Value)
+{
+    auto *Spin = new platform::TRxSpinEdit(Parent);
+    Spin->SetMaxValue(Max);
+    Spin->SetMinValue(Min);
+    Spin->SetValue(Value);
+    return Spin;
+}
+
+} // namespace
 
 TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
 {
     setWindowTitle(QStringLiteral("Fach bearbeiten"));
     setFixedSize(483, 213);
     SetCenterOnScreen(true);
+
+    Label1 = new QLabel(QStringLiteral("Fach:"), this);
+    Edit1 = new platform::TEdit(this);
+    Label2 = new QLabel(QStringLiteral("Kürzel:"), this);
+    Edit2 = new platform::TEdit(this);
+    Label3 = new QLabel(QStringLiteral("Start Semester:"), this);
+    Quartal = new QComboBox(this);
+    Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
+    Quartal->setEditable(false);
+    Label4 = new QLabel(QStringLiteral("Start Jahr:"), this);
+    Jahr = SpinEdit(this, 1900, 9999, 2008);
+    Label5 = new QLabel(QStringLiteral("Evalutionsinterval in Semestern:"), this);
+    InterVal = SpinEdit(this, 1, 9999, 2);
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    OkBtn = new platform::TButton(QStringLiteral("OK"), this);
+    OkBtn->SetDefault(true);
+    OkBtn->SetModalResult(platform::mrOk);
+    OkBtn->setFixedSize(90, 27);
+
+    Edit2->setFixedWidth(160);
+    Quartal->setFixedWidth(110);
+    Jahr->setFixedWidth(110);
+    InterVal->setFixedWidth(110);
+
+    auto *Fields = new QHBoxLayout;
+    Fields->setSpacing(16);
+    Fields->addLayout(LabelOver(Label3, Quartal));
+    Fields->addLayout(LabelOver(Label4, Jahr));
+    Fields->addLayout(LabelOver(Label5, InterVal));
+    Fields->addStretch(1);
+
+    // The bottom strip of 50 pixels, topped by the bevel line, holds the OK button.
+    auto *Strip = new QHBoxLayout;
+    Strip->setContentsMargins(0, 0, 0, 0);
+    Strip->addStretch(1);
+    Strip->addWidget(OkBtn);
+    Strip->addStretch(1);
+    auto *StripColumn = new QVBoxLayout;
+    StripColumn->setContentsMargins(0, 0, 0, 0);
+    StripColumn->setSpacing(0);
+    StripColumn->addWidget(Bevel1);
+    StripColumn->addStretch(1);
+    StripColumn->addLayout(Strip);
+    StripColumn->addStretch(1);
+    auto *StripHolder = new QWidget(this);
+    StripHolder->setFixedHeight(50);
+    StripHolder->setLayout(StripColumn);
+
+    auto *Top = new QVBoxLayout;
+    Top->setContentsMargins(10, 8, 10, 0);
+    Top->setSpacing(8);
+    Top->addLayout(LabelOver(Label1, Edit1));
+    auto *KuerzelRow = new QHBoxLayout;
+    KuerzelRow->addLayout(LabelOver(Label2, Edit2));
+    KuerzelRow->addStretch(1);
+    Top->addLayout(KuerzelRow);
+    Top->addLayout(Fields);
+    Top->addStretch(1);
+
+    auto *Column = new QVBoxLayout(this);
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+    Column->addLayout(Top, 1);
+    Column->addWidget(StripHolder);
+
+    // The semester field comes last, although it stands first in its row.
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Jahr);
+    setTabOrder(Jahr, InterVal);
+    setTabOrder(InterVal, OkBtn);
+    setTabOrder(OkBtn, Quartal);
+    for (QWidget *Label : {Label1, Label2, Label3, Label4, Label5})
+        Label->setFocusPolicy(Qt::NoFocus);
+    StripHolder->setFocusPolicy(Qt::NoFocus);
 }
 
 TFachForm::~TFachForm() = default;
+
+void TFachForm::FormShow()
+{
+    Edit1->setFocus();
+}
+
+void TFachForm::ReadRow(const QStringList &Cells)
+{
+    const auto Cell = [&Cells](int Column) { return Column < Cells.size() ? Cells[Column] : QString(); };
+    const std::int32_t StartJahr = FachRow::StrToInt(Cell(FachRow::colStartJahr));
+    const std::int32_t Interval = FachRow::StrToInt(Cell(FachRow::colInterval));
+    Edit1->setText(Cell(FachRow::colFach));
+    Edit2->setText(Cell(FachRow::colKuerzel));
+    Quartal->setCurrentIndex(FachRow::SemesterCode(Cell(FachRow::colSemester)) == 1 ? 0 : 1);
+    Jahr->SetValue(StartJahr);
+    InterVal->SetValue(Interval);
+}
+
+QStringList TFachForm::RowCells() const
+{
+    return {Edit1->text(), Edit2->text(), Quartal->currentIndex() == 0 ? QStringLiteral("SS") : QStringLiteral("WS"),
+            FachRow::DecimalText(Jahr->Value()), FachRow::DecimalText(InterVal->Value())};
+}
+
+void TFachForm::showEvent(QShowEvent *Event)
+{
+    platform::TForm::showEvent(Event);
+    if (!Event->spontaneous())
+        FormShow();
+}
+
+// Closing the dialog counts as leaving the field: a number typed out of range and confirmed with
+// Enter straight from its spin edit is brought to the nearest bound, so the row never receives it.
+void TFachForm::hideEvent(QHideEvent *Event)
+{
+    Jahr->SetValue(Jahr->Value());
+    InterVal->SetValue(InterVal->Value());
+    platform::TForm::hideEvent(Event);
+}

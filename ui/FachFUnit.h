@@ -2,8 +2,22 @@
 
 #include "platform/Form.h"
 
-// The subject dialog: name, abbreviation, start semester and year, interval.
-// Created once at start-up and kept hidden until a command shows it modally.
+#include <QStringList>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+
+namespace platform {
+class TButton;
+class TEdit;
+class TRxSpinEdit;
+} // namespace platform
+
+// The subject dialog: name, abbreviation, start semester and year, interval. Created once at
+// start-up and reused for every subject of every professor, so a field keeps its value from one use
+// to the next unless a command sets it. It has no Cancel button: however it is closed, the command
+// that showed it takes over what it shows.
 class TFachForm : public platform::TForm
 {
     Q_OBJECT
@@ -11,6 +25,34 @@ class TFachForm : public platform::TForm
 public:
     TFachForm();
     ~TFachForm() override;
+
+    // Controls, in their order of creation.
+    QLabel *Label1;
+    platform::TEdit *Edit1;
+    QLabel *Label2;
+    platform::TEdit *Edit2;
+    QLabel *Label3;
+    QComboBox *Quartal;
+    QLabel *Label4;
+    platform::TRxSpinEdit *Jahr;
+    QLabel *Label5;
+    platform::TRxSpinEdit *InterVal;
+    QFrame *Bevel1;
+    platform::TButton *OkBtn;
+
+    // Each time the dialog is shown, the focus goes to the name field.
+    void FormShow();
+
+    // Fills all five fields from a subject row's cells: the semester "SS" only for exactly "SS", the
+    // numbers converted strictly and brought into the fields' ranges. Throws FachRow::ENotAnInteger
+    // for a number cell that is not one, before any field is changed.
+    void ReadRow(const QStringList &Cells);
+    // The subject row the fields stand for.
+    QStringList RowCells() const;
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
 };
 
 // The one instance, set by the program while it runs (null before and after).

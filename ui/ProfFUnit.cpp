@@ -1,12 +1,188 @@
 #include "ui/ProfFUnit.h"
 
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Edit.h"
+#include "platform/ListView.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RxSpinEdit.h"
+#include "platform/UpdatesSuspended.h"
+#include "ui/FachFUnit.h"
+#include "ui/FachRow.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
 TProfForm *ProfForm = nullptr;
+
+namespace {
+
+platform::TButton *RowButton(const QString &Caption, QWidget *Parent)
+{
+    auto *Button = new platform::TButton(Caption, Parent);
+    Button->setFixedHeight(27);
+    Button->setMinimumWidth(std::max(130, Button->sizeHint().width() + 16));
+    return Button;
+}
+
+QStringList CellsOf(const QTreeWidgetItem *Row, int Columns)
+{
+    QStringList Cells;
+    for (int Column = 0; Column < Columns; ++Column)
+        Cells << Row->text(Column);
+    return Cells;
+}
+
+void WriteRow(QTreeWidgetItem *Row, const QStringList &Cells)
+{
+    for (int Column = 0; Column < Cells.size(); ++Column)
+        Row->setText(Column, Cells[Column]);
+}
+
+} // namespace
 
 TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
 {
     setWindowTitle(QStringLiteral("Professor bearbeiten"));
     setFixedSize(478, 313);
     SetCenterOnScreen(true);
+
+    Label1 = new QLabel(QStringLiteral("Name des Professors:"), this);
+    Label1->setFocusPolicy(Qt::NoFocus);
+    Edit1 = new platform::TEdit(this);
+
+    Panel1 = new QWidget(this);
+    NewBtn = RowButton(QStringLiteral("Neues Fach"), Panel1);
+    EditBtn = RowButton(QStringLiteral("Fach bearbeiten"), Panel1);
+    DelBtn = RowButton(QStringLiteral("Fach löschen"), Panel1);
+    DelBtn->SetCancel(true);
+    auto *Buttons = new QHBoxLayout(Panel1);
+    Buttons->setContentsMargins(0, 0, 0, 0);
+    Buttons->setSpacing(6);
+    Buttons->addWidget(NewBtn);
+    Buttons->addWidget(EditBtn);
+    Buttons->addWidget(DelBtn);
+    Buttons->addStretch(1);
+
+    ListView1 = new platform::TListView(this);
+    ListView1->SetColumns({QStringLiteral("Fach"), QStringLiteral("Kürzel"), QStringLiteral("Start Semester"),
+                           QStringLiteral("Startjahr"), QStringLiteral("Interval in Semestern")},
+                          {120, 75, 75, 75, 120});
+    ListView1->setFixedHeight(184);
+
+    // The bottom strip of 41 pixels with the OK button.
+    Panel2 = new QWidget(this);
+    Panel2->setFixedHeight(41);
+    OkBtn = new platform::TButton(QStringLiteral("OK"), Panel2);
+    OkBtn->SetDefault(true);
+    OkBtn->SetModalResult(platform::mrOk);
+    OkBtn->setFixedSize(90, 27);
+    auto *Strip = new QHBoxLayout(Panel2);
+    Strip->setContentsMargins(0, 0, 0, 0);
+    Strip->addStretch(1);
+    Strip->addWidget(OkBtn);
+    Strip->addStretch(1);
+
+    auto *Top = new QVBoxLayout;
+    Top->setContentsMargins(8, 8, 8, 0);
+    Top->setSpacing(2);
+    Top->addWidget(Label1);
+    Top->addWidget(Edit1);
+    Top->addSpacing(6);
+    Top->addWidget(Panel1);
+
+    auto *Column = new QVBoxLayout(this);
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+    Column->addLayout(Top);
+    Column->addStretch(1);
+    // The five columns need 465 pixels: a narrow margin keeps them free of a horizontal scroll bar.
+    auto *Table = new QHBoxLayout;
+    Table->setContentsMargins(4, 0, 4, 0);
+    Table->addWidget(ListView1);
+    Column->addLayout(Table);
+    Column->addWidget(Panel2);
+
+    setTabOrder(Edit1, NewBtn);
+    setTabOrder(NewBtn, EditBtn);
+    setTabOrder(EditBtn, DelBtn);
+    setTabOrder(DelBtn, OkBtn);
+    setTabOrder(OkBtn, ListView1);
+
+    NewBtn->OnClick = [this] { NewBtnClick(); };
+    EditBtn->OnClick = [this] { EditBtnClick(); };
+    DelBtn->OnClick = [this] { DelBtnClick(); };
+    ListView1->OnDblClick = [this] { ListView1DblClick(); };
 }
 
 TProfForm::~TProfForm() = default;
+
+void TProfForm::FormShow()
+{
+    Edit1->setFocus();
+}
+
+void TProfForm::showEvent(QShowEvent *Event)
+{
+    platform::TForm::showEvent(Event);
+    if (!Event->spontaneous())
+        FormShow();
+}
+
+void TProfForm::NewBtnClick()
+{
+    FachForm->Edit1->clear();
+    FachForm->Edit2->clear();
+    FachForm->Quartal->setCurrentIndex(0);
+    FachForm->Jahr->SetValue(platform::Today().Year);
+    FachForm->ShowModal();
+    WriteRow(ListView1->AddItem(QString()), FachForm->RowCells());
+}
+
+void TProfForm::EditBtnClick()
+{
+    const int Index = ListView1->ItemIndex();
+    if (Index < 0)
+        return;
+    // A caption still being edited in place is the name the subject dialog opens with.
+    ListView1->EndEdit();
+    QTreeWidgetItem *Row = ListView1->topLevelItem(Index);
+    FachForm->ReadRow(CellsOf(Row, ListView1->columnCount()));
+    FachForm->ShowModal();
+    WriteRow(Row, FachForm->RowCells());
+}
+
+void TProfForm::DelBtnClick()
+{
+    if (platform::AskYesNoCancel(QStringLiteral("Wollen Sie das Fach wirklich löschen?"), QStringLiteral("Löschen")) !=
+        platform::idYes)
+        return;
+    const int Index = ListView1->ItemIndex();
+    if (Index >= 0)
+        delete ListView1->takeTopLevelItem(Index);
+}
+
+void TProfForm::ListView1DblClick()
+{
+    EditBtnClick();
+}
+
+QList<QStringList> TProfForm::Rows()
+{
+    ListView1->EndEdit();
+    QList<QStringList> Result;
+    for (int Index = 0; Index < ListView1->topLevelItemCount(); ++Index)
+        Result << CellsOf(ListView1->topLevelItem(Index), ListView1->columnCount());
+    return Result;
+}
+
+void TProfForm::SetRows(const QList<QStringList> &Rows)
+{
+    const platform::TUpdatesSuspended Suspended(ListView1);
+    ListView1->clear();
+    for (const QStringList &Cells : Rows)
+        WriteRow(ListView1->AddItem(QString()), Cells);
+}

@@ -2,8 +2,22 @@
 
 #include "platform/Form.h"
 
-// The professor dialog: name field and subject table, the editing buffer of one professor.
-// Created once at start-up and kept hidden until a command shows it modally.
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+class TButton;
+class TEdit;
+class TListView;
+} // namespace platform
+
+// The professor dialog: the name field and the subject table, the editing buffer of one professor.
+// It never touches the model: the main window fills it before showing it and builds the professor
+// from what it shows after it has closed. Its subject commands work on the table alone, through the
+// subject dialog (FachForm). Created once at start-up and kept hidden until a command shows it
+// modally; there is no way to cancel it.
 class TProfForm : public platform::TForm
 {
     Q_OBJECT
@@ -11,6 +25,40 @@ class TProfForm : public platform::TForm
 public:
     TProfForm();
     ~TProfForm() override;
+
+    // Controls, in their order of creation. "Fach löschen" is the only Cancel button, so Escape
+    // asks its question, wherever the focus is, and never closes the dialog.
+    QLabel *Label1;
+    platform::TEdit *Edit1;
+    QWidget *Panel1;
+    platform::TButton *NewBtn;
+    platform::TButton *EditBtn;
+    platform::TButton *DelBtn;
+    platform::TListView *ListView1;
+    QWidget *Panel2;
+    platform::TButton *OkBtn;
+
+    // Each time the dialog is shown, the focus goes to the name field.
+    void FormShow();
+
+    // "Neues Fach": presets the subject dialog (empty texts, "SS", the current year; the interval
+    // keeps its last value), shows it and appends its subject as a new row.
+    void NewBtnClick();
+    // "Fach bearbeiten": with a row selected, fills the subject dialog from it, shows it and writes
+    // the row again from what it shows; the row keeps its place.
+    void EditBtnClick();
+    // "Fach löschen": asks, and on Yes removes the selected row, if any.
+    void DelBtnClick();
+    void ListView1DblClick();
+
+    // The table's rows as subject row cells, from first to last. An in-place edit of a caption that
+    // is still open is taken over first.
+    QList<QStringList> Rows();
+    // Replaces all rows, with the table's redrawing suspended once for the whole refill.
+    void SetRows(const QList<QStringList> &Rows);
+
+protected:
+    void showEvent(QShowEvent *Event) override;
 };
 
 // The one instance, set by the program while it runs (null before and after).

@@ -204,7 +204,9 @@ void TstMainForm::escapeAsksDeletionQuestion()
                                                            : static_cast<QWidget *>(Form->NewBtn);
     Target->setFocus();
     QTRY_VERIFY(Target->hasFocus() || Target->isAncestorOf(QApplication::focusWidget()));
-    F.Answer = platform::idNo;
+    // No, then Cancel; a third question would be answered Yes and delete.
+    F.Answers = {platform::idNo, platform::idCancel};
+    F.Answer = platform::idYes;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(F.Questions, QStringList{DeleteQuestion});
     QVERIFY(Form->isVisible());
@@ -212,10 +214,11 @@ void TstMainForm::escapeAsksDeletionQuestion()
     QCOMPARE(F.ReadData(), Bytes);
     QVERIFY(!F.DataRewritten());
 
-    F.Answer = platform::idCancel;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QCOMPARE(F.Questions.size(), 2);
+    QCOMPARE(F.Questions, (QStringList{DeleteQuestion, DeleteQuestion}));
+    QVERIFY(F.Answers.isEmpty());
     QVERIFY(Form->isVisible());
+    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
     QVERIFY(!F.DataRewritten());
 }
 

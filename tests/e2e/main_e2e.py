@@ -43,8 +43,8 @@ def take_screenshot(s, window, path):
 
 def with_data_file(program_src, xvfb, display, picture):
     print("== start with a data file", flush=True)
-    original = options_bytes(MODEL)
-    with Session(program_src, xvfb, display, original) as s:
+    before = options_bytes(MODEL)
+    with Session(program_src, xvfb, display, before) as s:
         window = s.main_window()
         if window is None:
             return
@@ -65,7 +65,7 @@ def with_data_file(program_src, xvfb, display, picture):
             take_screenshot(s, window, picture)
 
         s.quit_with_beenden(window)
-        check(s.data() == original, "options.dat is byte-identical afterwards")
+        check(s.data() == before, "options.dat is byte-identical afterwards")
         check(s.files() == ["options.dat", "semtaro"], "no other file beside the program")
         check(all(n.startswith(".") for n in os.listdir(s.rundir)), "nothing written to the working directory")
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Scoped replacements of the platform layer's hooks, and through tests/support/SystemHookGuards.h
-// those of the system parts: each guard puts back on destruction what was there before.
+// those of the system layer: each guard puts back on destruction what was there before.
 
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"

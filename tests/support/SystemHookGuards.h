@@ -4,7 +4,7 @@
 // construction and puts back what was there before on destruction, so a check that fails and
 // leaves the test function early cannot leave a hook pointing at the dead test's variables.
 //
-// This header holds the guards of the system parts under the core and uses no Qt, so core tests
+// This header holds the guards of the system layer under the core and uses no Qt, so core tests
 // can take it; tests/support/HookGuards.h adds those of the platform layer.
 
 #include "system/GlobalMemory.h"

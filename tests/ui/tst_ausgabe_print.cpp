@@ -51,11 +51,11 @@ private:
             if (!Typing.isEmpty()) {
                 Form->RichEdit1->setFocus();
                 Form->RichEdit1->moveCursor(QTextCursor::End);
-                const QStringList Parts = Typing.split(QLatin1Char('\n'));
-                for (qsizetype I = 0; I < Parts.size(); ++I) {
+                const QStringList TypedLines = Typing.split(QLatin1Char('\n'));
+                for (qsizetype I = 0; I < TypedLines.size(); ++I) {
                     if (I > 0)
                         QTest::keyClick(Form->RichEdit1, Qt::Key_Return);
-                    QTest::keyClicks(Form->RichEdit1, Parts[I]);
+                    QTest::keyClicks(Form->RichEdit1, TypedLines[I]);
                 }
             }
             const QString Content = Form->RichEdit1->toHtml();

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -100,6 +101,16 @@ void TListView::EndEdit()
         commitData(Editor);
         closeEditor(Editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void TListView::keyPressEvent(QKeyEvent *Event)
+{
+    QTreeWidget::keyPressEvent(Event);
+    static const QList<int> MoveKeys{Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                     Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    // Moving onto the item that is already current selects nothing by itself.
+    if (MoveKeys.contains(Event->key()) && state() != EditingState && selectedItems().isEmpty() && currentItem())
+        currentItem()->setSelected(true);
 }
 
 void TListView::mouseDoubleClickEvent(QMouseEvent *Event)

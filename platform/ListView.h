@@ -10,6 +10,8 @@ namespace platform {
 // stays visible when the list loses the focus, no sorting (items stay in the order they were added)
 // and no tree decoration. An item's caption (column 0) can be edited in place (F2 or a click on the
 // selected item) in a field that refuses what Windows-1252 cannot hold; the other columns cannot.
+// A key that moves in the list always leaves an item selected: focus that enters the list marks
+// the first item as current without selecting it, and Home or Up on that item selects it.
 // A double-click of the left mouse button anywhere in the list, also where there is no item, runs
 // OnDblClick.
 class TListView : public QTreeWidget
@@ -38,6 +40,7 @@ public:
     std::function<void()> OnDblClick;
 
 protected:
+    void keyPressEvent(QKeyEvent *Event) override;
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
 };
 

@@ -124,6 +124,8 @@ private slots:
     void tabOrder_data();
     void tabOrder();
     void focusGoesToNameFieldAtEveryShowing();
+    void moveKeysAlwaysSelect_data();
+    void moveKeysAlwaysSelect();
     void captionEditedInPlaceIsTakenOver();
     void textThatWindows1252CannotHoldIsRefused();
 };
@@ -480,6 +482,35 @@ void TstProfForm::focusGoesToNameFieldAtEveryShowing()
         QCOMPARE(ProfFocus, D.Prof.Edit1);
         QCOMPARE(FachFocus, D.Fach.Edit1);
     }
+}
+
+void TstProfForm::moveKeysAlwaysSelect_data()
+{
+    QTest::addColumn<QList<int>>("Keys");
+    QTest::addColumn<int>("Selected");
+    QTest::newRow("Home on the current first row") << QList<int>{Qt::Key_Home} << 0;
+    QTest::newRow("Up on the current first row") << QList<int>{Qt::Key_Up} << 0;
+    QTest::newRow("Down") << QList<int>{Qt::Key_Down} << 1;
+    QTest::newRow("End") << QList<int>{Qt::Key_End} << 2;
+    QTest::newRow("End, then Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+}
+
+// Tabbing into the table marks its first row as current without selecting it; the first key that
+// moves in the table selects a row, also when it stays on that first row.
+void TstProfForm::moveKeysAlwaysSelect()
+{
+    QFETCH(QList<int>, Keys);
+    QFETCH(int, Selected);
+    TDialogs D;
+    D.Prof.SetRows(ThreeRows);
+    ShowActive(&D.Prof);
+    D.Prof.OkBtn->setFocus();
+    QTest::keyClick(D.Prof.OkBtn, Qt::Key_Tab);
+    QCOMPARE(Focused(), D.Prof.ListView1);
+    QCOMPARE(D.Prof.ListView1->ItemIndex(), -1);
+    for (int Key : Keys)
+        QTest::keyClick(D.Prof.ListView1, Qt::Key(Key));
+    QCOMPARE(D.Prof.ListView1->ItemIndex(), Selected);
 }
 
 // The caption of a row can be edited in place; the table is the buffer, so the edit is taken over

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -72,6 +73,10 @@ TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
                            QStringLiteral("Startjahr"), QStringLiteral("Interval in Semestern")},
                           {120, 75, 75, 75, 120});
     ListView1->setFixedHeight(184);
+    // The columns keep their widths; a smaller type lets the longer headers fit them.
+    QFont HeaderFont = ListView1->header()->font();
+    HeaderFont.setPointSizeF(HeaderFont.pointSizeF() * 0.78);
+    ListView1->header()->setFont(HeaderFont);
 
     // The bottom strip of 41 pixels with the OK button.
     Panel2 = new QWidget(this);

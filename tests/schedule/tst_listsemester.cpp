@@ -270,7 +270,7 @@ void TestListSemester::abbreviationAndBytes()
     QFETCH(QByteArray, Line);
 
     TModelFixture Model;
-    Model.AddProf(Prof, {{Fach, Kuerzel, 2, 2008, 3}});
+    Model.AddProf(Prof, {{Fach.toStdString(), Kuerzel.toStdString(), 2, 2008, 3}});
     const auto Lines = ListSemester(Model.Profs, 1, "WS", 2011);
     CheckFixedLines(Lines, HeaderText("WS", 2011, true));
     QCOMPARE(Entries(Lines), QList<QByteArray>{Line});

@@ -10,24 +10,14 @@
 #include <QStringList>
 
 #include <initializer_list>
-#include <vector>
 
 // The main window's model fields, with what a test needs to fill and inspect them.
 struct TModelFixture : TModelHolder
 {
-    // A subject as the tests write it: byte strings, which may hold any byte.
-    struct TFach
+    // The model's AddProf for a name written as bytes, which may hold any byte.
+    void AddProf(const QByteArray &Name, std::initializer_list<TFachValues> Faecher = {})
     {
-        QByteArray Name, Kuerzel;
-        std::int32_t Semester, StartJahr, Interval;
-    };
-
-    void AddProf(const QByteArray &Name, std::initializer_list<TFach> Faecher = {})
-    {
-        std::vector<TFachValues> Values;
-        for (const TFach &F : Faecher)
-            Values.push_back({F.Name.toStdString(), F.Kuerzel.toStdString(), F.Semester, F.StartJahr, F.Interval});
-        ::AddProf(Profs, CurProf, CurFach, Name.toStdString(), Values);
+        ::AddProf(Profs, CurProf, CurFach, Name.toStdString(), Faecher);
     }
 
     // Every byte of every record and string, to show that a listing changed nothing.

@@ -228,9 +228,10 @@ class Session:
     """One run of the program: copied into an empty directory beside the data file data (bytes, or
     None for none) and started from another directory, so it must find its data beside the
     executable. With cups_socket it prints to that CUPS server and to no other. The user's home is
-    the working directory, so the user's own settings cannot take part."""
+    the working directory, so the user's own settings cannot take part. extra_env (a dict) adds to or
+    replaces variables of the program's environment, such as PATH."""
 
-    def __init__(self, program_src, xvfb, display, data=None, cups_socket=None):
+    def __init__(self, program_src, xvfb, display, data=None, cups_socket=None, extra_env=None):
         self.xvfb = xvfb
         self.bindir = tempfile.mkdtemp(prefix="semtaro-e2e-bin-")
         self.rundir = tempfile.mkdtemp(prefix="semtaro-e2e-cwd-")
@@ -244,6 +245,8 @@ class Session:
         self.env.update({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "HOME": self.rundir})
         if cups_socket is not None:
             self.env["CUPS_SERVER"] = cups_socket
+        if extra_env:
+            self.env.update(extra_env)
         self.proc = subprocess.Popen([self.program], cwd=self.rundir, env=self.env, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT)
 

@@ -1,5 +1,7 @@
 #include "app/MainUnit.h"
 
+#include "app/ProfListModel.h"
+
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "model/FachValues.h"
@@ -7,8 +9,8 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"
-#include "platform/ListView.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
 #include "platform/UpdatesSuspended.h"
 #include "schedule/ListSemester.h"
@@ -94,8 +96,10 @@ void TMainForm::CreateControls()
     Row1->addWidget(DelBtn);
     Row1->addStretch(1);
 
-    ListView1 = new platform::TListView(this);
-    ListView1->SetColumns({QStringLiteral("Professor"), QStringLiteral("Fächer")}, {200, 500});
+    ListView1 = new platform::TReportView(this);
+    ProfList = new TProfListModel(this);
+    ListView1->setModel(ProfList);
+    ListView1->SetColumnWidths({200, 500});
 
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
@@ -184,6 +188,8 @@ void TMainForm::FormDestroy()
 {
     if (!Profs)
         return;
+    // The list must not draw from records that are about to go.
+    ProfList->Reset(nullptr);
     ReleaseProfs(*Profs, CurProf, CurFach);
     delete Profs;
     Profs = nullptr;
@@ -216,17 +222,7 @@ void TMainForm::SaveAll()
 void TMainForm::ListProfs()
 {
     const platform::TUpdatesSuspended Suspended(ListView1);
-    ListView1->clear();
-    Profs->First();
-    while (Profs->Next()) {
-        std::string Faecher;
-        CurProf->Faecher->First();
-        while (CurProf->Faecher->Next()) {
-            Faecher += CurFach->Name;
-            Faecher += ", ";
-        }
-        ListView1->AddItem(platform::FromAnsi(CurProf->Name), {platform::FromAnsi(Faecher)});
-    }
+    ProfList->Reset(Profs);
 }
 
 void TMainForm::ListBtnClick()

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class TProfListModel;
+
 class QComboBox;
 class QLabel;
 class QStatusBar;
@@ -13,7 +15,7 @@ class QWidget;
 
 namespace platform {
 class TButton;
-class TListView;
+class TReportView;
 class TRxSpinEdit;
 } // namespace platform
 
@@ -36,7 +38,7 @@ public:
     platform::TButton *NewBtn;
     platform::TButton *EditBtn;
     platform::TButton *DelBtn;
-    platform::TListView *ListView1;
+    platform::TReportView *ListView1;
     QWidget *Panel2;
     platform::TButton *ListBtn;
     QLabel *Label3;
@@ -70,11 +72,15 @@ public:
     // load could neither read the file nor keep a copy of it.
     void SaveAll();
     // Refills the professor list from Profs: item i is professor i, its "Fächer" cell the names of
-    // its subjects, each followed by ", ". Redrawn once per refill.
+    // its subjects, each followed by ", ". One reset of the list's model, redrawn once, whatever
+    // the number of professors.
     void ListProfs();
 
 private:
     void CreateControls();
+
+    // What ListView1 shows: Profs, cell by cell as the list draws them.
+    TProfListModel *ProfList = nullptr;
 
     // Set when the data file could not be read and its bytes could not be kept aside: a save
     // would then replace what was never read.

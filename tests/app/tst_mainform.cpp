@@ -1,8 +1,8 @@
 #include "app/MainUnit.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "platform/ListView.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
@@ -98,16 +98,25 @@ void TstMainForm::listIsRefilledWithRedrawingSuspended()
     TMainForm *Form = F.Create();
     F.ShowActive();
     QList<bool> UpdatesAtInsert;
-    QList<bool> UpdatesAtClear;
+    QList<bool> UpdatesAtReset;
     QAbstractItemModel *Model = Form->ListView1->model();
     connect(Model, &QAbstractItemModel::rowsInserted, this,
             [&] { UpdatesAtInsert << Form->ListView1->updatesEnabled(); });
-    connect(Model, &QAbstractItemModel::modelReset, this, [&] { UpdatesAtClear << Form->ListView1->updatesEnabled(); });
+    connect(Model, &QAbstractItemModel::modelReset, this, [&] { UpdatesAtReset << Form->ListView1->updatesEnabled(); });
+    // A professor made current by a command that waits in a dialog stays current while the list
+    // draws: the list reads the records without moving the cursor variables.
+    Form->Profs->Select(1);
+    TProfRec *const Current = Form->CurProf;
     Form->ListProfs();
-    QCOMPARE(UpdatesAtInsert, (QList<bool>{false, false, false}));
-    QCOMPARE(UpdatesAtClear, QList<bool>{false});
+    // One reset, with redrawing off, and no row inserted one by one.
+    QVERIFY(UpdatesAtInsert.isEmpty());
+    QCOMPARE(UpdatesAtReset, QList<bool>{false});
     QVERIFY(Form->ListView1->updatesEnabled());
-    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
+    QCOMPARE(Form->ListView1->model()->rowCount(), 3);
+    QCOMPARE(F.Captions(1),
+             (QStringList{QStringLiteral("Mathematik, Physik, "), QString(), QStringLiteral("Größenordnungen, ")}));
+    Form->ListView1->repaint();
+    QCOMPARE(Form->CurProf, Current);
     disconnect(Model, nullptr, this, nullptr);
 }
 
@@ -115,7 +124,7 @@ void TstMainForm::noDataFileGivesEmptyList()
 {
     TMainFixture F;
     TMainForm *Form = F.Create();
-    QCOMPARE(Form->ListView1->topLevelItemCount(), 0);
+    QCOMPARE(Form->ListView1->model()->rowCount(), 0);
     QCOMPARE(Form->Profs->Count(), 0u);
     QVERIFY(F.Errors.isEmpty());
     QVERIFY(!QFile::exists(F.DataPath()));
@@ -210,7 +219,7 @@ void TstMainForm::escapeAsksDeletionQuestion()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(F.Questions, QStringList{DeleteQuestion});
     QVERIFY(Form->isVisible());
-    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
+    QCOMPARE(Form->ListView1->model()->rowCount(), 3);
     QCOMPARE(F.ReadData(), Bytes);
     QVERIFY(!F.DataRewritten());
 
@@ -218,7 +227,7 @@ void TstMainForm::escapeAsksDeletionQuestion()
     QCOMPARE(F.Questions, (QStringList{DeleteQuestion, DeleteQuestion}));
     QVERIFY(F.Answers.isEmpty());
     QVERIFY(Form->isVisible());
-    QCOMPARE(Form->ListView1->topLevelItemCount(), 3);
+    QCOMPARE(Form->ListView1->model()->rowCount(), 3);
     QVERIFY(!F.DataRewritten());
 }
 
@@ -295,7 +304,7 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
     TMainForm *Form = F.Create();
     QCOMPARE(F.Errors.size(), 1);
     QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Cannot read \"") + F.DataPath()), qPrintable(F.Errors[0]));
-    QCOMPARE(Form->ListView1->topLevelItemCount(), 0);
+    QCOMPARE(Form->ListView1->model()->rowCount(), 0);
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 2);
@@ -321,13 +330,13 @@ void TstMainForm::inPlaceEditLeavesModelAlone()
     QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(Editor, QStringLiteral("Neu"));
     QTest::keyClick(Editor, Qt::Key_Return);
-    QTRY_COMPARE(Form->ListView1->topLevelItem(1)->text(0), QStringLiteral("Neu"));
+    QTRY_COMPARE(Form->ListView1->model()->index(1, 0).data().toString(), QStringLiteral("Neu"));
     QVERIFY(F.Questions.isEmpty());
     Form->Profs->Select(1);
     QCOMPARE(QByteArray(Form->CurProf->Name), QByteArray("Prof. Dr. M\xfcller"));
     QVERIFY(!F.DataRewritten());
     Form->ListProfs();
-    QCOMPARE(Form->ListView1->topLevelItem(1)->text(0), QStringLiteral("Prof. Dr. Müller"));
+    QCOMPARE(Form->ListView1->model()->index(1, 0).data().toString(), QStringLiteral("Prof. Dr. Müller"));
 }
 
 void TstMainForm::endeClosesWithoutWriting()

@@ -1,6 +1,7 @@
 #include "platform/Button.h"
 #include "platform/Edit.h"
 #include "platform/ListView.h"
+#include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/TypeText.h"

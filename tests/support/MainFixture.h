@@ -2,8 +2,8 @@
 
 #include "app/MainUnit.h"
 #include "platform/Application.h"
-#include "platform/ListView.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ReportView.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
@@ -61,8 +61,9 @@ public:
     QStringList Captions(int Column) const
     {
         QStringList Texts;
-        for (int I = 0; I < Form->ListView1->topLevelItemCount(); ++I)
-            Texts << Form->ListView1->topLevelItem(I)->text(Column);
+        const QAbstractItemModel *List = Form->ListView1->model();
+        for (int I = 0; I < List->rowCount(); ++I)
+            Texts << List->index(I, Column).data().toString();
         return Texts;
     }
 

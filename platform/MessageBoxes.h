@@ -49,7 +49,7 @@ int AskYesNoCancel(const QString &Text, const QString &Caption);
 using TQuestionHook = std::function<int(const QString &Text, const QString &Caption)>;
 TQuestionHook SetQuestionHook(TQuestionHook Hook);
 
-// Routes the record arrays' allocation-failure message (platform/SystemMessage.h) to a real
+// Routes the record arrays' allocation-failure message (system/SystemMessage.h) to a real
 // message box with no owner, the error icon, one OK button and the system's title "Error".
 void InstallSystemMessageBox();
 // The box InstallSystemMessageBox routes to; shown and answered before it returns.

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"
+#include "platform/Layouts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
@@ -32,17 +33,6 @@ TMainForm *MainForm = nullptr;
 namespace {
 
 constexpr int BarHeight = 41;
-
-// A label over a field, as one column of a bar.
-QVBoxLayout *LabelOver(QLabel *Label, QWidget *Field)
-{
-    auto *Column = new QVBoxLayout;
-    Column->setContentsMargins(0, 0, 0, 0);
-    Column->setSpacing(0);
-    Column->addWidget(Label);
-    Column->addWidget(Field);
-    return Column;
-}
 
 QHBoxLayout *BarLayout(QWidget *Bar)
 {
@@ -128,8 +118,8 @@ void TMainForm::CreateControls()
     Jahr->setFixedHeight(21);
     Row2->addWidget(ListBtn);
     Row2->addSpacing(8);
-    Row2->addLayout(LabelOver(Label3, Quartal));
-    Row2->addLayout(LabelOver(Label4, Jahr));
+    Row2->addLayout(platform::LabelOver(Label3, Quartal));
+    Row2->addLayout(platform::LabelOver(Label4, Jahr));
     Row2->addStretch(1);
     Row2->addWidget(EndeBtn);
     Row2->addWidget(AboutBtn);

@@ -2,6 +2,7 @@
 
 #include "platform/Button.h"
 #include "platform/Edit.h"
+#include "platform/Layouts.h"
 #include "platform/RxSpinEdit.h"
 #include "ui/FachRow.h"
 
@@ -15,17 +16,6 @@
 TFachForm *FachForm = nullptr;
 
 namespace {
-
-// A label over its field, as one column of the dialog.
-QVBoxLayout *LabelOver(QLabel *Label, QWidget *Field)
-{
-    auto *Column = new QVBoxLayout;
-    Column->setContentsMargins(0, 0, 0, 0);
-    Column->setSpacing(2);
-    Column->addWidget(Label);
-    Column->addWidget(Field);
-    return Column;
-}
 
 platform::TRxSpinEdit *SpinEdit(QWidget *Parent, int Min, int Max, int Value)
 {
@@ -71,23 +61,18 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
 
     auto *Fields = new QHBoxLayout;
     Fields->setSpacing(16);
-    Fields->addLayout(LabelOver(Label3, Quartal));
-    Fields->addLayout(LabelOver(Label4, Jahr));
-    Fields->addLayout(LabelOver(Label5, InterVal));
+    Fields->addLayout(platform::LabelOver(Label3, Quartal, 2));
+    Fields->addLayout(platform::LabelOver(Label4, Jahr, 2));
+    Fields->addLayout(platform::LabelOver(Label5, InterVal, 2));
     Fields->addStretch(1);
 
     // The bottom strip of 50 pixels, topped by the bevel line, holds the OK button.
-    auto *Strip = new QHBoxLayout;
-    Strip->setContentsMargins(0, 0, 0, 0);
-    Strip->addStretch(1);
-    Strip->addWidget(OkBtn);
-    Strip->addStretch(1);
     auto *StripColumn = new QVBoxLayout;
     StripColumn->setContentsMargins(0, 0, 0, 0);
     StripColumn->setSpacing(0);
     StripColumn->addWidget(Bevel1);
     StripColumn->addStretch(1);
-    StripColumn->addLayout(Strip);
+    StripColumn->addLayout(platform::Centred(OkBtn));
     StripColumn->addStretch(1);
     auto *StripHolder = new QWidget(this);
     StripHolder->setFixedHeight(50);
@@ -96,9 +81,9 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     auto *Top = new QVBoxLayout;
     Top->setContentsMargins(10, 8, 10, 0);
     Top->setSpacing(8);
-    Top->addLayout(LabelOver(Label1, Edit1));
+    Top->addLayout(platform::LabelOver(Label1, Edit1, 2));
     auto *KuerzelRow = new QHBoxLayout;
-    KuerzelRow->addLayout(LabelOver(Label2, Edit2));
+    KuerzelRow->addLayout(platform::LabelOver(Label2, Edit2, 2));
     KuerzelRow->addStretch(1);
     Top->addLayout(KuerzelRow);
     Top->addLayout(Fields);

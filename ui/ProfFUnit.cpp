@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"
+#include "platform/Layouts.h"
 #include "platform/ListView.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RxSpinEdit.h"
@@ -85,11 +86,7 @@ TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
     OkBtn->SetDefault(true);
     OkBtn->SetModalResult(platform::mrOk);
     OkBtn->setFixedSize(90, 27);
-    auto *Strip = new QHBoxLayout(Panel2);
-    Strip->setContentsMargins(0, 0, 0, 0);
-    Strip->addStretch(1);
-    Strip->addWidget(OkBtn);
-    Strip->addStretch(1);
+    platform::Centred(OkBtn, Panel2);
 
     auto *Top = new QVBoxLayout;
     Top->setContentsMargins(8, 8, 8, 0);

@@ -3,6 +3,7 @@
 #include "platform/ListView.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
+#include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/TypeText.h"
 #include "tests/support/WhenModal.h"
@@ -20,24 +21,8 @@
 namespace {
 
 // The main window with both dialogs, as the program creates them.
-struct TEditFixture : TMainFixture
+struct TEditFixture : TMainFixture, TEditDialogs
 {
-    TProfForm Prof;
-    TFachForm Fach;
-
-    TEditFixture()
-    {
-        ProfForm = &Prof;
-        FachForm = &Fach;
-    }
-    ~TEditFixture()
-    {
-        ProfForm = nullptr;
-        FachForm = nullptr;
-    }
-    TEditFixture(const TEditFixture &) = delete;
-    TEditFixture &operator=(const TEditFixture &) = delete;
-
     QList<QStringList> Rows() { return Prof.Rows(); }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/ListView.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RxSpinEdit.h"
+#include "tests/support/EditDialogs.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
 #include "tests/support/TypeText.h"
@@ -30,7 +31,7 @@ const TRows ThreeRows{
 };
 
 // Both dialogs as the program creates them, with today's date and the question box replaced.
-struct TDialogs
+struct TDialogs : TEditDialogs
 {
     QStringList Questions;
     QList<int> Answers;
@@ -41,21 +42,6 @@ struct TDialogs
         return Answers.isEmpty() ? int(platform::idNo) : Answers.takeFirst();
     }};
     TErrorBoxGuard ErrorBox{[this](const QString &, const QString &Text) { Errors << Text; }};
-    TProfForm Prof;
-    TFachForm Fach;
-
-    TDialogs()
-    {
-        ProfForm = &Prof;
-        FachForm = &Fach;
-    }
-    ~TDialogs()
-    {
-        ProfForm = nullptr;
-        FachForm = nullptr;
-    }
-    TDialogs(const TDialogs &) = delete;
-    TDialogs &operator=(const TDialogs &) = delete;
 
     // The subject dialog's fields as a row would take them.
     QStringList Fields() const { return Fach.RowCells(); }

@@ -348,21 +348,6 @@ private slots:
             QCOMPARE(ReadAllBytes(Dir.path() + "/" + Copies.first()), ExampleFile());
     }
 
-    // The copy of a damaged file is as private as the file itself.
-    void copyAsideKeepsPermissionBits()
-    {
-        QTemporaryDir Dir;
-        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
-        QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), 0600) == 0);
-        TModelFixture M;
-        QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
-        const QStringList Copies = OtherFiles(Dir.path());
-        QCOMPARE(Copies.size(), 1);
-        struct stat Info;
-        QVERIFY(::stat(qPrintable(Dir.path() + "/" + Copies.first()), &Info) == 0);
-        QCOMPARE(Info.st_mode & 07777, mode_t(0600));
-    }
-
     // Neither readable nor to be copied: the load says that nothing may be saved over the file.
     void unreadableFileIsNotPreserved()
     {
@@ -425,18 +410,41 @@ private slots:
         QCOMPARE(QDir(Dir.path() + "/real").entryList(QDir::Files | QDir::Hidden), QStringList{"semtaro.dat"});
     }
 
-    void saveKeepsPermissionBits()
+    // A saved file and the copy of a damaged one both keep the data file's permission bits. The
+    // modes differ from the private mode a new file is created with, so only a real copy of the
+    // bits passes.
+    void permissionBitsAreKept_data()
     {
+        QTest::addColumn<bool>("Damaged");
+        QTest::addColumn<int>("Mode");
+        QTest::newRow("save, group may read") << false << 0640;
+        QTest::newRow("save, others may read") << false << 0604;
+        QTest::newRow("copy of a damaged file, group may read") << true << 0640;
+        QTest::newRow("copy of a damaged file, others may read") << true << 0604;
+    }
+
+    void permissionBitsAreKept()
+    {
+        QFETCH(bool, Damaged);
+        QFETCH(int, Mode);
         QTemporaryDir Dir;
-        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(0)));
-        QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), 0640) == 0);
+        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Damaged ? Le32(1) : Le32(0)));
+        QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), mode_t(Mode)) == 0);
         TModelFixture M;
-        M.AddProf("A");
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QString Checked = DataPath(Dir.path());
+        if (Damaged) {
+            QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
+            const QStringList Copies = OtherFiles(Dir.path());
+            QCOMPARE(Copies.size(), 1);
+            Checked = Dir.path() + "/" + Copies.first();
+        } else {
+            M.AddProf("A");
+            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            QCOMPARE(ReadAllBytes(Checked), Le32(1) + Counted("A") + Le32(0));
+        }
         struct stat Info;
-        QVERIFY(::stat(qPrintable(DataPath(Dir.path())), &Info) == 0);
-        QCOMPARE(Info.st_mode & 07777, mode_t(0640));
-        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Le32(1) + Counted("A") + Le32(0));
+        QVERIFY(::stat(qPrintable(Checked), &Info) == 0);
+        QCOMPARE(Info.st_mode & 07777, mode_t(Mode));
     }
 
     // Saves that cannot write report the file and the cause and leave the old file as it was.

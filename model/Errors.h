@@ -25,5 +25,5 @@ public:
 class EOutOfMemory : public std::runtime_error
 {
 public:
-    EOutOfMemory() : std::runtime_error("Out of memory") {}
+    EOutOfMemory() : std::runtime_error("Zu wenig Arbeitsspeicher") {}
 };

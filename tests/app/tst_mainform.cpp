@@ -303,12 +303,14 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
     QVERIFY(QDir(F.Dir.path()).mkdir(QStringLiteral("options.dat")));
     TMainForm *Form = F.Create();
     QCOMPARE(F.Errors.size(), 1);
-    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Cannot read \"") + F.DataPath()), qPrintable(F.Errors[0]));
+    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei \"") + F.DataPath() +
+                                    QStringLiteral("\" kann nicht gelesen werden: ")),
+             qPrintable(F.Errors[0]));
     QCOMPARE(Form->ListView1->model()->rowCount(), 0);
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 2);
-    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Changes are not saved: \"") + F.DataPath()),
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: \"") + F.DataPath()),
              qPrintable(F.Errors[1]));
     QVERIFY(QFileInfo(F.DataPath()).isDir());
     QCOMPARE(QDir(F.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

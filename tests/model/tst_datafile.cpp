@@ -211,7 +211,7 @@ private slots:
             QVERIFY(WriteAllBytes(DataPath(Dir.path()), Part));
             TModelFixture M;
             const QString Message = LoadError(Dir, M);
-            QVERIFY2(Message.startsWith("Read beyond end of file. The data file was copied unchanged to "),
+            QVERIFY2(Message.startsWith("Read beyond end of file. Die Datendatei wurde unverändert nach "),
                      qPrintable(QString("cut %1: %2").arg(Cut).arg(Message)));
 
             QStringList Expected;
@@ -223,7 +223,7 @@ private slots:
             const QStringList Copies = OtherFiles(Dir.path());
             QCOMPARE(Copies.size(), 1);
             const QString CopyPath = Dir.path() + "/" + Copies.first();
-            QVERIFY(Message.endsWith("\"" + CopyPath + "\""));
+            QVERIFY(Message.endsWith("\"" + CopyPath + "\" kopiert"));
             QVERIFY(Copies.first().startsWith("options.dat.damaged-"));
             QCOMPARE(ReadAllBytes(CopyPath), Part);
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Part);
@@ -297,7 +297,7 @@ private slots:
         QTest::addColumn<QByteArray>("File");
         QTest::addColumn<QString>("Message");
         QTest::newRow("negative length") << Le32(1) + Le32(-1) + QByteArray(16, 'x')
-                                         << "Invalid string length -1 in data file";
+                                         << "Ungültige Textlänge -1 in der Datendatei";
         QTest::newRow("length beyond the file")
             << Le32(1) + Le32(INT32_MAX) + QByteArray("abc") << "Read beyond end of file";
         QTest::newRow("subject length beyond the file")
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
         TModelFixture M;
         const QString Error = LoadError(Dir, M);
-        QVERIFY2(Error.startsWith(Message + ". The data file was copied unchanged to "), qPrintable(Error));
+        QVERIFY2(Error.startsWith(Message + ". Die Datendatei wurde unverändert nach "), qPrintable(Error));
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), File);
     }
 
@@ -322,10 +322,12 @@ private slots:
         QTest::addColumn<int>("Granted");
         QTest::addColumn<bool>("Preserved");
         QTest::addColumn<QString>("Message");
-        QTest::newRow("no memory for the file's bytes")
-            << 0 << false << "not preserved: Cannot read \"%1\": Not enough memory. Changes will not be saved over it";
+        QTest::newRow("no memory for the reading buffer")
+            << 0 << false
+            << "not preserved: Die Datei \"%1\" kann nicht gelesen werden: Zu wenig Arbeitsspeicher. Änderungen "
+               "werden nicht darüber gespeichert";
         QTest::newRow("no memory for the first record")
-            << 1 << true << "Out of memory. The data file was copied unchanged to \"%1.damaged-";
+            << 1 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
     }
     void loadWithoutMemory()
     {
@@ -370,7 +372,8 @@ private slots:
         QVERIFY(QDir(Dir.path()).mkdir("options.dat"));
         TModelFixture M;
         QCOMPARE(LoadError(Dir, M),
-                 QString("not preserved: Cannot read \"%1\": Is a directory. Changes will not be saved over it")
+                 QString("not preserved: Die Datei \"%1\" kann nicht gelesen werden: Is a directory. Änderungen werden "
+                         "nicht darüber gespeichert")
                      .arg(DataPath(Dir.path())));
         QCOMPARE(M.Profs.Count(), 0u);
     }
@@ -386,8 +389,8 @@ private slots:
         Tool.start(qEnvironmentVariable("DATAFILE_TOOL"), {Dir.path(), "load", "300"});
         QVERIFY(Tool.waitForFinished(30000));
         QCOMPARE(QString::fromLocal8Bit(Tool.readAllStandardOutput()).trimmed(),
-                 QString("not preserved: Read beyond end of file. The data file could not be copied aside (File too "
-                         "large), so changes will not be saved over it"));
+                 QString("not preserved: Read beyond end of file. Die Datendatei konnte nicht beiseitegelegt werden "
+                         "(File too large), darum werden Änderungen nicht darüber gespeichert"));
         QCOMPARE(OtherFiles(Dir.path()), QStringList{});
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Damaged);
     }
@@ -488,7 +491,8 @@ private slots:
         const QString Output = QString::fromLocal8Bit(Tool.readAllStandardOutput()).trimmed();
         ::chmod(qPrintable(Dir.path()), 0700);
         QCOMPARE(Tool.exitCode(), 1);
-        QCOMPARE(Output, QString("Cannot save \"%1\": %2").arg(DataPath(Dir.path()), Cause));
+        QCOMPARE(Output,
+                 QString("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), Cause));
         if (HasFile)
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Old);
         else
@@ -533,7 +537,9 @@ private slots:
             SaveDataFile(ProgDir, Big.Profs, Big.CurProf, Big.CurFach);
             QFAIL("the save reported success on a full disk");
         } catch (const EInOutError &E) {
-            QCOMPARE(QString(E.what()), QString("Cannot save \"%1\": No space left on device").arg(DataPath(Mount)));
+            QCOMPARE(QString(E.what()),
+                     QString("Die Datei \"%1\" kann nicht gespeichert werden: No space left on device")
+                         .arg(DataPath(Mount)));
         }
         QCOMPARE(ReadAllBytes(DataPath(Mount)), Old);
         QCOMPARE(QDir(Mount).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "options.dat"}));

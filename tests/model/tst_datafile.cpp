@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -582,10 +581,12 @@ private slots:
         Tool.start(qEnvironmentVariable("DATAFILE_TOOL"), {Dir.path(), "load"});
         QVERIFY(Tool.waitForFinished(30000));
         QVERIFY(QString::fromUtf8(Tool.readAllStandardOutput()).startsWith(Output));
-        // The largest of the children waited for so far: all of them are small.
-        rusage Usage{};
-        QVERIFY(::getrusage(RUSAGE_CHILDREN, &Usage) == 0);
-        QVERIFY2(Usage.ru_maxrss < 100 * 1024, qPrintable(QString::number(Usage.ru_maxrss) + " KiB"));
+        const QString Peak =
+            QString::fromUtf8(Tool.readAllStandardError()).section("peak memory ", 1).section(' ', 0, 0);
+        bool Number = false;
+        const long KiB = Peak.toLong(&Number);
+        QVERIFY2(Number && KiB > 0, qPrintable(Peak));
+        QVERIFY2(KiB < 100 * 1024, qPrintable(Peak + " KiB"));
     }
 
     // Neither readable nor to be copied: the load says that nothing may be saved over the file.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -358,6 +359,56 @@ std::string CauseOf(const std::exception &E)
                                 ". Änderungen werden nicht darüber gespeichert");
 }
 
+// What this program last read or wrote of a data file, by the file's path.
+struct TKnownFile
+{
+    bool Exists = false;
+    platform::TFileIdentity Identity;
+    bool HashKnown = false;
+    std::uint64_t Hash = 0;
+};
+
+std::map<std::string, TKnownFile> &KnownFiles()
+{
+    static std::map<std::string, TKnownFile> Files;
+    return Files;
+}
+
+// A file this large is not read again just to tell, at a save, a file merely touched from one rewritten.
+constexpr std::uint64_t HashedSizeLimit = 16u << 20;
+
+void RememberRead(const std::string &Path, const platform::TFileReader &File)
+{
+    TKnownFile &Known = KnownFiles()[Path];
+    Known.Exists = true;
+    Known.Identity = platform::IdentityOf(File.Fd());
+    Known.HashKnown = File.Size() <= HashedSizeLimit;
+    Known.Hash = Known.HashKnown ? platform::HashOf(File.Fd(), File.Size()) : 0;
+}
+
+// Copies the file at Path aside when it is not what this program last read or wrote there, so that
+// the save about to replace it loses nothing; returns the copy's name, or an empty string. The same
+// bytes under a new time or a new inode are the same version. Throws EFileError when the file cannot
+// be read or copied: the save must then not go on.
+std::string KeepOtherVersion(const std::string &Path)
+{
+    const auto It = KnownFiles().find(Path);
+    platform::TFileIdentity Now;
+    if (It == KnownFiles().end() || !platform::IdentityOf(Path, Now))
+        return {};
+    const TKnownFile &Known = It->second;
+    if (Known.Exists && Now == Known.Identity)
+        return {};
+    platform::TFileReader File;
+    if (!File.Open(Path))
+        return {};
+    if (Known.Exists && Known.HashKnown && File.Size() == Known.Identity.Size &&
+        platform::HashOf(File.Fd(), File.Size()) == Known.Hash)
+        return {};
+    return platform::CopyToNewFile(Path + ".changed-" + Timestamp(), File.Fd(), File.Size(),
+                                   platform::PermissionsOf(Path, 0600));
+}
+
 // Writes the professors of Profs as the data file holds them; the caller flushes F.
 void WriteProfs(TDataWriter &F, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
@@ -407,8 +458,11 @@ void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TF
     // A file that is not a regular one, or that cannot be opened, is as unread as one the system
     // refuses to give: nothing of it can be copied aside, so it must not be saved over either.
     try {
-        if (!File.Open(Path))
+        if (!File.Open(Path)) {
+            KnownFiles()[Path] = TKnownFile{};
             return;
+        }
+        RememberRead(Path, File);
     } catch (const std::exception &E) {
         ThrowNotRead(Path, CauseOf(E));
     }
@@ -425,13 +479,25 @@ void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TF
 void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
+    std::string Other;
     try {
+        Other = KeepOtherVersion(Path);
         platform::TReplacementFile File(Path);
-        TDataWriter F([&File](std::string_view Piece) { File.Write(Piece); });
+        platform::TByteHash Hash;
+        TDataWriter F([&File, &Hash](std::string_view Piece) {
+            Hash.Add(Piece);
+            File.Write(Piece);
+        });
         WriteProfs(F, Profs, CurProf, CurFach);
         F.Flush();
         File.Commit();
+        KnownFiles()[Path] = TKnownFile{true, File.Committed(), true, Hash.Get()};
     } catch (const platform::EFileError &E) {
         throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + E.what());
     }
+    if (!Other.empty())
+        throw EDataFileChangedElsewhere("Gespeichert. Die Datei \"" + Path +
+                                        "\" war inzwischen außerhalb des Programms geändert worden; diese Fassung "
+                                        "liegt jetzt unverändert in \"" +
+                                        Other + "\"");
 }

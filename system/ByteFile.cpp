@@ -223,6 +223,53 @@ std::string NotRegularFile(const std::string &Path)
     return NotRegularCause(Info.st_mode);
 }
 
+namespace {
+
+TFileIdentity IdentityFrom(const struct stat &Info)
+{
+    return {static_cast<std::uint64_t>(Info.st_dev), static_cast<std::uint64_t>(Info.st_ino),
+            static_cast<std::uint64_t>(Info.st_size), static_cast<std::int64_t>(Info.st_mtim.tv_sec),
+            static_cast<std::int64_t>(Info.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+bool IdentityOf(const std::string &Path, TFileIdentity &Identity)
+{
+    struct stat Info;
+    if (::stat(Path.c_str(), &Info) != 0)
+        return false;
+    Identity = IdentityFrom(Info);
+    return true;
+}
+
+TFileIdentity IdentityOf(int Fd)
+{
+    struct stat Info;
+    if (::fstat(Fd, &Info) != 0)
+        ThrowErrno(errno);
+    return IdentityFrom(Info);
+}
+
+std::uint64_t HashOf(int Fd, std::uint64_t Size)
+{
+    TByteHash Hash;
+    std::vector<char> Chunk(1 << 16);
+    for (std::uint64_t Done = 0; Done < Size;) {
+        const std::size_t Want = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk.size(), Size - Done));
+        const ssize_t Got = ::pread(Fd, Chunk.data(), Want, static_cast<off_t>(Done));
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0)
+            ThrowErrno(errno);
+        if (Got == 0)
+            break;
+        Hash.Add(std::string_view(Chunk.data(), static_cast<std::size_t>(Got)));
+        Done += static_cast<std::uint64_t>(Got);
+    }
+    return Hash.Get();
+}
+
 TFileReader::TFileReader() = default;
 
 TFileReader::~TFileReader()
@@ -373,6 +420,7 @@ void TReplacementFile::Write(std::string_view Bytes)
 void TReplacementFile::Commit()
 {
     SyncToDisk(Fd);
+    FCommitted = IdentityOf(Fd);
     CloseChecked(Fd);
     // Something may have put a device, a pipe or a socket in the file's place since we looked.
     struct stat Now;

@@ -18,6 +18,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Which file a path named at one moment, and in what state: another file put in its place, or the
+// same file written since, has another identity (the time has nanoseconds).
+struct TFileIdentity
+{
+    std::uint64_t Device = 0, Inode = 0, Size = 0;
+    std::int64_t Seconds = 0, Nanoseconds = 0;
+    bool operator==(const TFileIdentity &) const = default;
+};
+
+// The identity of the file Path names, links followed; false when it names none.
+bool IdentityOf(const std::string &Path, TFileIdentity &Identity);
+TFileIdentity IdentityOf(int Fd);
+
+// A hash of bytes that a file held, built piece by piece: FNV-1a, 64 bits.
+class TByteHash
+{
+public:
+    void Add(std::string_view Bytes)
+    {
+        for (const char C : Bytes)
+            Value = (Value ^ static_cast<unsigned char>(C)) * 0x100000001b3u;
+    }
+    std::uint64_t Get() const { return Value; }
+
+private:
+    std::uint64_t Value = 0xcbf29ce484222325u;
+};
+
+// The hash of the Size bytes of the open file Fd from its first byte.
+std::uint64_t HashOf(int Fd, std::uint64_t Size);
+
 // The data file opened for reading, read from the front through a buffer of its own. The file is
 // opened without waiting and looked at before a byte is read: anything but a regular file (after links
 // are followed) is refused, so that a pipe, a device or a socket never blocks or feeds a read without
@@ -82,8 +113,11 @@ public:
     void Write(std::string_view Bytes);
     // Flushes the new version to the disk and renames it over Path.
     void Commit();
+    // The identity of the file as Commit left it.
+    const TFileIdentity &Committed() const { return FCommitted; }
 
 private:
+    TFileIdentity FCommitted;
     std::string Path;
     std::string TempPath;
     int Fd = -1;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -587,6 +588,74 @@ private slots:
         const long KiB = Peak.toLong(&Number);
         QVERIFY2(Number && KiB > 0, qPrintable(Peak));
         QVERIFY2(KiB < 100 * 1024, qPrintable(Peak + " KiB"));
+    }
+
+    // A version of the file that something else put in place since the program last read or wrote
+    // it is copied aside before the save replaces it, and the message after the save names the copy.
+    // The same bytes under a new time are not another version.
+    void otherVersionIsKeptAsideAtSave_data()
+    {
+        QTest::addColumn<QString>("Change");
+        QTest::addColumn<bool>("Kept");
+        QTest::newRow("another file put in its place") << "replace" << true;
+        QTest::newRow("rewritten in place") << "rewrite" << true;
+        QTest::newRow("rewritten in place with the same size") << "same size" << true;
+        QTest::newRow("created where the load found none") << "create" << true;
+        QTest::newRow("same bytes with a new time") << "touch" << false;
+    }
+    void otherVersionIsKeptAsideAtSave()
+    {
+        QFETCH(QString, Change);
+        QFETCH(bool, Kept);
+        QTemporaryDir Dir;
+        const QString Path = DataPath(Dir.path());
+        const QByteArray Ours = Le32(1) + Counted("A") + Le32(0);
+        if (Change != "create")
+            QVERIFY(WriteAllBytes(Path, Ours));
+        TModelFixture M;
+        QCOMPARE(LoadError(Dir, M), QString("no error"));
+
+        const QByteArray Theirs = Change == "same size" ? Le32(1) + Counted("B") + Le32(0)
+                                  : Change == "touch"   ? Ours
+                                                        : Le32(1) + Counted("Fremd") + Le32(0);
+        if (Change == "replace") {
+            QVERIFY(WriteAllBytes(Dir.path() + "/elsewhere", Theirs));
+            QVERIFY(::rename(qPrintable(Dir.path() + "/elsewhere"), qPrintable(Path)) == 0);
+        } else if (Change == "touch") {
+            const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+            QVERIFY(::utimensat(AT_FDCWD, qPrintable(Path), Times, 0) == 0);
+        } else {
+            QFile File(Path); // the same inode, its bytes written over
+            QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(File.write(Theirs), Theirs.size());
+        }
+
+        M.AddProf("Neu");
+        QString Message = "no message";
+        try {
+            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        } catch (const EDataFileChangedElsewhere &E) {
+            Message = QString::fromStdString(E.what());
+        }
+        const QByteArray Saved = ReadAllBytes(Path);
+        QCOMPARE(Saved.right(Counted("Neu").size() + 4), Counted("Neu") + Le32(0));
+        const QStringList Copies = OtherFiles(Dir.path());
+        if (!Kept) {
+            QCOMPARE(Message, QString("no message"));
+            QCOMPARE(Copies, QStringList{});
+            return;
+        }
+        QCOMPARE(Copies.size(), 1);
+        const QString Copy = Dir.path() + "/" + Copies.first();
+        QVERIFY(Copies.first().startsWith("options.dat.changed-"));
+        QCOMPARE(ReadAllBytes(Copy), Theirs);
+        QCOMPARE(Message, QString("Gespeichert. Die Datei \"%1\" war inzwischen außerhalb des Programms geändert "
+                                  "worden; diese Fassung liegt jetzt unverändert in \"%2\"")
+                              .arg(Path, Copy));
+
+        // The next save replaces what this program wrote itself: no second copy, no message.
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(OtherFiles(Dir.path()), Copies);
     }
 
     // Neither readable nor to be copied: the load says that nothing may be saved over the file.

@@ -6,6 +6,7 @@
 // All files lie in a new directory inside the given one (default: $TMPDIR or /tmp), removed at the end.
 // Usage: bench_loadscale [directory] [runs]   (bench_loadscale --load-once <dir> <professors>: one load)
 #include "bench/ProfsFile.h"
+#include "bench/ScratchDir.h"
 #include "tests/support/ModelHolder.h"
 #include "tests/support/PeakMemory.h"
 
@@ -15,41 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-[[noreturn]] void Fail(const std::string &What)
-{
-    throw std::runtime_error(What);
-}
-
-class TScratchDir
-{
-public:
-    explicit TScratchDir(const std::string &Parent)
-    {
-        std::string Template = Parent + "/bench_loadscale-XXXXXX";
-        if (!::mkdtemp(Template.data()))
-            Fail("cannot make a directory in " + Parent + ": " + std::strerror(errno));
-        Path = Template + "/";
-    }
-    ~TScratchDir()
-    {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Path, Ignored);
-    }
-    TScratchDir(const TScratchDir &) = delete;
-    TScratchDir &operator=(const TScratchDir &) = delete;
-
-    std::string Path;
-};
 
 struct TShape
 {
@@ -139,7 +112,7 @@ int main(int argc, char **argv)
     const std::string Parent = argc > 1 && *argv[1] ? argv[1] : Tmp && *Tmp ? Tmp : "/tmp";
     const int Runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 9);
     try {
-        TScratchDir Dir(Parent);
+        TScratchDir Dir(Parent, "bench_loadscale");
         return Run(Dir.Path, Runs);
     } catch (const std::exception &E) {
         std::fprintf(stderr, "bench_loadscale: %s\n", E.what());

@@ -251,11 +251,13 @@ TFileIdentity IdentityOf(int Fd)
     return IdentityFrom(Info);
 }
 
-std::uint64_t HashOf(int Fd, std::uint64_t Size)
+// Calls Take with every piece of the first Size bytes of the open file Fd, read from its first byte
+// whatever its position; returns how many bytes there were, fewer when the file was made shorter.
+template <class TTake> std::uint64_t ReadPiecesFromStart(int Fd, std::uint64_t Size, TTake Take)
 {
-    TByteHash Hash;
-    std::vector<char> Chunk(1 << 16);
-    for (std::uint64_t Done = 0; Done < Size;) {
+    std::vector<char> Chunk(1 << 20);
+    std::uint64_t Done = 0;
+    while (Done < Size) {
         const std::size_t Want = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk.size(), Size - Done));
         const ssize_t Got = ::pread(Fd, Chunk.data(), Want, static_cast<off_t>(Done));
         if (Got < 0 && errno == EINTR)
@@ -264,9 +266,16 @@ std::uint64_t HashOf(int Fd, std::uint64_t Size)
             ThrowErrno(errno);
         if (Got == 0)
             break;
-        Hash.Add(std::string_view(Chunk.data(), static_cast<std::size_t>(Got)));
+        Take(std::string_view(Chunk.data(), static_cast<std::size_t>(Got)));
         Done += static_cast<std::uint64_t>(Got);
     }
+    return Done;
+}
+
+std::uint64_t HashOf(int Fd, std::uint64_t Size)
+{
+    TByteHash Hash;
+    ReadPiecesFromStart(Fd, Size, [&Hash](std::string_view Piece) { Hash.Add(Piece); });
     return Hash.Get();
 }
 
@@ -477,26 +486,13 @@ std::string WriteNewFile(const std::string &Prefix, std::string_view Bytes, unsi
 std::string CopyToNewFile(const std::string &Prefix, int From, std::uint64_t Size, unsigned Mode)
 {
     return CreateNewFile(Prefix, Mode, [From, Size](int Fd) {
-        std::vector<char> Chunk(1 << 20);
-        std::uint64_t Done = 0;
-        while (Done < Size) {
-            const std::size_t Want = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk.size(), Size - Done));
-            const ssize_t Got = ::pread(From, Chunk.data(), Want, static_cast<off_t>(Done));
-            if (Got < 0 && errno == EINTR)
-                continue;
-            if (Got < 0)
-                ThrowErrno(errno);
-            if (Got == 0)
-                break; // the file was made shorter since it was opened: the copy holds what is left
-            const std::string_view Piece(Chunk.data(), static_cast<std::size_t>(Got));
-            if (Piece.find_first_not_of('\0') == std::string_view::npos) {
-                if (::lseek(Fd, Got, SEEK_CUR) < 0)
-                    ThrowErrno(errno);
-            } else {
+        // A file made shorter since it was opened is copied as far as it goes.
+        const std::uint64_t Done = ReadPiecesFromStart(From, Size, [Fd](std::string_view Piece) {
+            if (Piece.find_first_not_of('\0') != std::string_view::npos)
                 WriteAll(Fd, Piece);
-            }
-            Done += static_cast<std::uint64_t>(Got);
-        }
+            else if (::lseek(Fd, static_cast<off_t>(Piece.size()), SEEK_CUR) < 0)
+                ThrowErrno(errno);
+        });
         // A hole at the end is made part of the file by its length alone.
         if (::ftruncate(Fd, static_cast<off_t>(Done)) != 0)
             ThrowErrno(errno);

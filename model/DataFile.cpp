@@ -262,11 +262,22 @@ void ReadFach(TDataReader &F, TDynaArray &Faecher)
     Fach->Interval = Interval;
 }
 
-void Reserve(TDynaArray &Array, std::uint32_t Records)
+// Gives Array the block for Records records until the guard goes, whether or not they all came.
+class TReserved
 {
-    if (!Array.Reserve(Records))
-        throw EOutOfMemory();
-}
+public:
+    TReserved(TDynaArray &Array, std::uint32_t Records) : Array(Array)
+    {
+        if (!Array.Reserve(Records))
+            throw EOutOfMemory();
+    }
+    ~TReserved() { Array.EndReserve(); }
+    TReserved(const TReserved &) = delete;
+    TReserved &operator=(const TReserved &) = delete;
+
+private:
+    TDynaArray &Array;
+};
 
 // Adds the professor as soon as its name is read, with an empty subject array, so the
 // record is whole whatever happens to its subjects later. Reads at most MaxFaecher subjects.
@@ -282,7 +293,7 @@ void ReadProf(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach, std::uint32
     std::int32_t FachCount = F.ReadInt32();
     const std::uint32_t Count = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(FachCount, 0)), MaxFaecher);
     // Every subject takes at least 20 bytes: a count the rest of the file cannot hold gets no block of its size.
-    Reserve(*Prof->Faecher, static_cast<std::uint32_t>(std::min<std::uint64_t>(Count, F.Left() / 20)));
+    const TReserved Block(*Prof->Faecher, static_cast<std::uint32_t>(std::min<std::uint64_t>(Count, F.Left() / 20)));
     for (std::uint32_t I = 0; I < Count; ++I)
         ReadFach(F, *Prof->Faecher);
 }
@@ -294,7 +305,7 @@ void ReadLaidOut(TDataReader &F, const TLayout &L, TDynaArray &Profs, TFachRec *
     if (L.Profs == 0 && !L.Cause.empty())
         throw EInOutError(L.Cause);
     F.ReadInt32();
-    Reserve(Profs, L.Profs);
+    const TReserved Block(Profs, L.Profs);
     for (std::uint32_t I = 0; I < L.Profs; ++I) {
         const bool Last = I + 1 == L.Profs && !L.Cause.empty();
         ReadProf(F, Profs, CurFach, Last ? L.LastFaecher : UINT32_MAX);

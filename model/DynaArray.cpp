@@ -126,6 +126,13 @@ bool TDynaArray::Reserve(std::uint32_t Records)
     return true;
 }
 
+void TDynaArray::EndReserve()
+{
+    if (FReserved != 0 && FCount < FReserved)
+        Shrink();
+    FReserved = 0;
+}
+
 void TDynaArray::Delete(std::int32_t Index)
 {
     if (Index < 0 || FCount == 0 || static_cast<std::uint32_t>(Index) > FCount - 1)

@@ -42,6 +42,9 @@ public:
     // counted its records first makes it. Returns false, with the system message shown, when no such
     // block can be had; an array that is not empty is left alone.
     bool Reserve(std::uint32_t Records);
+    // Ends a reservation that Count did not reach (a load cut short): the block fits Count again,
+    // and an empty array has none.
+    void EndReserve();
     // Removes record Index, moving the later ones down; resets the current record and publishes null.
     // An index outside 0 to Count - 1 changes nothing at all.
     void Delete(std::int32_t Index);

@@ -370,6 +370,8 @@ private slots:
                "werden nicht darüber gespeichert";
         QTest::newRow("no memory for the first record")
             << 1 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
+        QTest::newRow("no memory for the first name")
+            << 2 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
     }
     void loadWithoutMemory()
     {
@@ -385,6 +387,8 @@ private slots:
         TFailingAllocator::FailAfter = -1;
         QVERIFY2(Error.startsWith(Message.arg(DataPath(Dir.path()))), qPrintable(Error));
         QCOMPARE(M.Profs.Count(), 0u);
+        // A block given for records that did not come is not kept: an empty array has none.
+        QCOMPARE(M.Profs.AllocSize(), 0u);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), ExampleFile());
         const QStringList Copies = OtherFiles(Dir.path());
         QCOMPARE(Copies.size(), Preserved ? 1 : 0);

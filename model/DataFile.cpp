@@ -15,7 +15,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -195,18 +194,10 @@ std::uint64_t BlockCost(std::uint64_t Records, std::uint64_t RecSize)
     return Records == 0 ? 0 : ((Records + 99) / 100) * 100 * RecSize + AllocationOverhead;
 }
 
-// More memory than a model of this program ever takes, and more than the machine has at hand: a
-// damaged file whose counts ask for it is refused before anything is made of it.
-std::uint64_t ModelMemoryLimit()
-{
-    constexpr std::uint64_t Ceiling = std::uint64_t(1) << 30;
-    const long Pages = ::sysconf(_SC_AVPHYS_PAGES);
-    const long PageSize = ::sysconf(_SC_PAGESIZE);
-    if (Pages <= 0 || PageSize <= 0)
-        return Ceiling;
-    return std::min<std::uint64_t>(Ceiling,
-                                   static_cast<std::uint64_t>(Pages) * static_cast<std::uint64_t>(PageSize) / 2);
-}
+// Far more memory than a model of this program ever takes (10,000 professors with 10 subjects each
+// take about 30 MB): a damaged file whose counts ask for it is refused before anything is made of
+// it, the same on every machine. Below it, a machine without the memory fails at an allocation.
+constexpr std::uint64_t ModelMemoryLimit = std::uint64_t(1) << 30;
 
 // Walks the file as a load reads it, reading counts and lengths only and passing over the bytes of
 // strings. Stops at the first thing that cannot be read, or when the model would outgrow Limit.
@@ -317,9 +308,8 @@ void ReadLaidOut(TDataReader &F, const TLayout &L, TDynaArray &Profs, TFachRec *
 // Reads the professors F holds into Profs: a first pass counts them, a second makes them.
 void ReadProfs(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
 {
-    const std::uint64_t Limit = ModelMemoryLimit();
-    const TLayout L = Survey(F, Limit);
-    if (L.Memory > Limit)
+    const TLayout L = Survey(F, ModelMemoryLimit);
+    if (L.Memory > ModelMemoryLimit)
         throw EOutOfMemory();
     ReadLaidOut(F, L, Profs, CurFach);
 }

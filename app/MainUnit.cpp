@@ -203,9 +203,9 @@ void TMainForm::OpenAll()
 void TMainForm::SaveAll()
 {
     if (DataFileNotPreserved)
-        throw EInOutError("Changes are not saved: \"" + DataFilePath(ProgDir) +
-                          "\" could not be read at start and no copy of it could be kept. "
-                          "Move the file away and start the program again");
+        throw EInOutError("Änderungen werden nicht gespeichert: \"" + DataFilePath(ProgDir) +
+                          "\" konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. "
+                          "Verschieben Sie die Datei und starten Sie das Programm neu");
     SaveDataFile(ProgDir, *Profs, CurProf, CurFach);
 }
 

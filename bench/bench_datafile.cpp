@@ -3,6 +3,7 @@
 // drift of the machine's speed hits both sides alike; medians and their ratios are printed.
 // All files lie in a new directory inside the given one (default: $TMPDIR or /tmp), removed at the end.
 // Usage: bench_datafile [directory] [runs]
+#include "bench/ScratchDir.h"
 #include "model/DataFile.h"
 #include "model/FachValues.h"
 #include "tests/support/ModelHolder.h"
@@ -23,34 +24,6 @@
 namespace {
 
 using TModel = TModelHolder;
-
-// Ends the run through main, so that the scratch directory is still removed.
-[[noreturn]] void Fail(const std::string &What)
-{
-    throw std::runtime_error(What);
-}
-
-// A new directory of its own inside Parent, removed with everything in it at the end of the run.
-class TScratchDir
-{
-public:
-    explicit TScratchDir(const std::string &Parent)
-    {
-        std::string Template = Parent + "/bench_datafile-XXXXXX";
-        if (!::mkdtemp(Template.data()))
-            Fail("cannot make a directory in " + Parent + ": " + std::strerror(errno));
-        Path = Template + "/";
-    }
-    ~TScratchDir()
-    {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Path, Ignored);
-    }
-    TScratchDir(const TScratchDir &) = delete;
-    TScratchDir &operator=(const TScratchDir &) = delete;
-
-    std::string Path;
-};
 
 void Fill(TModel &M)
 {
@@ -192,7 +165,7 @@ int main(int argc, char **argv)
     const std::string Parent = argc > 1 && *argv[1] ? argv[1] : Tmp && *Tmp ? Tmp : "/tmp";
     const int Runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 15);
     try {
-        TScratchDir Dir(Parent);
+        TScratchDir Dir(Parent, "bench_datafile");
         return Run(Dir.Path, Runs);
     } catch (const std::exception &E) {
         std::fprintf(stderr, "bench_datafile: %s\n", E.what());

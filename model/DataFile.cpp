@@ -3,15 +3,18 @@
 #include "model/Errors.h"
 #include "system/ByteFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -27,23 +30,51 @@ std::int32_t DecodeInt32(const char *P)
     return static_cast<std::int32_t>(Value);
 }
 
-// The data file read into memory, consumed from the front. Every read is checked.
+// The bytes of the data file, consumed from the front: from the open file itself, or from memory.
+// Every read is checked against what is left, before anything is made of it.
 class TDataReader
 {
 public:
     explicit TDataReader(std::string_view Bytes) : Bytes(Bytes) {}
+    explicit TDataReader(platform::TFileReader &File) : File(&File) {}
+
+    std::uint64_t Left() const { return File ? File->Left() : Bytes.size() - Pos; }
     // Throws EInOutError "Read beyond end of file" when fewer than 4 bytes are left.
     std::int32_t ReadInt32() { return DecodeInt32(ReadBytes(4).data()); }
+    // The next Length bytes; the view lasts until the next read. Length is at most
+    // TFileReader::BufferSize unless the bytes come from memory.
     std::string_view ReadBytes(std::size_t Length)
     {
-        if (Length > Bytes.size() - Pos)
+        if (Length > Left())
             throw EInOutError(ReadBeyondEnd);
-        std::string_view Result = Bytes.substr(Pos, Length);
+        std::string_view Result;
+        if (File) {
+            if (!File->Read(Length, Result))
+                throw EInOutError(ReadBeyondEnd);
+            return Result;
+        }
+        Result = Bytes.substr(Pos, Length);
         Pos += Length;
         return Result;
     }
+    void Skip(std::uint64_t Length)
+    {
+        if (Length > Left() || (File && !File->Skip(Length)))
+            throw EInOutError(ReadBeyondEnd);
+        if (!File)
+            Pos += static_cast<std::size_t>(Length);
+    }
+    // Back to the first byte, for the second pass of a load.
+    void Rewind()
+    {
+        if (File)
+            File->Rewind();
+        Pos = 0;
+    }
+    bool FromMemory() const { return !File; }
 
 private:
+    platform::TFileReader *File = nullptr;
     std::string_view Bytes;
     std::size_t Pos = 0;
 };
@@ -92,19 +123,21 @@ private:
 void WriteFileString(TDataWriter &F, std::string_view S)
 {
     if (S.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw EInOutError("String too long for the data file");
+        throw EInOutError("Text zu lang für die Datendatei");
     F.WriteInt32(static_cast<std::int32_t>(S.size()));
     F.WriteBytes(S);
 }
 
-// Reads one counted string and returns a view of its bytes inside the reader's buffer. A negative
-// length, or one longer than what is left of the file, throws EInOutError before any buffer is made.
-std::string_view ReadCountedString(TDataReader &F)
+// Reads the length of a counted string. A negative length, or one longer than what is left of the
+// file, throws EInOutError before any buffer is made.
+std::uint32_t ReadStringLength(TDataReader &F)
 {
     std::int32_t Length = F.ReadInt32();
     if (Length < 0)
-        throw EInOutError("Invalid string length " + std::to_string(Length) + " in data file");
-    return F.ReadBytes(static_cast<std::size_t>(Length));
+        throw EInOutError("Ungültige Textlänge " + std::to_string(Length) + " in der Datendatei");
+    if (static_cast<std::uint64_t>(Length) > F.Left())
+        throw EInOutError(ReadBeyondEnd);
+    return static_cast<std::uint32_t>(Length);
 }
 
 struct TStringBuffer
@@ -119,19 +152,99 @@ struct TStringBuffer
     }
 };
 
+// Reads one counted string into a new buffer of Buf. A string longer than the reader's buffer
+// passes through a scratch buffer from the replaceable allocator, which is checked as any other.
+void ReadCountedString(TDataReader &F, TStringBuffer &Buf)
+{
+    const std::uint32_t Length = ReadStringLength(F);
+    if (F.FromMemory() || Length <= platform::TFileReader::BufferSize) {
+        AllocPChar(Buf.P, F.ReadBytes(Length));
+        return;
+    }
+    std::basic_string<char, std::char_traits<char>, platform::TGlobalAllocator<char>> Scratch;
+    Scratch.reserve(Length);
+    for (std::uint32_t Done = 0; Done < Length;) {
+        const std::size_t Piece = std::min<std::size_t>(Length - Done, platform::TFileReader::BufferSize);
+        Scratch.append(F.ReadBytes(Piece));
+        Done += static_cast<std::uint32_t>(Piece);
+    }
+    AllocPChar(Buf.P, Scratch);
+}
+
+void SkipCountedString(TDataReader &F)
+{
+    F.Skip(ReadStringLength(F));
+}
+
+// What the first pass of a load finds: how many records the second makes, so that each record array
+// gets its block at once, and what the model will cost in memory before any of it is made.
+struct TLayout
+{
+    std::uint32_t Profs = 0;       // professors whose names are complete
+    std::uint32_t LastFaecher = 0; // complete subjects of the last of them
+    std::uint64_t Memory = 0;      // bytes the model will take, roughly
+    std::string Cause;             // why the file ends early; empty when it holds what its counts call for
+};
+
+// What a string buffer or a small allocation costs beyond its bytes.
+constexpr std::uint64_t AllocationOverhead = 16;
+
+std::uint64_t BlockCost(std::uint64_t Records, std::uint64_t RecSize)
+{
+    return Records == 0 ? 0 : ((Records + 99) / 100) * 100 * RecSize + AllocationOverhead;
+}
+
+// Far more memory than a model of this program ever takes (10,000 professors with 10 subjects each
+// take about 30 MB): a damaged file whose counts ask for it is refused before anything is made of
+// it, the same on every machine. Below it, a machine without the memory fails at an allocation.
+constexpr std::uint64_t ModelMemoryLimit = std::uint64_t(1) << 30;
+
+// Walks the file as a load reads it, reading counts and lengths only and passing over the bytes of
+// strings. Stops at the first thing that cannot be read, or when the model would outgrow Limit.
+TLayout Survey(TDataReader &F, std::uint64_t Limit)
+{
+    TLayout L;
+    std::uint64_t Faecher = 0;
+    try {
+        const std::int32_t ProfCount = F.ReadInt32();
+        for (std::int32_t I = 0; I < ProfCount && L.Memory <= Limit; ++I) {
+            const std::uint32_t NameLength = ReadStringLength(F);
+            F.Skip(NameLength);
+            L.Memory += BlockCost(Faecher, sizeof(TFachRec));
+            Faecher = 0;
+            ++L.Profs;
+            L.LastFaecher = 0;
+            L.Memory += sizeof(TProfRec) + sizeof(TDynaArray) + NameLength + 1 + 2 * AllocationOverhead;
+            const std::int32_t FachCount = F.ReadInt32();
+            for (std::int32_t J = 0; J < FachCount && L.Memory <= Limit; ++J) {
+                const std::uint64_t Before = F.Left();
+                SkipCountedString(F);
+                SkipCountedString(F);
+                F.Skip(12);
+                ++L.LastFaecher;
+                ++Faecher;
+                // Both strings with their terminating zeros, less the 8 bytes of their lengths.
+                L.Memory += Before - F.Left() - 12 - 8 + 2 + 2 * AllocationOverhead + sizeof(TFachRec);
+            }
+        }
+        L.Memory += BlockCost(Faecher, sizeof(TFachRec));
+    } catch (const EInOutError &E) {
+        L.Cause = E.what();
+    }
+    return L;
+}
+
 // Reads one subject entry completely before it becomes a record, so that a file ending
 // inside it leaves no half-filled subject behind.
 void ReadFach(TDataReader &F, TDynaArray &Faecher)
 {
-    std::string_view Name = ReadCountedString(F);
-    std::string_view Kuerzel = ReadCountedString(F);
+    TStringBuffer NameBuf, KuerzelBuf;
+    ReadCountedString(F, NameBuf);
+    ReadCountedString(F, KuerzelBuf);
     std::int32_t Semester = F.ReadInt32();
     std::int32_t StartJahr = F.ReadInt32();
     std::int32_t Interval = F.ReadInt32();
 
-    TStringBuffer NameBuf, KuerzelBuf;
-    AllocPChar(NameBuf.P, Name);
-    AllocPChar(KuerzelBuf.P, Kuerzel);
     auto *Fach = static_cast<TFachRec *>(Faecher.Add());
     Fach->Name = NameBuf.Release();
     Fach->Kuerzel = KuerzelBuf.Release();
@@ -140,21 +253,65 @@ void ReadFach(TDataReader &F, TDynaArray &Faecher)
     Fach->Interval = Interval;
 }
 
-// Adds the professor as soon as its name is read, with an empty subject array, so the
-// record is whole whatever happens to its subjects later.
-void ReadProf(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
+// Gives Array the block for Records records until the guard goes, whether or not they all came.
+class TReserved
 {
-    std::string_view Name = ReadCountedString(F);
+public:
+    TReserved(TDynaArray &Array, std::uint32_t Records) : Array(Array)
+    {
+        if (!Array.Reserve(Records))
+            throw EOutOfMemory();
+    }
+    ~TReserved() { Array.EndReserve(); }
+    TReserved(const TReserved &) = delete;
+    TReserved &operator=(const TReserved &) = delete;
+
+private:
+    TDynaArray &Array;
+};
+
+// Adds the professor as soon as its name is read, with an empty subject array, so the
+// record is whole whatever happens to its subjects later. Reads at most MaxFaecher subjects.
+void ReadProf(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach, std::uint32_t MaxFaecher)
+{
     TStringBuffer NameBuf;
-    AllocPChar(NameBuf.P, Name);
+    ReadCountedString(F, NameBuf);
     std::unique_ptr<TDynaArray> Faecher(NewFaecher(CurFach));
     auto *Prof = static_cast<TProfRec *>(Profs.Add());
     Prof->Name = NameBuf.Release();
     Prof->Faecher = Faecher.release();
 
     std::int32_t FachCount = F.ReadInt32();
-    for (std::int32_t I = 0; I < FachCount; ++I)
+    const std::uint32_t Count = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(FachCount, 0)), MaxFaecher);
+    // Every subject takes at least 20 bytes: a count the rest of the file cannot hold gets no block of its size.
+    const TReserved Block(*Prof->Faecher, static_cast<std::uint32_t>(std::min<std::uint64_t>(Count, F.Left() / 20)));
+    for (std::uint32_t I = 0; I < Count; ++I)
         ReadFach(F, *Prof->Faecher);
+}
+
+// Reads the professors L found, each record array in one block, then throws what L found wrong.
+void ReadLaidOut(TDataReader &F, const TLayout &L, TDynaArray &Profs, TFachRec *&CurFach)
+{
+    F.Rewind();
+    if (L.Profs == 0 && !L.Cause.empty())
+        throw EInOutError(L.Cause);
+    F.ReadInt32();
+    const TReserved Block(Profs, L.Profs);
+    for (std::uint32_t I = 0; I < L.Profs; ++I) {
+        const bool Last = I + 1 == L.Profs && !L.Cause.empty();
+        ReadProf(F, Profs, CurFach, Last ? L.LastFaecher : UINT32_MAX);
+    }
+    if (!L.Cause.empty())
+        throw EInOutError(L.Cause);
+}
+
+// Reads the professors F holds into Profs: a first pass counts them, a second makes them.
+void ReadProfs(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
+{
+    const TLayout L = Survey(F, ModelMemoryLimit);
+    if (L.Memory > ModelMemoryLimit)
+        throw EOutOfMemory();
+    ReadLaidOut(F, L, Profs, CurFach);
 }
 
 std::string Timestamp()
@@ -172,32 +329,85 @@ std::string Timestamp()
 std::string CauseOf(const std::exception &E)
 {
     if (dynamic_cast<const std::bad_alloc *>(&E) || dynamic_cast<const std::length_error *>(&E))
-        return "Not enough memory";
+        return EOutOfMemory().what();
     return E.what();
 }
 
 // Keeps the unreadable file's bytes, with the file's permission bits, under a name of their own
 // before any save can replace the file. A copy already made of the same bytes, at an earlier start,
 // is kept as it is and named again, so that the same damaged file does not fill the directory.
-[[noreturn]] void ThrowKeptAside(const std::string &Path, std::string_view Bytes, const std::string &Cause)
+// The bytes are copied from the open file File, which need not fit in memory.
+[[noreturn]] void ThrowKeptAside(const std::string &Path, const platform::TFileReader &File, const std::string &Cause)
 {
     const std::string Prefix = Path + ".damaged-";
     std::string Copy;
     try {
-        Copy = platform::FindFileHolding(Prefix, Bytes);
+        Copy = platform::FindFileHolding(Prefix, File.Fd(), File.Size());
         if (Copy.empty())
-            Copy = platform::WriteNewFile(Prefix + Timestamp(), Bytes, platform::PermissionsOf(Path, 0600));
+            Copy = platform::CopyToNewFile(Prefix + Timestamp(), File.Fd(), File.Size(),
+                                           platform::PermissionsOf(Path, 0600));
     } catch (const std::exception &E) {
-        throw EDataFileNotPreserved(Cause + ". The data file could not be copied aside (" + CauseOf(E) +
-                                    "), so changes will not be saved over it");
+        throw EDataFileNotPreserved(Cause + ". Die Datendatei konnte nicht beiseitegelegt werden (" + CauseOf(E) +
+                                    "), darum werden Änderungen nicht darüber gespeichert");
     }
     // Quoted, so that the full stop of the error box does not stick to the name.
-    throw EInOutError(Cause + ". The data file was copied unchanged to \"" + Copy + "\"");
+    throw EInOutError(Cause + ". Die Datendatei wurde unverändert nach \"" + Copy + "\" kopiert");
 }
 
 [[noreturn]] void ThrowNotRead(const std::string &Path, const std::string &Cause)
 {
-    throw EDataFileNotPreserved("Cannot read \"" + Path + "\": " + Cause + ". Changes will not be saved over it");
+    throw EDataFileNotPreserved("Die Datei \"" + Path + "\" kann nicht gelesen werden: " + Cause +
+                                ". Änderungen werden nicht darüber gespeichert");
+}
+
+// What this program last read or wrote of a data file, by the file's path.
+struct TKnownFile
+{
+    bool Exists = false;
+    platform::TFileIdentity Identity;
+    bool HashKnown = false;
+    std::uint64_t Hash = 0;
+};
+
+std::map<std::string, TKnownFile> &KnownFiles()
+{
+    static std::map<std::string, TKnownFile> Files;
+    return Files;
+}
+
+// A file this large is not read again just to tell, at a save, a file merely touched from one rewritten.
+constexpr std::uint64_t HashedSizeLimit = 16u << 20;
+
+void RememberRead(const std::string &Path, const platform::TFileReader &File)
+{
+    TKnownFile &Known = KnownFiles()[Path];
+    Known.Exists = true;
+    Known.Identity = platform::IdentityOf(File.Fd());
+    Known.HashKnown = File.Size() <= HashedSizeLimit;
+    Known.Hash = Known.HashKnown ? platform::HashOf(File.Fd(), File.Size()) : 0;
+}
+
+// Copies the file at Path aside when it is not what this program last read or wrote there, so that
+// the save about to replace it loses nothing; returns the copy's name, or an empty string. The same
+// bytes under a new time or a new inode are the same version. Throws EFileError when the file cannot
+// be read or copied: the save must then not go on.
+std::string KeepOtherVersion(const std::string &Path)
+{
+    const auto It = KnownFiles().find(Path);
+    platform::TFileIdentity Now;
+    if (It == KnownFiles().end() || !platform::IdentityOf(Path, Now))
+        return {};
+    const TKnownFile &Known = It->second;
+    if (Known.Exists && Now == Known.Identity)
+        return {};
+    platform::TFileReader File;
+    if (!File.Open(Path))
+        return {};
+    if (Known.Exists && Known.HashKnown && File.Size() == Known.Identity.Size &&
+        platform::HashOf(File.Fd(), File.Size()) == Known.Hash)
+        return {};
+    return platform::CopyToNewFile(Path + ".changed-" + Timestamp(), File.Fd(), File.Size(),
+                                   platform::PermissionsOf(Path, 0600));
 }
 
 // Writes the professors of Profs as the data file holds them; the caller flushes F.
@@ -230,9 +440,7 @@ std::string DataFilePath(const std::string &ProgDir)
 void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
 {
     TDataReader F(Bytes);
-    std::int32_t ProfCount = F.ReadInt32();
-    for (std::int32_t I = 0; I < ProfCount; ++I)
-        ReadProf(F, Profs, CurFach);
+    ReadProfs(F, Profs, CurFach);
 }
 
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
@@ -247,32 +455,50 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
 void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
-    platform::TFileBytes Bytes;
-    // A file too large for the memory at hand is as unread as one the system refuses to give: its
-    // bytes are not in memory to be copied aside, so it must not be saved over either.
+    platform::TFileReader File;
+    // A file that is not a regular one, or that cannot be opened, is as unread as one the system
+    // refuses to give: nothing of it can be copied aside, so it must not be saved over either.
     try {
-        if (!platform::ReadWholeFile(Path, Bytes))
+        if (!File.Open(Path)) {
+            KnownFiles()[Path] = TKnownFile{};
             return;
+        }
+        RememberRead(Path, File);
     } catch (const std::exception &E) {
         ThrowNotRead(Path, CauseOf(E));
     }
     try {
-        DecodeProfs(Bytes, Profs, CurFach);
+        TDataReader F(File);
+        ReadProfs(F, Profs, CurFach);
+    } catch (const platform::EFileError &E) {
+        ThrowNotRead(Path, E.what());
     } catch (const std::exception &E) {
-        ThrowKeptAside(Path, Bytes, CauseOf(E));
+        ThrowKeptAside(Path, File, CauseOf(E));
     }
 }
 
 void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
+    std::string Other;
     try {
+        Other = KeepOtherVersion(Path);
         platform::TReplacementFile File(Path);
-        TDataWriter F([&File](std::string_view Piece) { File.Write(Piece); });
+        platform::TByteHash Hash;
+        TDataWriter F([&File, &Hash](std::string_view Piece) {
+            Hash.Add(Piece);
+            File.Write(Piece);
+        });
         WriteProfs(F, Profs, CurProf, CurFach);
         F.Flush();
         File.Commit();
+        KnownFiles()[Path] = TKnownFile{true, File.Committed(), true, Hash.Get()};
     } catch (const platform::EFileError &E) {
-        throw EInOutError("Cannot save \"" + Path + "\": " + E.what());
+        throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + E.what());
     }
+    if (!Other.empty())
+        throw EDataFileChangedElsewhere("Gespeichert. Die Datei \"" + Path +
+                                        "\" war inzwischen außerhalb des Programms geändert worden; diese Fassung "
+                                        "liegt jetzt unverändert in \"" +
+                                        Other + "\"");
 }

@@ -21,7 +21,10 @@ std::string DataFilePath(const std::string &ProgDir);
 void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 
 // Rewrites ProgDir's data file from Profs. Either the whole new contents reach the disk or the file
-// stays as it was; any failure throws EInOutError naming the file and the cause.
+// stays as it was; any failure throws EInOutError naming the file and the cause. When the file on
+// the disk is no longer the one this program last read or wrote (another file was put in its place,
+// or it was rewritten), that version is first copied aside under a new name; after the save
+// EDataFileChangedElsewhere names the copy.
 // Leaves CurProf on the last professor and CurFach on the last subject walked.
 void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 

@@ -28,7 +28,7 @@ void *AllocateBlock(std::uint64_t Bytes)
 } // namespace
 
 TDynaArray::TDynaArray(std::uint32_t RecSize, void *Cursor, TPublishFn PublishFn)
-    : Cursor(Cursor), FRecSize(RecSize), PublishFn(PublishFn)
+    : Cursor(Cursor), PublishFn(PublishFn), FRecSize(RecSize)
 {
 }
 
@@ -64,6 +64,9 @@ void *TDynaArray::Add()
 // no block of the needed size can be had.
 bool TDynaArray::Grow()
 {
+    if (FCount <= FReserved)
+        return true;
+    FReserved = 0;
     std::uint64_t NewSize = BlockSizeFor(FCount);
     if (NewSize == FAllocSize)
         return true;
@@ -85,6 +88,7 @@ bool TDynaArray::Grow()
 // larger one is kept: it still holds every record, so the removal stands.
 void TDynaArray::Shrink()
 {
+    FReserved = 0;
     if (FCount == 0) {
         platform::GlobalFreeBlock(FData);
         FData = nullptr;
@@ -105,6 +109,30 @@ void TDynaArray::Shrink()
     FAllocSize = static_cast<std::uint32_t>(NewSize);
 }
 
+bool TDynaArray::Reserve(std::uint32_t Records)
+{
+    if (FCount > 0 || Records == 0)
+        return true;
+    const std::uint64_t NewSize = BlockSizeFor(Records);
+    void *NewData = AllocateBlock(NewSize);
+    if (!NewData) {
+        ReportAllocationFailure(NewSize);
+        return false;
+    }
+    platform::GlobalFreeBlock(FData);
+    FData = NewData;
+    FAllocSize = static_cast<std::uint32_t>(NewSize);
+    FReserved = Records;
+    return true;
+}
+
+void TDynaArray::EndReserve()
+{
+    if (FReserved != 0 && FCount < FReserved)
+        Shrink();
+    FReserved = 0;
+}
+
 void TDynaArray::Delete(std::int32_t Index)
 {
     if (Index < 0 || FCount == 0 || static_cast<std::uint32_t>(Index) > FCount - 1)
@@ -121,6 +149,7 @@ void TDynaArray::Delete(std::int32_t Index)
 
 void TDynaArray::Clear()
 {
+    FReserved = 0;
     FCount = 0;
     platform::GlobalFreeBlock(FData);
     FData = nullptr;

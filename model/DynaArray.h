@@ -37,6 +37,14 @@ public:
     // zero in a fresh block, otherwise it keeps what an earlier Delete left in its slot.
     // If the block cannot grow, the system message is shown, nothing changes and EOutOfMemory is thrown.
     void *Add();
+    // Gives an empty array the block for Records records at once, so that the next Records calls of
+    // Add move nothing; the block fits Count again when Count reaches Records, as a loader that
+    // counted its records first makes it. Returns false, with the system message shown, when no such
+    // block can be had; an array that is not empty is left alone.
+    bool Reserve(std::uint32_t Records);
+    // Ends a reservation that Count did not reach (a load cut short): the block fits Count again,
+    // and an empty array has none.
+    void EndReserve();
     // Removes record Index, moving the later ones down; resets the current record and publishes null.
     // An index outside 0 to Count - 1 changes nothing at all.
     void Delete(std::int32_t Index);
@@ -93,9 +101,11 @@ private:
     void *Cursor;
     void *FCurrent = nullptr;
     void *FData = nullptr;
+    TPublishFn PublishFn;
     std::uint32_t FCount = 0;
     std::int32_t FIndex = -1;
     std::uint32_t FAllocSize = 0;
     std::uint32_t FRecSize;
-    TPublishFn PublishFn;
+    // The records the block was reserved for while Count has not passed them; 0 otherwise.
+    std::uint32_t FReserved = 0;
 };

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <QDir>
 
 #include <QComboBox>
@@ -45,6 +47,8 @@ private slots:
     void deleteWithYes();
     void saveErrorInClickHandlerDoesNotEndProgram();
     void unreadableDataFileIsNeverSavedOver();
+    void pipeAsDataFileIsNeverReadNorReplaced();
+    void versionWrittenElsewhereIsKeptAsideAndNamed();
     void inPlaceEditLeavesModelAlone();
     void endeClosesWithoutWriting();
     void buttonShowsWindowModally_data();
@@ -303,16 +307,69 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
     QVERIFY(QDir(F.Dir.path()).mkdir(QStringLiteral("options.dat")));
     TMainForm *Form = F.Create();
     QCOMPARE(F.Errors.size(), 1);
-    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Cannot read \"") + F.DataPath()), qPrintable(F.Errors[0]));
+    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei \"") + F.DataPath() +
+                                    QStringLiteral("\" kann nicht gelesen werden: ")),
+             qPrintable(F.Errors[0]));
     QCOMPARE(Form->ListView1->model()->rowCount(), 0);
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 2);
-    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Changes are not saved: \"") + F.DataPath()),
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: \"") + F.DataPath()),
              qPrintable(F.Errors[1]));
     QVERIFY(QFileInfo(F.DataPath()).isDir());
     QCOMPARE(QDir(F.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("options.dat")});
+}
+
+// A named pipe in the data file's place keeps the window neither waiting nor saving over it.
+void TstMainForm::pipeAsDataFileIsNeverReadNorReplaced()
+{
+    TMainFixture F;
+    QVERIFY(::mkfifo(qPrintable(F.DataPath()), 0600) == 0);
+    QElapsedTimer Clock;
+    Clock.start();
+    TMainForm *Form = F.Create();
+    QVERIFY(Clock.elapsed() < 1000);
+    QCOMPARE(F.Errors.size(), 1);
+    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Die Datei \"%1\" kann nicht gelesen werden: Das ist keine "
+                                         "gewöhnliche Datei, sondern eine Pipe. Änderungen werden nicht darüber "
+                                         "gespeichert.")
+                              .arg(F.DataPath()));
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QCOMPARE(F.Errors.size(), 2);
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: \"") + F.DataPath()),
+             qPrintable(F.Errors[1]));
+    struct stat Info;
+    QVERIFY(::lstat(qPrintable(F.DataPath()), &Info) == 0 && S_ISFIFO(Info.st_mode));
+}
+
+// Another program rewrites the data file while the window is open: the next change is saved, the
+// other version is kept aside, and the error box names where it is.
+void TstMainForm::versionWrittenElsewhereIsKeptAsideAndNamed()
+{
+    TMainFixture F;
+    F.WriteData(DataFileBytes(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    const QByteArray Theirs = Le32(1) + Counted("Prof. Fremd") + Le32(0);
+    {
+        QFile Data(F.DataPath());
+        QVERIFY(Data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(Data.write(Theirs), Theirs.size());
+    }
+    Form->ListView1->SetItemIndex(0);
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QCOMPARE(F.Errors.size(), 1);
+    const QString Copy = F.Errors[0].section('"', 3, 3);
+    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Gespeichert. Die Datei \"%1\" war inzwischen außerhalb des "
+                                         "Programms geändert worden; diese Fassung liegt jetzt unverändert in \"%2\"")
+                              .arg(F.DataPath(), Copy));
+    QVERIFY(Copy.startsWith(F.DataPath() + ".changed-"));
+    QCOMPARE(ReadAllBytes(Copy), Theirs);
+    QCOMPARE(F.ReadData().left(4), Le32(2));
+    QCOMPARE(F.Captions(0).size(), 2);
 }
 
 void TstMainForm::inPlaceEditLeavesModelAlone()

@@ -3,10 +3,11 @@
 // Usage: datafile_tool <dir> <professors> [file size limit in bytes]   (save)
 //        datafile_tool <dir> load [file size limit in bytes]
 // Prints "saved", "loaded N", or the error message, behind "not preserved: " for a load whose
-// file could be neither read nor kept aside; exit code 0 or 1.
+// file could be neither read nor kept aside; exit code 0 or 1. Its peak memory goes to standard error.
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "model/FachValues.h"
+#include "tests/support/PeakMemory.h"
 
 #include <csignal>
 #include <cstdio>
@@ -53,5 +54,6 @@ int main(int argc, char **argv)
         Result = 1;
     }
     ReleaseProfs(Profs, CurProf, CurFach);
+    std::fprintf(stderr, "peak memory %ld KiB\n", PeakMemoryKiB());
     return Result;
 }

@@ -8,8 +8,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +81,43 @@ QByteArray VariedFile()
         }
     }
     return B;
+}
+
+// Makes a file of Size bytes that begins with Head and holds zeros behind it, as a hole that takes
+// no room on the disk.
+bool WriteSparse(const QString &Path, const QByteArray &Head, qint64 Size)
+{
+    QFile F(Path);
+    return F.open(QIODevice::WriteOnly) && F.write(Head) == Head.size() && F.resize(Size);
+}
+
+// The file type bits of what Path itself is, links not followed; 0 when there is nothing.
+mode_t KindOf(const QString &Path)
+{
+    struct stat Info;
+    return ::lstat(qPrintable(Path), &Info) == 0 ? Info.st_mode & S_IFMT : 0;
+}
+
+// Makes a node of the kind named at Path: "fifo", "device" (the zero device's numbers) or "socket".
+// Returns the errno of a failure, 0 on success. The socket's descriptor is left open in SocketFd.
+int MakeNode(const QString &Kind, const QString &Path, int &SocketFd)
+{
+    const QByteArray Name = Path.toLocal8Bit();
+    int Result = -1;
+    if (Kind == "fifo")
+        Result = ::mkfifo(Name.constData(), 0600);
+    else if (Kind == "device")
+        Result = ::mknod(Name.constData(), S_IFCHR | 0600, makedev(1, 5));
+    else if (Kind == "socket") {
+        SocketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        if (SocketFd < 0 || Name.size() >= qsizetype(sizeof Address.sun_path))
+            return errno ? errno : ENAMETOOLONG;
+        std::memcpy(Address.sun_path, Name.constData(), size_t(Name.size()));
+        Result = ::bind(SocketFd, reinterpret_cast<sockaddr *>(&Address), sizeof Address);
+    }
+    return Result == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -211,7 +253,7 @@ private slots:
             QVERIFY(WriteAllBytes(DataPath(Dir.path()), Part));
             TModelFixture M;
             const QString Message = LoadError(Dir, M);
-            QVERIFY2(Message.startsWith("Read beyond end of file. The data file was copied unchanged to "),
+            QVERIFY2(Message.startsWith("Read beyond end of file. Die Datendatei wurde unverändert nach "),
                      qPrintable(QString("cut %1: %2").arg(Cut).arg(Message)));
 
             QStringList Expected;
@@ -223,7 +265,7 @@ private slots:
             const QStringList Copies = OtherFiles(Dir.path());
             QCOMPARE(Copies.size(), 1);
             const QString CopyPath = Dir.path() + "/" + Copies.first();
-            QVERIFY(Message.endsWith("\"" + CopyPath + "\""));
+            QVERIFY(Message.endsWith("\"" + CopyPath + "\" kopiert"));
             QVERIFY(Copies.first().startsWith("options.dat.damaged-"));
             QCOMPARE(ReadAllBytes(CopyPath), Part);
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Part);
@@ -297,7 +339,7 @@ private slots:
         QTest::addColumn<QByteArray>("File");
         QTest::addColumn<QString>("Message");
         QTest::newRow("negative length") << Le32(1) + Le32(-1) + QByteArray(16, 'x')
-                                         << "Invalid string length -1 in data file";
+                                         << "Ungültige Textlänge -1 in der Datendatei";
         QTest::newRow("length beyond the file")
             << Le32(1) + Le32(INT32_MAX) + QByteArray("abc") << "Read beyond end of file";
         QTest::newRow("subject length beyond the file")
@@ -311,7 +353,7 @@ private slots:
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
         TModelFixture M;
         const QString Error = LoadError(Dir, M);
-        QVERIFY2(Error.startsWith(Message + ". The data file was copied unchanged to "), qPrintable(Error));
+        QVERIFY2(Error.startsWith(Message + ". Die Datendatei wurde unverändert nach "), qPrintable(Error));
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), File);
     }
 
@@ -322,10 +364,14 @@ private slots:
         QTest::addColumn<int>("Granted");
         QTest::addColumn<bool>("Preserved");
         QTest::addColumn<QString>("Message");
-        QTest::newRow("no memory for the file's bytes")
-            << 0 << false << "not preserved: Cannot read \"%1\": Not enough memory. Changes will not be saved over it";
+        QTest::newRow("no memory for the reading buffer")
+            << 0 << false
+            << "not preserved: Die Datei \"%1\" kann nicht gelesen werden: Zu wenig Arbeitsspeicher. Änderungen "
+               "werden nicht darüber gespeichert";
         QTest::newRow("no memory for the first record")
-            << 1 << true << "Out of memory. The data file was copied unchanged to \"%1.damaged-";
+            << 1 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
+        QTest::newRow("no memory for the first name")
+            << 2 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
     }
     void loadWithoutMemory()
     {
@@ -341,11 +387,264 @@ private slots:
         TFailingAllocator::FailAfter = -1;
         QVERIFY2(Error.startsWith(Message.arg(DataPath(Dir.path()))), qPrintable(Error));
         QCOMPARE(M.Profs.Count(), 0u);
+        // A block given for records that did not come is not kept: an empty array has none.
+        QCOMPARE(M.Profs.AllocSize(), 0u);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), ExampleFile());
         const QStringList Copies = OtherFiles(Dir.path());
         QCOMPARE(Copies.size(), Preserved ? 1 : 0);
         if (Preserved)
             QCOMPARE(ReadAllBytes(Dir.path() + "/" + Copies.first()), ExampleFile());
+    }
+
+    // What is not a regular file is neither read nor replaced: the load refuses it at once, so
+    // that no save may go over it, and a save that is tried anyway leaves it as it is. A link that
+    // names no file yet gets the file created where it points, when that folder exists.
+    void fileKindsThatAreNotRead_data()
+    {
+        QTest::addColumn<QString>("Kind");
+        QTest::addColumn<bool>("ThroughLink");
+        QTest::addColumn<QString>("LoadCause");
+        QTest::addColumn<QString>("SaveCause");
+        const QString Pipe = "Das ist keine gewöhnliche Datei, sondern eine Pipe";
+        const QString Device = "Das ist keine gewöhnliche Datei, sondern ein Gerät";
+        const QString Socket = "Das ist keine gewöhnliche Datei, sondern ein Socket";
+        QTest::newRow("named pipe") << "fifo" << false << Pipe << Pipe;
+        QTest::newRow("link to a named pipe") << "fifo" << true << Pipe << Pipe;
+        QTest::newRow("character device") << "device" << false << Device << Device;
+        QTest::newRow("link to a character device") << "device" << true << Device << Device;
+        QTest::newRow("socket") << "socket" << false << Socket << Socket;
+        QTest::newRow("link to a socket") << "socket" << true << Socket << Socket;
+        QTest::newRow("dangling link into an existing folder") << "none" << true << ""
+                                                               << "";
+        QTest::newRow("dangling link into a missing folder") << "missing folder" << true << ""
+                                                             << "No such file or directory";
+    }
+    void fileKindsThatAreNotRead()
+    {
+        QFETCH(QString, Kind);
+        QFETCH(bool, ThroughLink);
+        QFETCH(QString, LoadCause);
+        QFETCH(QString, SaveCause);
+        QTemporaryDir Dir;
+        QVERIFY(QDir(Dir.path()).mkdir("things"));
+        const QString Target = Dir.path() + (Kind == "missing folder" ? "/gone/options.dat" : "/things/options.dat");
+        const QString Node = ThroughLink ? Target : DataPath(Dir.path());
+        int SocketFd = -1;
+        struct Closer
+        {
+            int &Fd;
+            ~Closer()
+            {
+                if (Fd >= 0)
+                    ::close(Fd);
+            }
+        } CloseSocket{SocketFd};
+        if (Kind != "none" && Kind != "missing folder") {
+            const int Error = MakeNode(Kind, Node, SocketFd);
+            if (Error == EPERM && Kind == "device")
+                QSKIP("making a device node needs root (CAP_MKNOD); the other kinds still run");
+            QCOMPARE(Error, 0);
+        }
+        if (ThroughLink)
+            QVERIFY(QFile::link(Target, DataPath(Dir.path())));
+        const mode_t NodeKind = KindOf(Node);
+
+        TModelFixture M;
+        QElapsedTimer Clock;
+        Clock.start();
+        const QString Error = LoadError(Dir, M);
+        QVERIFY2(Clock.elapsed() < 1000, qPrintable(QString::number(Clock.elapsed())));
+        if (LoadCause.isEmpty())
+            QCOMPARE(Error, QString("no error"));
+        else
+            QCOMPARE(Error, QString("not preserved: Die Datei \"%1\" kann nicht gelesen werden: %2. Änderungen werden "
+                                    "nicht darüber gespeichert")
+                                .arg(DataPath(Dir.path()), LoadCause));
+        QCOMPARE(M.Profs.Count(), 0u);
+
+        M.AddProf("A");
+        Clock.restart();
+        QString SaveError = "saved";
+        try {
+            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        } catch (const EInOutError &E) {
+            SaveError = QString::fromStdString(E.what());
+        }
+        QVERIFY(Clock.elapsed() < 1000);
+        // Whatever was there stays, of the same kind; the link stays a link.
+        if (ThroughLink)
+            QCOMPARE(KindOf(DataPath(Dir.path())), mode_t(S_IFLNK));
+        if (SaveCause.isEmpty()) {
+            QCOMPARE(SaveError, QString("saved"));
+            QCOMPARE(ReadAllBytes(Target), Le32(1) + Counted("A") + Le32(0));
+        } else {
+            QCOMPARE(
+                SaveError,
+                QString("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), SaveCause));
+            QCOMPARE(KindOf(Node), NodeKind);
+        }
+        QCOMPARE(QDir(Dir.path() + "/things")
+                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+                 ThroughLink && Kind != "missing folder" ? QStringList{"options.dat"} : QStringList{});
+        QCOMPARE(OtherFiles(Dir.path()), QStringList{});
+    }
+
+    // Counts far beyond what the file holds, and a large file of zeros behind a small model, cost
+    // time and memory by what the load makes of them, not by what the counts or the size say. A
+    // damaged file is still copied aside, as a file with holes where it has zeros.
+    void hugeCountsAndLargeFilesLoadQuickly_data()
+    {
+        QTest::addColumn<QByteArray>("Head");
+        QTest::addColumn<qint64>("Size");
+        QTest::addColumn<QString>("Message");
+        QTest::addColumn<int>("Profs");
+        QTest::addColumn<int>("Faecher");
+        const qint64 MB = 1 << 20;
+        const QByteArray OneProf = Le32(1) + Counted("Abc") + Le32(1) + FachEntry("Xy", "", 1, 2005, 2);
+        QTest::newRow("subject count 2^31-1 before 16 MB of zeros")
+            << Le32(1) + Counted("A") + Le32(INT32_MAX) << 16 * MB << "Read beyond end of file" << 1
+            << int((16 * MB - 13) / 20);
+        QTest::newRow("professor count 2^31-1 before 256 MB of zeros")
+            << Le32(INT32_MAX) << 256 * MB << "Zu wenig Arbeitsspeicher" << 0 << 0;
+        QTest::newRow("small model before 3 GB of zeros") << OneProf << 3072 * MB << "" << 1 << 1;
+    }
+    void hugeCountsAndLargeFilesLoadQuickly()
+    {
+        QFETCH(QByteArray, Head);
+        QFETCH(qint64, Size);
+        QFETCH(QString, Message);
+        QFETCH(int, Profs);
+        QFETCH(int, Faecher);
+        QTemporaryDir Dir;
+        QVERIFY(WriteSparse(DataPath(Dir.path()), Head, Size));
+        TModelFixture M;
+        QElapsedTimer Clock;
+        Clock.start();
+        const QString Error = LoadError(Dir, M);
+        // Generous enough for a sanitizer build; before, none of these opened within minutes.
+        QVERIFY2(Clock.elapsed() < 10000, qPrintable(QString::number(Clock.elapsed())));
+        QCOMPARE(int(M.Profs.Count()), Profs);
+        if (Profs > 0) {
+            M.Profs.Select(Profs - 1);
+            QCOMPARE(int(M.CurProf->Faecher->Count()), Faecher);
+            QCOMPARE(M.CurProf->Faecher->AllocSize(), std::uint32_t((Faecher + 99) / 100 * 100 * sizeof(TFachRec)));
+            QCOMPARE(M.Profs.AllocSize(), std::uint32_t((Profs + 99) / 100 * 100 * sizeof(TProfRec)));
+        }
+        if (Message.isEmpty()) {
+            QCOMPARE(Error, QString("no error"));
+            QCOMPARE(OtherFiles(Dir.path()), QStringList{});
+            return;
+        }
+        QVERIFY2(Error.startsWith(Message + ". Die Datendatei wurde unverändert nach \""), qPrintable(Error));
+        const QStringList Copies = OtherFiles(Dir.path());
+        QCOMPARE(Copies.size(), 1);
+        const QString Copy = Dir.path() + "/" + Copies.first();
+        QCOMPARE(QFileInfo(Copy).size(), Size);
+        QFile CopyFile(Copy);
+        QVERIFY(CopyFile.open(QIODevice::ReadOnly));
+        QCOMPARE(CopyFile.read(Head.size() + 64), Head + QByteArray(64, '\0'));
+        struct stat Info;
+        QVERIFY(::stat(qPrintable(Copy), &Info) == 0);
+        QVERIFY2(Info.st_blocks * 512 < 2 << 20, qPrintable(QString::number(Info.st_blocks)));
+    }
+
+    // The same files loaded by a process of its own, whose peak memory stays far below the file's size.
+    void largeFilesTakeLittleMemory_data()
+    {
+        QTest::addColumn<QByteArray>("Head");
+        QTest::addColumn<qint64>("Size");
+        QTest::addColumn<QString>("Output");
+        const qint64 MB = 1 << 20;
+        QTest::newRow("professor count 2^31-1 before 256 MB of zeros")
+            << Le32(INT32_MAX) << 256 * MB << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach";
+        QTest::newRow("small model before 3 GB of zeros")
+            << Le32(1) + Counted("Abc") + Le32(0) << 3072 * MB << "loaded 1";
+    }
+    void largeFilesTakeLittleMemory()
+    {
+        QFETCH(QByteArray, Head);
+        QFETCH(qint64, Size);
+        QFETCH(QString, Output);
+        QTemporaryDir Dir;
+        QVERIFY(WriteSparse(DataPath(Dir.path()), Head, Size));
+        QProcess Tool;
+        Tool.start(qEnvironmentVariable("DATAFILE_TOOL"), {Dir.path(), "load"});
+        QVERIFY(Tool.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(Tool.readAllStandardOutput()).startsWith(Output));
+        const QString Peak =
+            QString::fromUtf8(Tool.readAllStandardError()).section("peak memory ", 1).section(' ', 0, 0);
+        bool Number = false;
+        const long KiB = Peak.toLong(&Number);
+        QVERIFY2(Number && KiB > 0, qPrintable(Peak));
+        QVERIFY2(KiB < 100 * 1024, qPrintable(Peak + " KiB"));
+    }
+
+    // A version of the file that something else put in place since the program last read or wrote
+    // it is copied aside before the save replaces it, and the message after the save names the copy.
+    // The same bytes under a new time are not another version.
+    void otherVersionIsKeptAsideAtSave_data()
+    {
+        QTest::addColumn<QString>("Change");
+        QTest::addColumn<bool>("Kept");
+        QTest::newRow("another file put in its place") << "replace" << true;
+        QTest::newRow("rewritten in place") << "rewrite" << true;
+        QTest::newRow("rewritten in place with the same size") << "same size" << true;
+        QTest::newRow("created where the load found none") << "create" << true;
+        QTest::newRow("same bytes with a new time") << "touch" << false;
+    }
+    void otherVersionIsKeptAsideAtSave()
+    {
+        QFETCH(QString, Change);
+        QFETCH(bool, Kept);
+        QTemporaryDir Dir;
+        const QString Path = DataPath(Dir.path());
+        const QByteArray Ours = Le32(1) + Counted("A") + Le32(0);
+        if (Change != "create")
+            QVERIFY(WriteAllBytes(Path, Ours));
+        TModelFixture M;
+        QCOMPARE(LoadError(Dir, M), QString("no error"));
+
+        const QByteArray Theirs = Change == "same size" ? Le32(1) + Counted("B") + Le32(0)
+                                  : Change == "touch"   ? Ours
+                                                        : Le32(1) + Counted("Fremd") + Le32(0);
+        if (Change == "replace") {
+            QVERIFY(WriteAllBytes(Dir.path() + "/elsewhere", Theirs));
+            QVERIFY(::rename(qPrintable(Dir.path() + "/elsewhere"), qPrintable(Path)) == 0);
+        } else if (Change == "touch") {
+            const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+            QVERIFY(::utimensat(AT_FDCWD, qPrintable(Path), Times, 0) == 0);
+        } else {
+            QFile File(Path); // the same inode, its bytes written over
+            QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(File.write(Theirs), Theirs.size());
+        }
+
+        M.AddProf("Neu");
+        QString Message = "no message";
+        try {
+            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        } catch (const EDataFileChangedElsewhere &E) {
+            Message = QString::fromStdString(E.what());
+        }
+        const QByteArray Saved = ReadAllBytes(Path);
+        QCOMPARE(Saved.right(Counted("Neu").size() + 4), Counted("Neu") + Le32(0));
+        const QStringList Copies = OtherFiles(Dir.path());
+        if (!Kept) {
+            QCOMPARE(Message, QString("no message"));
+            QCOMPARE(Copies, QStringList{});
+            return;
+        }
+        QCOMPARE(Copies.size(), 1);
+        const QString Copy = Dir.path() + "/" + Copies.first();
+        QVERIFY(Copies.first().startsWith("options.dat.changed-"));
+        QCOMPARE(ReadAllBytes(Copy), Theirs);
+        QCOMPARE(Message, QString("Gespeichert. Die Datei \"%1\" war inzwischen außerhalb des Programms geändert "
+                                  "worden; diese Fassung liegt jetzt unverändert in \"%2\"")
+                              .arg(Path, Copy));
+
+        // The next save replaces what this program wrote itself: no second copy, no message.
+        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        QCOMPARE(OtherFiles(Dir.path()), Copies);
     }
 
     // Neither readable nor to be copied: the load says that nothing may be saved over the file.
@@ -355,7 +654,8 @@ private slots:
         QVERIFY(QDir(Dir.path()).mkdir("options.dat"));
         TModelFixture M;
         QCOMPARE(LoadError(Dir, M),
-                 QString("not preserved: Cannot read \"%1\": Is a directory. Changes will not be saved over it")
+                 QString("not preserved: Die Datei \"%1\" kann nicht gelesen werden: Is a directory. Änderungen werden "
+                         "nicht darüber gespeichert")
                      .arg(DataPath(Dir.path())));
         QCOMPARE(M.Profs.Count(), 0u);
     }
@@ -371,8 +671,8 @@ private slots:
         Tool.start(qEnvironmentVariable("DATAFILE_TOOL"), {Dir.path(), "load", "300"});
         QVERIFY(Tool.waitForFinished(30000));
         QCOMPARE(QString::fromLocal8Bit(Tool.readAllStandardOutput()).trimmed(),
-                 QString("not preserved: Read beyond end of file. The data file could not be copied aside (File too "
-                         "large), so changes will not be saved over it"));
+                 QString("not preserved: Read beyond end of file. Die Datendatei konnte nicht beiseitegelegt werden "
+                         "(File too large), darum werden Änderungen nicht darüber gespeichert"));
         QCOMPARE(OtherFiles(Dir.path()), QStringList{});
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Damaged);
     }
@@ -496,7 +796,8 @@ private slots:
         const QString Output = QString::fromLocal8Bit(Tool.readAllStandardOutput()).trimmed();
         ::chmod(qPrintable(Dir.path()), 0700);
         QCOMPARE(Tool.exitCode(), 1);
-        QCOMPARE(Output, QString("Cannot save \"%1\": %2").arg(DataPath(Dir.path()), Cause));
+        QCOMPARE(Output,
+                 QString("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), Cause));
         if (HasFile)
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Old);
         else
@@ -541,7 +842,9 @@ private slots:
             SaveDataFile(ProgDir, Big.Profs, Big.CurProf, Big.CurFach);
             QFAIL("the save reported success on a full disk");
         } catch (const EInOutError &E) {
-            QCOMPARE(QString(E.what()), QString("Cannot save \"%1\": No space left on device").arg(DataPath(Mount)));
+            QCOMPARE(QString(E.what()),
+                     QString("Die Datei \"%1\" kann nicht gespeichert werden: No space left on device")
+                         .arg(DataPath(Mount)));
         }
         QCOMPARE(ReadAllBytes(DataPath(Mount)), Old);
         QCOMPARE(QDir(Mount).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "options.dat"}));

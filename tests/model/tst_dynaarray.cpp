@@ -105,6 +105,57 @@ private slots:
         QVERIFY(AllZero(static_cast<const char *>(A.Data()) + 2000, 2000));
     }
 
+    // A block reserved for N records takes the next N Adds with one allocation; from then on Add and
+    // Delete keep the block at Count rounded up to 100, as without the reservation.
+    void reserveTakesTheRecordsInOneBlock_data()
+    {
+        QTest::addColumn<int>("Records");
+        QTest::addColumn<int>("Adds");
+        QTest::addColumn<int>("Deletes");
+        QTest::addColumn<std::vector<std::size_t>>("Requests");
+        QTest::addColumn<uint>("Block");
+        QTest::newRow("150 reserved, 150 added") << 150 << 150 << 0 << std::vector<std::size_t>{4000} << 4000u;
+        QTest::newRow("150 reserved, 201 added") << 150 << 201 << 0 << std::vector<std::size_t>{4000, 6000} << 6000u;
+        QTest::newRow("250 reserved, 250 added, 50 deleted")
+            << 250 << 250 << 50 << std::vector<std::size_t>{6000, 4000} << 4000u;
+        QTest::newRow("100 reserved, 100 added, all deleted")
+            << 100 << 100 << 100 << std::vector<std::size_t>{2000} << 0u;
+    }
+    void reserveTakesTheRecordsInOneBlock()
+    {
+        QFETCH(int, Records);
+        QFETCH(int, Adds);
+        QFETCH(int, Deletes);
+        QFETCH(std::vector<std::size_t>, Requests);
+        QFETCH(uint, Block);
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(&Cursor);
+        QVERIFY(A.Reserve(std::uint32_t(Records)));
+        QCOMPARE(A.Count(), 0u);
+        const void *Reserved = A.Data();
+        FillRecords(A, std::min(Adds, Records));
+        QCOMPARE(A.Data(), Reserved);
+        FillRecords(A, Adds - std::min(Adds, Records));
+        for (int I = 0; I < Deletes; ++I)
+            A.Delete(0);
+        QCOMPARE(TFailingAllocator::Requests, Requests);
+        QCOMPARE(A.AllocSize(), Block);
+        QCOMPARE(A.Count(), std::uint32_t(Adds - Deletes));
+        if (Adds > Deletes)
+            QCOMPARE(static_cast<TRec20 *>(A.Select(0))->Values[0], Deletes);
+    }
+
+    void reserveWithoutMemoryReportsAndKeepsArray()
+    {
+        TRec20 *Cursor = nullptr;
+        TDynaArray A(&Cursor);
+        TFailingAllocator::FailAfter = 0;
+        QVERIFY(!A.Reserve(300));
+        QCOMPARE(A.Data(), nullptr);
+        QCOMPARE(A.AllocSize(), 0u);
+        QCOMPARE(Messages(), QStringList{"Error while trying to allocate 6000 bytes of RAM. Not enough memory."});
+    }
+
     void deleteBackOntoHundredShrinksAndLastDeleteReleases()
     {
         TRec20 *Cursor = nullptr;

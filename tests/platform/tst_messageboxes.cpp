@@ -109,7 +109,7 @@ void TstMessageBoxes::handlerErrorGoesToErrorBox_data()
     QTest::addColumn<int>("Kind");
     QTest::addColumn<QString>("Text");
     QTest::newRow("input/output error") << 0 << QStringLiteral("Read beyond end of file.");
-    QTest::newRow("out of memory") << 1 << QStringLiteral("Out of memory.");
+    QTest::newRow("out of memory") << 1 << QStringLiteral("Zu wenig Arbeitsspeicher.");
     QTest::newRow("message with umlaut in UTF-8") << 2 << QStringLiteral("Datei /tmp/Prüfung fehlt.");
 }
 

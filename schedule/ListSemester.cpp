@@ -44,6 +44,27 @@ bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
     return IsDueAfterSteps(Fach.Semester, Fach.StartJahr, Fach.Interval, Target, Year);
 }
 
+std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    std::vector<TDueEntry> Entries;
+    // The records are read through Current(): the cursor variables belong to the caller, although
+    // the walks publish into them and leave them on the last professor and subject visited.
+    Profs.First();
+    while (Profs.Next()) {
+        const auto *Prof = static_cast<const TProfRec *>(Profs.Current());
+        if (!Prof->Faecher)
+            continue;
+        TDynaArray &Faecher = *Prof->Faecher;
+        Faecher.First();
+        while (Faecher.Next()) {
+            const auto *Fach = static_cast<const TFachRec *>(Faecher.Current());
+            if (IsDue(*Fach, SemesterIndex, Year))
+                Entries.push_back({Prof->Name, Fach->Name, Fach->Kuerzel});
+        }
+    }
+    return Entries;
+}
+
 std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
                                     std::int32_t Year)
 {
@@ -59,30 +80,17 @@ std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterInde
     Lines.push_back({Spacer, HeaderAttrs});
     Lines.push_back({Spacer, HeaderAttrs});
 
-    // The records are read through Current(): the cursor variables belong to the caller, although
-    // the walks publish into them and leave them on the last professor and subject visited.
-    Profs.First();
-    while (Profs.Next()) {
-        const auto *Prof = static_cast<const TProfRec *>(Profs.Current());
-        if (!Prof->Faecher)
-            continue;
-        TDynaArray &Faecher = *Prof->Faecher;
-        Faecher.First();
-        while (Faecher.Next()) {
-            const auto *Fach = static_cast<const TFachRec *>(Faecher.Current());
-            if (!IsDue(*Fach, SemesterIndex, Year))
-                continue;
-            std::string Entry(20, ' ');
-            Entry += Prof->Name;
-            Entry += " in ";
-            Entry += Fach->Name;
-            if (*Fach->Kuerzel != '\0') {
-                Entry += " (";
-                Entry += Fach->Kuerzel;
-                Entry += ")";
-            }
-            Lines.push_back({std::move(Entry), EntryAttrs});
+    for (const TDueEntry &Due : DueEntries(Profs, SemesterIndex, Year)) {
+        std::string Entry(20, ' ');
+        Entry += Due.Prof;
+        Entry += " in ";
+        Entry += Due.Fach;
+        if (!Due.Kuerzel.empty()) {
+            Entry += " (";
+            Entry += Due.Kuerzel;
+            Entry += ")";
         }
+        Lines.push_back({std::move(Entry), EntryAttrs});
     }
     return Lines;
 }

@@ -38,6 +38,23 @@ struct TListLine
     bool operator==(const TListLine &) const = default;
 };
 
+// One subject due in a semester: its professor's name and the subject's name and abbreviation, 8-bit
+// characters as stored in the records (the abbreviation may be empty).
+struct TDueEntry
+{
+    std::string Prof;
+    std::string Fach;
+    std::string Kuerzel;
+
+    bool operator==(const TDueEntry &) const = default;
+};
+
+// The subjects due in semester SemesterIndex (0 = summer, 1 = winter) of Year, professors and subjects
+// in array order. This is the walk ListSemester lists, so a count of it always matches the list: the
+// walk positions and the cursor variables of the arrays move as ListSemester describes. One IsDue per
+// subject, so the cost does not depend on the years between a start and Year.
+std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
+
 // The evaluation list for one semester: four spacer lines, the header, two spacer lines, then one
 // line per subject due in the selected semester, professors and subjects in array order.
 // SemesterIndex is 0 for the summer and 1 for the winter semester; SemesterText is what the

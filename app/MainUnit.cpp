@@ -241,9 +241,9 @@ void TMainForm::ShowLoad()
 
 void TMainForm::ListBtnClick()
 {
-    const std::vector<TListLine> Lines =
-        ListSemester(*Profs, Quartal->currentIndex(), platform::ToAnsi(Quartal->currentText()), Jahr->Value());
-    AusgabeForm->ShowList(Lines);
+    const TSemesterList List =
+        BuildSemesterList(*Profs, Quartal->currentIndex(), platform::ToAnsi(Quartal->currentText()), Jahr->Value());
+    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(Quartal->currentIndex(), Jahr->Value()));
 }
 
 void TMainForm::EndeBtnClick()

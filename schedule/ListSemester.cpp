@@ -68,8 +68,16 @@ std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex,
 std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
                                     std::int32_t Year)
 {
+    return BuildSemesterList(Profs, SemesterIndex, SemesterText, Year).Lines;
+}
+
+TSemesterList BuildSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
+                                std::int32_t Year)
+{
     const std::string Spacer(13, ' ');
-    std::vector<TListLine> Lines(4, TListLine{Spacer, std::nullopt});
+    TSemesterList List;
+    std::vector<TListLine> &Lines = List.Lines;
+    Lines.assign(4, TListLine{Spacer, std::nullopt});
 
     std::string Header = Spacer + "Evalutions Liste " + SemesterText + " " + std::to_string(Year);
     if (SemesterIndex == 1) {
@@ -80,7 +88,8 @@ std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterInde
     Lines.push_back({Spacer, HeaderAttrs});
     Lines.push_back({Spacer, HeaderAttrs});
 
-    for (const TDueEntry &Due : DueEntries(Profs, SemesterIndex, Year)) {
+    List.Entries = DueEntries(Profs, SemesterIndex, Year);
+    for (const TDueEntry &Due : List.Entries) {
         std::string Entry(20, ' ');
         Entry += Due.Prof;
         Entry += " in ";
@@ -92,5 +101,5 @@ std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterInde
         }
         Lines.push_back({std::move(Entry), EntryAttrs});
     }
-    return Lines;
+    return List;
 }

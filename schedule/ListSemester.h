@@ -63,6 +63,18 @@ std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex,
 std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
                                     std::int32_t Year);
 
+// The evaluation list for one semester with the due entries it lists, in the same order: one walk
+// gives both, so the entries can be handed on as values without reading the text back.
+struct TSemesterList
+{
+    std::vector<TListLine> Lines;
+    std::vector<TDueEntry> Entries;
+};
+
+// As ListSemester, with the entries the listing comes from.
+TSemesterList BuildSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
+                                std::int32_t Year);
+
 // Whether Fach falls due in the semester SemesterIndex (0 = summer, 1 = winter) of Year: the positions
 // start, start + Interval, start + 2 * Interval, ... semesters, with any code above 2 carried into the
 // year after each step, are tested against the selected code and year. Any stored values are taken:

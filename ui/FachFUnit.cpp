@@ -89,8 +89,13 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     KuerzelRow->addLayout(platform::LabelOver(Label2, Edit2, 2));
     KuerzelRow->addStretch(1);
     Top->addLayout(KuerzelRow);
-    Top->addLayout(Fields);
-    Top->addWidget(NextDueLabel);
+    // The fields' row and the line under it stand closer than the other rows: the dialog's fixed
+    // height leaves little room above the bevel.
+    auto *FieldsAndNextDue = new QVBoxLayout;
+    FieldsAndNextDue->setSpacing(2);
+    FieldsAndNextDue->addLayout(Fields);
+    FieldsAndNextDue->addWidget(NextDueLabel);
+    Top->addLayout(FieldsAndNextDue);
     Top->addStretch(1);
 
     auto *Column = new QVBoxLayout(this);

@@ -602,7 +602,8 @@ void TstProfForm::nextDueLineCountsFromTodaysSemester()
         const QRect Label = D.Fach.NextDueLabel->geometry();
         const int FieldsBottom = D.Fach.InterVal->geometry().bottom();
         const int BevelTop = D.Fach.Bevel1->mapTo(&D.Fach, QPoint(0, 0)).y();
-        Between = D.Fach.NextDueLabel->isVisible() && Label.top() > FieldsBottom && Label.bottom() < BevelTop;
+        Between = D.Fach.NextDueLabel->isVisible() && Label.top() > FieldsBottom && Label.bottom() < BevelTop &&
+                  Label.height() >= D.Fach.NextDueLabel->sizeHint().height();
         D.Fach.close();
     });
     D.Fach.ShowModal();

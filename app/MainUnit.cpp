@@ -14,6 +14,7 @@
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
 #include "platform/UpdatesSuspended.h"
+#include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
@@ -150,6 +151,8 @@ void TMainForm::CreateControls()
     EndeBtn->OnClick = [this] { EndeBtnClick(); };
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
+    connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
+    Jahr->OnChange = [this] { ShowLoad(); };
 }
 
 void TMainForm::FormCreate()
@@ -213,13 +216,34 @@ void TMainForm::ListProfs()
 {
     const platform::TUpdatesSuspended Suspended(ListView1);
     ProfList->Reset(Profs);
+    ShowLoad();
+}
+
+void TMainForm::ShowLoad()
+{
+    // Before FormCreate and after FormDestroy there is no model to count.
+    if (!Profs)
+        return;
+    const int SemesterIndex = Quartal->currentIndex();
+    const int Year = Jahr->Value();
+    // The count walks the arrays as the list does; the cursors stay where the caller had them, since
+    // the edit commands read CurProf and CurFach around ListProfs.
+    TProfRec *const KeptProf = CurProf;
+    TFachRec *const KeptFach = CurFach;
+    const std::size_t Count = DueEntries(*Profs, SemesterIndex, Year).size();
+    CurProf = KeptProf;
+    CurFach = KeptFach;
+
+    const QString Semester = QString::fromStdString(SemesterName(SemesterIndex, Year));
+    const QString Noun = Count == 1 ? QStringLiteral("Evaluation") : QStringLiteral("Evaluationen");
+    StatusBar1->showMessage(QStringLiteral("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun));
 }
 
 void TMainForm::ListBtnClick()
 {
-    const std::vector<TListLine> Lines =
-        ListSemester(*Profs, Quartal->currentIndex(), platform::ToAnsi(Quartal->currentText()), Jahr->Value());
-    AusgabeForm->ShowList(Lines);
+    const TSemesterList List =
+        BuildSemesterList(*Profs, Quartal->currentIndex(), platform::ToAnsi(Quartal->currentText()), Jahr->Value());
+    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(Quartal->currentIndex(), Jahr->Value()));
 }
 
 void TMainForm::EndeBtnClick()

@@ -73,11 +73,14 @@ public:
     void SaveAll();
     // Refills the professor list from Profs: item i is professor i, its "Fächer" cell the names of
     // its subjects, each followed by ", ". One reset of the list's model, redrawn once, whatever
-    // the number of professors.
+    // the number of professors. The status bar then shows the load of the selected semester.
     void ListProfs();
 
 private:
     void CreateControls();
+    // Shows in the status bar how many evaluations fall due in the selected semester and year, as
+    // the evaluation list counts them, e.g. "WS 2026/2027: 12 Evaluationen fällig".
+    void ShowLoad();
 
     // What ListView1 shows: Profs, cell by cell as the list draws them.
     TProfListModel *ProfList = nullptr;

@@ -23,6 +23,10 @@ TRxSpinEdit::TRxSpinEdit(QWidget *Parent) : QAbstractSpinBox(Parent)
     setButtonSymbols(UpDownArrows);
     setAccelerated(false);
     setKeyboardTracking(true);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
     ShowValue(0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractSpinBox>
 
+#include <functional>
+
 namespace platform {
 
 // A whole-number field with up and down buttons that step by 1.
@@ -29,6 +31,9 @@ public:
 
     // The value the text stands for, as Value reads it.
     int ValueOfText(const QString &Text) const;
+
+    // Runs whenever the shown text changes, typed or set; Value then reads the new text.
+    std::function<void()> OnChange;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

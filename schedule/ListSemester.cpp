@@ -44,21 +44,9 @@ bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
     return IsDueAfterSteps(Fach.Semester, Fach.StartJahr, Fach.Interval, Target, Year);
 }
 
-std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
-                                    std::int32_t Year)
+std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
 {
-    const std::string Spacer(13, ' ');
-    std::vector<TListLine> Lines(4, TListLine{Spacer, std::nullopt});
-
-    std::string Header = Spacer + "Evalutions Liste " + SemesterText + " " + std::to_string(Year);
-    if (SemesterIndex == 1) {
-        Header += '/';
-        Header += std::to_string(std::int64_t(Year) + 1);
-    }
-    Lines.push_back({std::move(Header), HeaderAttrs});
-    Lines.push_back({Spacer, HeaderAttrs});
-    Lines.push_back({Spacer, HeaderAttrs});
-
+    std::vector<TDueEntry> Entries;
     // The records are read through Current(): the cursor variables belong to the caller, although
     // the walks publish into them and leave them on the last professor and subject visited.
     Profs.First();
@@ -70,19 +58,48 @@ std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterInde
         Faecher.First();
         while (Faecher.Next()) {
             const auto *Fach = static_cast<const TFachRec *>(Faecher.Current());
-            if (!IsDue(*Fach, SemesterIndex, Year))
-                continue;
-            std::string Entry(20, ' ');
-            Entry += Prof->Name;
-            Entry += " in ";
-            Entry += Fach->Name;
-            if (*Fach->Kuerzel != '\0') {
-                Entry += " (";
-                Entry += Fach->Kuerzel;
-                Entry += ")";
-            }
-            Lines.push_back({std::move(Entry), EntryAttrs});
+            if (IsDue(*Fach, SemesterIndex, Year))
+                Entries.push_back({Prof->Name, Fach->Name, Fach->Kuerzel});
         }
     }
-    return Lines;
+    return Entries;
+}
+
+std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
+                                    std::int32_t Year)
+{
+    return BuildSemesterList(Profs, SemesterIndex, SemesterText, Year).Lines;
+}
+
+TSemesterList BuildSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
+                                std::int32_t Year)
+{
+    const std::string Spacer(13, ' ');
+    TSemesterList List;
+    std::vector<TListLine> &Lines = List.Lines;
+    Lines.assign(4, TListLine{Spacer, std::nullopt});
+
+    std::string Header = Spacer + "Evalutions Liste " + SemesterText + " " + std::to_string(Year);
+    if (SemesterIndex == 1) {
+        Header += '/';
+        Header += std::to_string(std::int64_t(Year) + 1);
+    }
+    Lines.push_back({std::move(Header), HeaderAttrs});
+    Lines.push_back({Spacer, HeaderAttrs});
+    Lines.push_back({Spacer, HeaderAttrs});
+
+    List.Entries = DueEntries(Profs, SemesterIndex, Year);
+    for (const TDueEntry &Due : List.Entries) {
+        std::string Entry(20, ' ');
+        Entry += Due.Prof;
+        Entry += " in ";
+        Entry += Due.Fach;
+        if (!Due.Kuerzel.empty()) {
+            Entry += " (";
+            Entry += Due.Kuerzel;
+            Entry += ")";
+        }
+        Lines.push_back({std::move(Entry), EntryAttrs});
+    }
+    return List;
 }

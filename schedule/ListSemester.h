@@ -38,6 +38,23 @@ struct TListLine
     bool operator==(const TListLine &) const = default;
 };
 
+// One subject due in a semester: its professor's name and the subject's name and abbreviation, 8-bit
+// characters as stored in the records (the abbreviation may be empty).
+struct TDueEntry
+{
+    std::string Prof;
+    std::string Fach;
+    std::string Kuerzel;
+
+    bool operator==(const TDueEntry &) const = default;
+};
+
+// The subjects due in semester SemesterIndex (0 = summer, 1 = winter) of Year, professors and subjects
+// in array order. This is the walk ListSemester lists, so a count of it always matches the list: the
+// walk positions and the cursor variables of the arrays move as ListSemester describes. One IsDue per
+// subject, so the cost does not depend on the years between a start and Year.
+std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
+
 // The evaluation list for one semester: four spacer lines, the header, two spacer lines, then one
 // line per subject due in the selected semester, professors and subjects in array order.
 // SemesterIndex is 0 for the summer and 1 for the winter semester; SemesterText is what the
@@ -45,6 +62,18 @@ struct TListLine
 // variables of the arrays move.
 std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
                                     std::int32_t Year);
+
+// The evaluation list for one semester with the due entries it lists, in the same order: one walk
+// gives both, so the entries can be handed on as values without reading the text back.
+struct TSemesterList
+{
+    std::vector<TListLine> Lines;
+    std::vector<TDueEntry> Entries;
+};
+
+// As ListSemester, with the entries the listing comes from.
+TSemesterList BuildSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
+                                std::int32_t Year);
 
 // Whether Fach falls due in the semester SemesterIndex (0 = summer, 1 = winter) of Year: the positions
 // start, start + Interval, start + 2 * Interval, ... semesters, with any code above 2 carried into the

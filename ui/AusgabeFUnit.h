@@ -3,7 +3,11 @@
 #include "platform/Form.h"
 #include "schedule/ListSemester.h"
 
+#include <QString>
+
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class QTextEdit;
@@ -21,6 +25,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A list that could not be saved in the file chosen. Its message goes to the standard error box unchanged.
+class ESaveError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Asks for the name of a file to save in, as QFileDialog::getSaveFileName does: Caption, the name
+// proposed, the filters offered. An empty answer means the user cancelled.
+using TSaveFileNameHook =
+    std::function<QString(const QString &Caption, const QString &Proposed, const QString &Filter)>;
+// Installs Hook in place of the file dialog (an empty one puts the file dialog back); returns the
+// hook installed before.
+TSaveFileNameHook SetSaveFileNameHook(TSaveFileNameHook Hook);
+
 // The output window: shows the evaluation list as rich text and prints it on the default printer.
 // Created once at start-up and kept hidden until a command shows it modally. The view keeps its
 // content, typed changes included, until the next listing replaces it.
@@ -37,17 +56,40 @@ public:
     platform::TButton *BitBtn1;
     platform::TButton *BitBtn2;
     QTextEdit *RichEdit1;
+    platform::TButton *SaveBtn;
 
     // Replaces the view's content by Lines, one paragraph each: a line with attributes makes them
     // the insertion attributes first, a line without takes those in effect. Each line ends its
     // paragraph, so an empty paragraph follows the last one. Then shows the window modally and
     // returns when it is closed.
     void ShowList(const std::vector<TListLine> &Lines);
+    // As ShowList(Lines), keeping the due entries the lines were made from and the name of their
+    // semester ("WS 2026/2027") for "Speichern unter...".
+    void ShowList(const std::vector<TListLine> &Lines, const std::vector<TDueEntry> &Entries,
+                  const std::string &SemesterName);
 
     // "Drucken": prints the view's whole content, as it is now, as one job titled
     // "Evalutions-Liste" on the system's default printer, without a dialog. Throws EPrinterError
     // when there is no default printer or the job cannot be made.
     void BitBtn2Click();
+
+    // "Speichern unter...": asks for a file, proposing "Evalutions-Liste <semester>.pdf" in the user's
+    // documents folder, and saves there as SaveAs does. Nothing happens when the user cancels.
+    void SaveBtnClick();
+    // Saves the list in FileName: a name ending in ".csv" (in any case) gets the due entries as
+    // semicolon-separated rows in UTF-8 with a byte-order mark, any other name the view as a PDF
+    // file, page for page as "Drucken" prints it. Written through a temporary file in the same folder
+    // and renamed, so a failure leaves no partial file; it throws ESaveError.
+    void SaveAs(const QString &FileName);
+
+private:
+    // What the last ShowList was given besides the lines (empty after ShowList(Lines)).
+    std::vector<TDueEntry> FEntries;
+    std::string FSemesterName;
+
+    void ShowModalWith(const std::vector<TListLine> &Lines);
+    void SavePdf(const QString &FileName);
+    void SaveCsv(const QString &FileName);
 };
 
 // The one instance, set by the program while it runs (null before and after).

@@ -1,9 +1,11 @@
 #include "ui/FachFUnit.h"
 
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"
 #include "platform/Layouts.h"
 #include "platform/RxSpinEdit.h"
+#include "schedule/DueSemesters.h"
 #include "ui/FachRow.h"
 
 #include <QComboBox>
@@ -53,6 +55,7 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     OkBtn->SetDefault(true);
     OkBtn->SetModalResult(platform::mrOk);
     OkBtn->setFixedSize(90, 27);
+    NextDueLabel = new QLabel(this);
 
     Edit2->setFixedWidth(160);
     Quartal->setFixedWidth(110);
@@ -86,7 +89,13 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     KuerzelRow->addLayout(platform::LabelOver(Label2, Edit2, 2));
     KuerzelRow->addStretch(1);
     Top->addLayout(KuerzelRow);
-    Top->addLayout(Fields);
+    // The fields' row and the line under it stand closer than the other rows: the dialog's fixed
+    // height leaves little room above the bevel.
+    auto *FieldsAndNextDue = new QVBoxLayout;
+    FieldsAndNextDue->setSpacing(2);
+    FieldsAndNextDue->addLayout(Fields);
+    FieldsAndNextDue->addWidget(NextDueLabel);
+    Top->addLayout(FieldsAndNextDue);
     Top->addStretch(1);
 
     auto *Column = new QVBoxLayout(this);
@@ -104,6 +113,12 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     for (QWidget *Label : {Label1, Label2, Label3, Label4, Label5})
         Label->setFocusPolicy(Qt::NoFocus);
     StripHolder->setFocusPolicy(Qt::NoFocus);
+    NextDueLabel->setFocusPolicy(Qt::NoFocus);
+
+    connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowNextDue(); });
+    Jahr->OnChange = [this] { ShowNextDue(); };
+    InterVal->OnChange = [this] { ShowNextDue(); };
+    ShowNextDue();
 }
 
 TFachForm::~TFachForm() = default;
@@ -131,8 +146,21 @@ QStringList TFachForm::RowCells() const
             FachRow::DecimalText(Jahr->Value()), FachRow::DecimalText(InterVal->Value())};
 }
 
+void TFachForm::ShowNextDue()
+{
+    const TFachRec Fach{nullptr, nullptr, Quartal->currentIndex() + 1, Jahr->Value(), InterVal->Value()};
+    // January to June is the summer semester of the year, July to December its winter semester.
+    const platform::TDate Date = platform::Today();
+    QStringList Names;
+    for (const TDueSemester &Due : NextDueSemesters(Fach, Date.Month >= 7 ? 1 : 0, Date.Year, 3))
+        Names << QString::fromStdString(SemesterName(Due.SemesterIndex, Due.Year));
+    NextDueLabel->setText(QStringLiteral("Nächste Evaluationen: ") + Names.join(QStringLiteral(", ")));
+}
+
 void TFachForm::showEvent(QShowEvent *Event)
 {
+    // The date may have moved on since the dialog was last shown.
+    ShowNextDue();
     platform::TForm::showEvent(Event);
     if (!Event->spontaneous())
         FormShow();

@@ -39,6 +39,9 @@ public:
     platform::TRxSpinEdit *InterVal;
     QFrame *Bevel1;
     platform::TButton *OkBtn;
+    // The next three semesters in which the subject the fields stand for falls due, counted from
+    // today's semester. A label, so it takes no focus and the tab order stays as it is.
+    QLabel *NextDueLabel;
 
     // Each time the dialog is shown, the focus goes to the name field.
     void FormShow();
@@ -49,6 +52,9 @@ public:
     void ReadRow(const QStringList &Cells);
     // The subject row the fields stand for.
     QStringList RowCells() const;
+    // Sets NextDueLabel from the semester, year and interval fields and today's date, e.g.
+    // "Nächste Evaluationen: WS 2026/2027, SS 2028, WS 2029/2030". Runs whenever one of them changes.
+    void ShowNextDue();
 
 protected:
     void showEvent(QShowEvent *Event) override;

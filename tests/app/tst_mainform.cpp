@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
+#include "schedule/ListSemester.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 
@@ -23,6 +24,26 @@
 #include <QTextEdit>
 
 namespace {
+
+// The entry lines of the evaluation list the main window's model gives for a semester: what follows
+// the four spacers, the header and its two spacers.
+int ListedEntries(TMainForm *Form, int SemesterIndex, int Year)
+{
+    const std::string Text = SemesterIndex == 0 ? "SS" : "WS";
+    return int(ListSemester(*Form->Profs, SemesterIndex, Text, Year).size()) - 7;
+}
+
+// How many subjects of Profs are due, by the due rule alone.
+int DueByRule(const QList<TProfBytes> &Profs, int SemesterIndex, int Year)
+{
+    int Count = 0;
+    for (const TProfBytes &P : Profs)
+        for (const TFachBytes &F : P.Faecher) {
+            const TFachRec Fach{nullptr, nullptr, F.Semester, F.StartJahr, F.Interval};
+            Count += IsDue(Fach, SemesterIndex, Year) ? 1 : 0;
+        }
+    return Count;
+}
 
 const QString DeleteQuestion = QStringLiteral("Löschen|Wollen Sie den Professor wirklich löschen?");
 
@@ -53,6 +74,9 @@ private slots:
     void endeClosesWithoutWriting();
     void buttonShowsWindowModally_data();
     void buttonShowsWindowModally();
+    void statusBarShowsDueCountOfTheList_data();
+    void statusBarShowsDueCountOfTheList();
+    void statusBarFollowsSemesterYearAndModel();
 };
 
 void TstMainForm::semesterAndYearPresetFromToday_data()
@@ -451,3 +475,65 @@ void TstMainForm::buttonShowsWindowModally()
 
 QTEST_MAIN(TstMainForm)
 #include "tst_mainform.moc"
+
+void TstMainForm::statusBarShowsDueCountOfTheList_data()
+{
+    QTest::addColumn<int>("SemesterIndex");
+    QTest::addColumn<int>("Year");
+    QTest::addColumn<QString>("Message");
+    // ThreeProfs: Mathematik every summer from 2020, Physik every other winter from 2021, Größenordnungen
+    // every third semester from the winter of 2019.
+    QTest::newRow("summer, two due") << 0 << 2024 << "SS 2024: 2 Evaluationen fällig";
+    QTest::newRow("winter, two due") << 1 << 2025 << "WS 2025/2026: 2 Evaluationen fällig";
+    QTest::newRow("winter, one due") << 1 << 2023 << "WS 2023/2024: 1 Evaluation fällig";
+    QTest::newRow("summer, one due") << 0 << 2023 << "SS 2023: 1 Evaluation fällig";
+    QTest::newRow("winter, none due") << 1 << 2024 << "WS 2024/2025: 0 Evaluationen fällig";
+    QTest::newRow("before every start") << 0 << 1950 << "SS 1950: 0 Evaluationen fällig";
+    QTest::newRow("far beyond every start") << 1 << 9997 << "WS 9997/9998: 1 Evaluation fällig";
+}
+
+void TstMainForm::statusBarShowsDueCountOfTheList()
+{
+    QFETCH(int, SemesterIndex);
+    QFETCH(int, Year);
+    QFETCH(QString, Message);
+    TMainFixture F;
+    F.WriteData(DataFileBytes(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    Form->Quartal->setCurrentIndex(SemesterIndex);
+    Form->Jahr->SetValue(Year);
+    const int Count = ListedEntries(Form, SemesterIndex, Year);
+    QCOMPARE(Count, DueByRule(ThreeProfs(), SemesterIndex, Year));
+    QCOMPARE(Form->StatusBar1->currentMessage(), Message);
+    QVERIFY(Message.contains(QStringLiteral(": %1 Evaluation").arg(Count)));
+    QVERIFY(F.Errors.isEmpty());
+}
+
+void TstMainForm::statusBarFollowsSemesterYearAndModel()
+{
+    TMainFixture F({2024, 3, 1});
+    F.WriteData(DataFileBytes(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    // The window opens on today's semester, SS 2024, with its count.
+    QCOMPARE(Form->StatusBar1->currentMessage(), QStringLiteral("SS 2024: 2 Evaluationen fällig"));
+    QCOMPARE(ListedEntries(Form, 0, 2024), 2);
+
+    // The semester chosen by key, then the year typed digit by digit.
+    QTest::keyClick(Form->Quartal, Qt::Key_Down);
+    QCOMPARE(Form->Quartal->currentIndex(), 1);
+    QCOMPARE(Form->StatusBar1->currentMessage(), QStringLiteral("WS 2024/2025: 0 Evaluationen fällig"));
+    Form->Jahr->selectAll();
+    QTest::keyClicks(Form->Jahr, QStringLiteral("2025"));
+    QCOMPARE(Form->Jahr->Value(), 2025);
+    QCOMPARE(Form->StatusBar1->currentMessage(), QStringLiteral("WS 2025/2026: 2 Evaluationen fällig"));
+    QCOMPARE(ListedEntries(Form, 1, 2025), 2);
+
+    // Deleting Dr. Albrecht takes Größenordnungen out of the count.
+    Form->ListView1->SetItemIndex(2);
+    F.Answer = platform::idYes;
+    Form->DelBtn->click();
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(Form->StatusBar1->currentMessage(), QStringLiteral("WS 2025/2026: 1 Evaluation fällig"));
+    QCOMPARE(ListedEntries(Form, 1, 2025), 1);
+}

@@ -119,11 +119,11 @@ def run_with_printer(display, xvfb, cups_dir):
             check_job(doc, [HEADER] + ENTRIES, "job %d" % number)
 
         # Typed into the view behind the last entry, where a line of its own begins. Tab types no
-        # tab there but goes round OK and "Drucken" back to the view, where the typing goes on;
-        # Shift+Tab goes back to "Drucken".
+        # tab there but goes round "Speichern unter...", OK and "Drucken" back to the view, where the
+        # typing goes on; Shift+Tab goes back to "Drucken".
         press(s.env, "Tab", "ctrl+End")
         type_text(s.env, "Nachtrag")
-        press(s.env, "Tab", "Tab", "Tab")
+        press(s.env, "Tab", "Tab", "Tab", "Tab")
         type_text(s.env, " Kiel")
         press(s.env, "shift+Tab", "space")
         jobs = wait_jobs(CUPS_SCRIPT, cups_dir, 3)

@@ -86,6 +86,8 @@ private slots:
     void entriesInArrayOrder();
     void listingChangesNoRecordAndLeavesCursorsOnTheLastVisited();
     void manySubjectsWithoutIntervalEndPromptly();
+    void dueEntriesAreWhatTheListLists_data();
+    void dueEntriesAreWhatTheListLists();
 };
 
 void TestListSemester::emptyModelGivesTheSevenFixedLines_data()
@@ -359,3 +361,36 @@ void TestListSemester::manySubjectsWithoutIntervalEndPromptly()
 
 QTEST_GUILESS_MAIN(TestListSemester)
 #include "tst_listsemester.moc"
+
+// The entries handed over with the list are the listed ones, in order, and the list is the one
+// ListSemester gives.
+void TestListSemester::dueEntriesAreWhatTheListLists_data()
+{
+    QTest::addColumn<int>("SemesterIndex");
+    QTest::addColumn<int>("Year");
+    QTest::newRow("SS 2024") << 0 << 2024;
+    QTest::newRow("WS 2025") << 1 << 2025;
+    QTest::newRow("WS 2024: none due") << 1 << 2024;
+    QTest::newRow("SS 1950: before every start") << 0 << 1950;
+}
+
+void TestListSemester::dueEntriesAreWhatTheListLists()
+{
+    QFETCH(int, SemesterIndex);
+    QFETCH(int, Year);
+    TModelFixture Model;
+    Model.AddProf("Prof. Dr. Zeller", {{"Mathematik", "MA", 1, 2020, 2}, {"Physik", "PH", 2, 2021, 4}});
+    Model.AddProf("Prof. Dr. M\xfcller");
+    Model.AddProf("Dr. Albrecht", {{"Gr\xf6\xdf"
+                                    "enordnungen",
+                                    "", 2, 2019, 3}});
+    const std::string Text = SemesterIndex == 0 ? "SS" : "WS";
+    const TSemesterList List = BuildSemesterList(Model.Profs, SemesterIndex, Text, Year);
+    QVERIFY(List.Lines == ListSemester(Model.Profs, SemesterIndex, Text, Year));
+    QList<QByteArray> FromEntries;
+    for (const TDueEntry &Due : List.Entries)
+        FromEntries << EntryText(QByteArray::fromStdString(Due.Prof), QByteArray::fromStdString(Due.Fach),
+                                 QByteArray::fromStdString(Due.Kuerzel));
+    QCOMPARE(FromEntries, Entries(List.Lines));
+    QVERIFY(DueEntries(Model.Profs, SemesterIndex, Year) == List.Entries);
+}

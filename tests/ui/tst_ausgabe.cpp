@@ -85,19 +85,20 @@ private slots:
             if (!QTest::qWaitForWindowActive(Form.get()))
                 return;
             Form->BitBtn1->setFocus();
-            for (int I = 0; I < 3; ++I) {
+            for (int I = 0; I < 4; ++I) {
                 QTest::keyClick(Form->focusWidget(), Qt::Key_Tab);
                 Forward << Form->focusWidget();
             }
             Form->RichEdit1->setFocus();
-            for (int I = 0; I < 3; ++I) {
+            for (int I = 0; I < 4; ++I) {
                 QTest::keyClick(Form->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
                 Backward << Form->focusWidget();
             }
             Text = Form->RichEdit1->toPlainText();
         }));
-        QCOMPARE(Forward, (QList<QWidget *>{Form->BitBtn2, Form->RichEdit1, Form->BitBtn1}));
-        QCOMPARE(Backward, (QList<QWidget *>{Form->BitBtn2, Form->BitBtn1, Form->RichEdit1}));
+        // "Speichern unter..." closes the round, after the described controls.
+        QCOMPARE(Forward, (QList<QWidget *>{Form->BitBtn2, Form->RichEdit1, Form->SaveBtn, Form->BitBtn1}));
+        QCOMPARE(Backward, (QList<QWidget *>{Form->BitBtn2, Form->BitBtn1, Form->SaveBtn, Form->RichEdit1}));
         QCOMPARE(Text, QStringLiteral("Liste\n"));
     }
 

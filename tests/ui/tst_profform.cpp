@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 // The professor dialog's subject commands on its table, through the subject dialog.
@@ -114,6 +116,9 @@ private slots:
     void moveKeysAlwaysSelect();
     void captionEditedInPlaceIsTakenOver();
     void textThatWindows1252CannotHoldIsRefused();
+    void nextDueLineFollowsTheFields();
+    void nextDueLineCountsFromTodaysSemester_data();
+    void nextDueLineCountsFromTodaysSemester();
 };
 
 void TstProfForm::newSubjectAppendsWhatTheDialogShows_data()
@@ -546,3 +551,63 @@ void TstProfForm::textThatWindows1252CannotHoldIsRefused()
 
 QTEST_MAIN(TstProfForm)
 #include "tst_profform.moc"
+
+// Today is the summer semester of 2031 (TDialogs); every field change is shown at once.
+void TstProfForm::nextDueLineFollowsTheFields()
+{
+    TDialogs D;
+    ShowActive(&D.Fach);
+    const QString Prefix = QStringLiteral("Nächste Evaluationen: ");
+    D.Fach.ReadRow({"Mathematik", "MA", "WS", "2030", "3"});
+    QCOMPARE(D.Fach.NextDueLabel->text(), Prefix + "SS 2032, WS 2033/2034, SS 2035");
+    TypeInto(D.Fach.InterVal, "2");
+    QCOMPARE(D.Fach.NextDueLabel->text(), Prefix + "WS 2031/2032, WS 2032/2033, WS 2033/2034");
+    QTest::keyClick(D.Fach.Quartal, Qt::Key_Up);
+    QCOMPARE(D.Fach.Quartal->currentIndex(), 0);
+    // Due today: today's semester comes first.
+    QCOMPARE(D.Fach.NextDueLabel->text(), Prefix + "SS 2031, SS 2032, SS 2033");
+    TypeInto(D.Fach.Jahr, "2040");
+    QCOMPARE(D.Fach.NextDueLabel->text(), Prefix + "SS 2040, SS 2041, SS 2042");
+    TypeInto(D.Fach.InterVal, "1");
+    QCOMPARE(D.Fach.NextDueLabel->text(), Prefix + "SS 2040, WS 2040/2041, SS 2041");
+    // A start far back: the count goes on from today.
+    TypeInto(D.Fach.Jahr, "1900");
+    QTest::keyClick(D.Fach.Quartal, Qt::Key_Down);
+    TypeInto(D.Fach.InterVal, "5");
+    QCOMPARE(D.Fach.RowCells(), (QStringList{"Mathematik", "MA", "WS", "1900", "5"}));
+    QCOMPARE(D.Fach.NextDueLabel->text(), Prefix + "SS 2033, WS 2035/2036, SS 2038");
+}
+
+void TstProfForm::nextDueLineCountsFromTodaysSemester_data()
+{
+    QTest::addColumn<int>("Month");
+    QTest::addColumn<QString>("Line");
+    QTest::newRow("June: from the summer semester") << 6 << "SS 2031, WS 2031/2032, SS 2032";
+    QTest::newRow("July: from the winter semester") << 7 << "WS 2031/2032, SS 2032, WS 2032/2033";
+}
+
+// The line is worked out again at each showing, from that day's date, and stands between the fields
+// and the bevel.
+void TstProfForm::nextDueLineCountsFromTodaysSemester()
+{
+    QFETCH(int, Month);
+    QFETCH(QString, Line);
+    TDialogs D;
+    D.Fach.ReadRow({"Physik", "", "SS", "2030", "1"});
+    const TClockGuard Today{[Month] { return platform::TDate{2031, Month, 1}; }};
+    QString Shown;
+    bool Between = false;
+    TWhenModal Act(&D.Fach, [&] {
+        Shown = D.Fach.NextDueLabel->text();
+        const QRect Label = D.Fach.NextDueLabel->geometry();
+        const int FieldsBottom = D.Fach.InterVal->geometry().bottom();
+        const int BevelTop = D.Fach.Bevel1->mapTo(&D.Fach, QPoint(0, 0)).y();
+        Between = D.Fach.NextDueLabel->isVisible() && Label.top() > FieldsBottom && Label.bottom() < BevelTop &&
+                  Label.height() >= D.Fach.NextDueLabel->sizeHint().height();
+        D.Fach.close();
+    });
+    D.Fach.ShowModal();
+    QVERIFY(Act.Ran());
+    QCOMPARE(Shown, QStringLiteral("Nächste Evaluationen: ") + Line);
+    QVERIFY(Between);
+}

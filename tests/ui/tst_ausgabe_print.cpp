@@ -1,6 +1,7 @@
 // "Drucken" against a real CUPS queue: a private server started by this test, whose default queue
 // keeps every job's PDF in its spool.
 #include "AusgabeFixture.h"
+#include "PrintServer.h"
 
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -77,14 +78,10 @@ private:
 private slots:
     void initTestCase()
     {
-        if (const QString Missing = TPrivateCups::MissingTools(); !Missing.isEmpty())
-            QSKIP(qPrintable(Missing));
-        if (const QStringList Missing = MissingPdfTools(); !Missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("not installed: ") + Missing.join(QLatin1Char(' '))));
         QString Error;
-        Cups = TPrivateCups::StartIn(Dir, true, Error);
+        if (const QString Skip = StartPrintServer(Dir, Cups, Error); !Skip.isEmpty())
+            QSKIP(qPrintable(Skip));
         QVERIFY2(Cups, qPrintable(Error));
-        platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     }
 
     void cleanupTestCase() { Cups.reset(); }

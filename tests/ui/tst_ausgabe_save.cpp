@@ -1,6 +1,7 @@
 // "Speichern unter..." in the output window: the PDF against the job "Drucken" sends to a private CUPS
 // queue, the CSV against the due entries, and a folder that cannot take the file.
 #include "AusgabeFixture.h"
+#include "PrintServer.h"
 
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -77,14 +78,10 @@ private:
 private slots:
     void initTestCase()
     {
-        if (const QString Missing = TPrivateCups::MissingTools(); !Missing.isEmpty())
-            QSKIP(qPrintable(Missing));
-        if (const QStringList Missing = MissingPdfTools(); !Missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("not installed: ") + Missing.join(QLatin1Char(' '))));
         QString Error;
-        Cups = TPrivateCups::StartIn(CupsDir, true, Error);
+        if (const QString Skip = StartPrintServer(CupsDir, Cups, Error); !Skip.isEmpty())
+            QSKIP(qPrintable(Skip));
         QVERIFY2(Cups, qPrintable(Error));
-        platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     }
 
     void cleanupTestCase() { Cups.reset(); }

@@ -230,7 +230,7 @@ void TMainForm::ShowLoad()
     // the edit commands read CurProf and CurFach around ListProfs.
     TProfRec *const KeptProf = CurProf;
     TFachRec *const KeptFach = CurFach;
-    const std::size_t Count = DueEntries(*Profs, SemesterIndex, Year).size();
+    const std::size_t Count = CountDue(*Profs, SemesterIndex, Year);
     CurProf = KeptProf;
     CurFach = KeptFach;
 

@@ -44,11 +44,14 @@ bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
     return IsDueAfterSteps(Fach.Semester, Fach.StartJahr, Fach.Interval, Target, Year);
 }
 
-std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+namespace {
+
+// The one walk behind the list and its count: Visit runs for each subject due in the semester, in array
+// order. The records are read through Current(): the cursor variables belong to the caller, although
+// the walks publish into them and leave them on the last professor and subject visited.
+template <class TVisit>
+void ForEachDue(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year, const TVisit &Visit)
 {
-    std::vector<TDueEntry> Entries;
-    // The records are read through Current(): the cursor variables belong to the caller, although
-    // the walks publish into them and leave them on the last professor and subject visited.
     Profs.First();
     while (Profs.Next()) {
         const auto *Prof = static_cast<const TProfRec *>(Profs.Current());
@@ -59,10 +62,27 @@ std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex,
         while (Faecher.Next()) {
             const auto *Fach = static_cast<const TFachRec *>(Faecher.Current());
             if (IsDue(*Fach, SemesterIndex, Year))
-                Entries.push_back({Prof->Name, Fach->Name, Fach->Kuerzel});
+                Visit(*Prof, *Fach);
         }
     }
+}
+
+} // namespace
+
+std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    std::vector<TDueEntry> Entries;
+    ForEachDue(Profs, SemesterIndex, Year, [&Entries](const TProfRec &Prof, const TFachRec &Fach) {
+        Entries.push_back({Prof.Name, Fach.Name, Fach.Kuerzel});
+    });
     return Entries;
+}
+
+std::size_t CountDue(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    std::size_t Count = 0;
+    ForEachDue(Profs, SemesterIndex, Year, [&Count](const TProfRec &, const TFachRec &) { ++Count; });
+    return Count;
 }
 
 std::vector<TListLine> ListSemester(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,

@@ -3,6 +3,7 @@
 #include "model/DynaArray.h"
 #include "model/ProfRec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ struct TDueEntry
 // walk positions and the cursor variables of the arrays move as ListSemester describes. One IsDue per
 // subject, so the cost does not depend on the years between a start and Year.
 std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
+// How many entries DueEntries would give, by the same walk, without copying a name.
+std::size_t CountDue(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
 
 // The evaluation list for one semester: four spacer lines, the header, two spacer lines, then one
 // line per subject due in the selected semester, professors and subjects in array order.

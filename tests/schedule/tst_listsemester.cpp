@@ -393,4 +393,5 @@ void TestListSemester::dueEntriesAreWhatTheListLists()
                                  QByteArray::fromStdString(Due.Kuerzel));
     QCOMPARE(FromEntries, Entries(List.Lines));
     QVERIFY(DueEntries(Model.Profs, SemesterIndex, Year) == List.Entries);
+    QCOMPARE(CountDue(Model.Profs, SemesterIndex, Year), List.Entries.size());
 }

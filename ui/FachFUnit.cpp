@@ -142,7 +142,7 @@ void TFachForm::ReadRow(const QStringList &Cells)
 
 QStringList TFachForm::RowCells() const
 {
-    return {Edit1->text(), Edit2->text(), Quartal->currentIndex() == 0 ? QStringLiteral("SS") : QStringLiteral("WS"),
+    return {Edit1->text(), Edit2->text(), FachRow::SemesterText(Quartal->currentIndex() + 1),
             FachRow::DecimalText(Jahr->Value()), FachRow::DecimalText(InterVal->Value())};
 }
 

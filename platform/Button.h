@@ -38,6 +38,11 @@ public:
     // The click handler.
     std::function<void()> OnClick;
 
+    // The form's focus tracking calls this whenever the button that Enter would press may have
+    // changed (platform::TForm::EnterButton), with true for that button and false for the others.
+    // A button that shows which one Enter presses overrides it.
+    virtual void UpdateDefaultLook(bool IsEnterButton) { Q_UNUSED(IsEnterButton); }
+
 protected:
     // What a press does; see the class comment.
     virtual void Click();

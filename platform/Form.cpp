@@ -89,7 +89,24 @@ template <class TPred> TButton *FindButton(const QObject *Parent, const TPred &P
     return nullptr;
 }
 
+int BuildScopes = 0;
+
 } // namespace
+
+TBuildScope::TBuildScope()
+{
+    ++BuildScopes;
+}
+
+TBuildScope::~TBuildScope()
+{
+    --BuildScopes;
+}
+
+bool TBuildScope::Active()
+{
+    return BuildScopes > 0;
+}
 
 TForm::TForm(Qt::WindowFlags Flags) : QWidget(nullptr, Flags)
 {

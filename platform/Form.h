@@ -24,6 +24,19 @@ enum TModalResult : int
     mrAll = 8,
 };
 
+// While one exists, the windows are building their controls from their description: a button
+// given a caption and then a kind keeps that caption (TBitBtnXP). A window's constructor holds one
+// while it creates its controls.
+class TBuildScope
+{
+public:
+    TBuildScope();
+    ~TBuildScope();
+    TBuildScope(const TBuildScope &) = delete;
+    TBuildScope &operator=(const TBuildScope &) = delete;
+    static bool Active();
+};
+
 // A top-level window of the program. Each is created once, stays hidden until shown, and keeps its
 // controls' contents between uses.
 //

@@ -17,6 +17,8 @@ const QRgb White = qRgb(255, 255, 255);
 const QRgb Grey = qRgb(128, 128, 128);
 const QRgb Black = qRgb(0, 0, 0);
 
+int MadeImages = 0;
+
 // A 1-bit mask of Source, set exactly where Source has the colour Colour.
 QImage ColourMask(const QImage &Source, QRgb Colour)
 {
@@ -129,9 +131,15 @@ int TButtonGlyph::ImageForState(TGlyphState State, const QPalette &Palette)
         FStore = SharedGlyphCache->ListForSize(Width, FGlyphBitmap.Height());
     }
     const QImage Image = MakeStateImage(State, Palette);
+    ++MadeImages;
     const bool OwnColour = State != gsDisabled && FGlyphBitmap.TransparentFixed();
     FStateSlots[State] = FStore->AddImage(Image, OwnColour ? std::optional<QColor>(FMaskColor) : std::nullopt);
     return FStateSlots[State];
+}
+
+int TButtonGlyph::MadeImageCount()
+{
+    return MadeImages;
 }
 
 // The image of State as it goes into the list, before transparency.

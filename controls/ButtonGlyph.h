@@ -96,6 +96,10 @@ public:
     QRect PaintContent(QPainter &Canvas, const QPalette &Palette, const QRect &Client, const QString &Caption,
                        TButtonLayout Layout, int Margin, int Spacing, TGlyphState State);
 
+    // State images made by all holders since the program started. Tests and benchmarks watch it to see
+    // that painting again makes none.
+    static int MadeImageCount();
+
     // Runs after the picture or the image count changed; a button repaints itself here.
     std::function<void()> ChangeNotify;
 

@@ -85,6 +85,8 @@ protected:
     void paintEvent(QPaintEvent *Event) override;
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
     void changeEvent(QEvent *Event) override;
+    // Makes the image the first paint needs, with the palette the button is shown with.
+    void showEvent(QShowEvent *Event) override;
 
 private:
     TButtonGlyph FGlyphSet;

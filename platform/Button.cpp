@@ -3,6 +3,8 @@
 #include "platform/Form.h"
 #include "platform/MessageBoxes.h"
 
+#include <QEvent>
+
 namespace platform {
 
 TButton::TButton(QWidget *Parent) : QPushButton(Parent)
@@ -27,6 +29,8 @@ void TButton::SetDefault(bool Default)
 {
     FDefault = Default;
     setDefault(Default);
+    if (auto *Form = qobject_cast<TForm *>(window()))
+        Form->UpdateDefaultLooks();
 }
 
 void TButton::SetCancel(bool Cancel)
@@ -37,6 +41,22 @@ void TButton::SetCancel(bool Cancel)
 void TButton::SetModalResult(int Result)
 {
     FModalResult = Result;
+}
+
+bool TButton::event(QEvent *Event)
+{
+    const bool Result = QPushButton::event(Event);
+    switch (Event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto *Form = qobject_cast<TForm *>(window()))
+            Form->UpdateDefaultLooks();
+        break;
+    default:
+        break;
+    }
+    return Result;
 }
 
 void TButton::Click()

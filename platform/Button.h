@@ -46,6 +46,8 @@ public:
 protected:
     // What a press does; see the class comment.
     virtual void Click();
+    // Enabling, disabling, showing and hiding may change the button Enter presses; the form is told.
+    bool event(QEvent *Event) override;
 
 private:
     bool FDefault = false;

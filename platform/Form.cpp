@@ -17,8 +17,9 @@ namespace platform {
 
 namespace {
 
-// Takes Escape and Enter for every TForm before any control sees them. One instance serves the
-// whole application; it is a child of the application object.
+// Takes Escape and Enter for every TForm before any control sees them, and tells the forms that
+// lose or gain the focus to update their buttons' Enter look. One instance serves the whole
+// application; it is a child of the application object.
 class TDialogKeyFilter : public QObject
 {
 public:
@@ -30,6 +31,7 @@ public:
         if (!Filter && qApp) {
             Filter = new TDialogKeyFilter(qApp);
             qApp->installEventFilter(Filter);
+            connect(qApp, &QApplication::focusChanged, Filter, &TDialogKeyFilter::FocusChanged);
         }
     }
 
@@ -46,6 +48,19 @@ protected:
             return false;
         auto *Form = qobject_cast<TForm *>(static_cast<QWidget *>(Watched)->window());
         return Form && Form->DialogKey(Code);
+    }
+
+private:
+    // A widget being destroyed may be Old; its window is then no longer a TForm to qobject_cast once
+    // the form's own destructor has run, so a dying form is not asked.
+    static void FocusChanged(QWidget *Old, QWidget *Now)
+    {
+        TForm *OldForm = Old ? qobject_cast<TForm *>(Old->window()) : nullptr;
+        TForm *NowForm = Now ? qobject_cast<TForm *>(Now->window()) : nullptr;
+        if (OldForm && OldForm != NowForm)
+            OldForm->UpdateDefaultLooks();
+        if (NowForm)
+            NowForm->UpdateDefaultLooks();
     }
 };
 
@@ -73,6 +88,19 @@ bool WantsReturn(const QWidget *W)
             return Text->viewport() == W && !Text->isReadOnly();
     }
     return false;
+}
+
+// Depth-first in child order; windows among the children are forms of their own and not searched.
+template <class TFunc> void ForEachButton(const QObject *Parent, const TFunc &Func)
+{
+    for (QObject *Child : Parent->children()) {
+        auto *W = qobject_cast<QWidget *>(Child);
+        if (!W || W->isWindow())
+            continue;
+        if (auto *B = qobject_cast<TButton *>(W))
+            Func(B);
+        ForEachButton(W, Func);
+    }
 }
 
 template <class TPred> TButton *FindButton(const QObject *Parent, const TPred &Pred)
@@ -183,6 +211,14 @@ TButton *TForm::EnterButton() const
     return DefaultButton();
 }
 
+void TForm::UpdateDefaultLooks()
+{
+    if (!FShown)
+        return;
+    const TButton *Enter = EnterButton();
+    ForEachButton(this, [Enter](TButton *B) { B->UpdateDefaultLook(B == Enter); });
+}
+
 bool TForm::DialogKey(int Key)
 {
     QWidget *Focus = FocusedControl();
@@ -212,6 +248,16 @@ void TForm::showEvent(QShowEvent *Event)
         }
     }
     QWidget::showEvent(Event);
+    FShown = true;
+    UpdateDefaultLooks();
+}
+
+void TForm::hideEvent(QHideEvent *Event)
+{
+    // A minimised window keeps its buttons' looks.
+    if (!Event->spontaneous())
+        FShown = false;
+    QWidget::hideEvent(Event);
 }
 
 void TForm::closeEvent(QCloseEvent *Event)

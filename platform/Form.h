@@ -86,9 +86,15 @@ public:
     // focused control takes Enter itself). A button that shows which one Enter presses asks this.
     TButton *EnterButton() const;
 
+    // Tells every button of the form whether it is EnterButton() now (TButton::UpdateDefaultLook).
+    // Runs on every change of the focus, and when a button's Default, enabled state or visibility
+    // changed; a hidden form is left alone until it is shown, which runs it once.
+    void UpdateDefaultLooks();
+
 protected:
     void showEvent(QShowEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
 
 private:
     bool CanPress(const TButton *Button) const;
@@ -97,6 +103,9 @@ private:
     int FModalResult = mrNone;
     bool FCenterOnScreen = false;
     QEventLoop *FModalLoop = nullptr;
+    // From the form's own show event to its hide event. The buttons are shown before the form's show
+    // event arrives, so their show events do not each walk the form.
+    bool FShown = false;
 };
 
 } // namespace platform

@@ -40,8 +40,8 @@ const QColor Below(255, 0, 255); // what the image holds before the button paint
 const QPoint Marker(3, 3);
 const QColor MarkerColour(255, 0, 0);
 
-// Two 16 x 16 images side by side, blue with the red marker in both; the bottom-left pixel, olive,
-// is the transparent colour.
+// Two 16 x 16 images side by side, blue with the red marker in both; the bottom-left pixel of each,
+// olive, is its transparent colour.
 TBitmap MarkerGlyph()
 {
     QImage Image(32, 16, QImage::Format_RGB32);
@@ -49,6 +49,7 @@ TBitmap MarkerGlyph()
     Image.setPixelColor(Marker, MarkerColour);
     Image.setPixelColor(Marker + QPoint(16, 0), MarkerColour);
     Image.setPixelColor(0, 15, QColor(128, 128, 0));
+    Image.setPixelColor(16, 15, QColor(128, 128, 0));
     return TBitmap(Image);
 }
 

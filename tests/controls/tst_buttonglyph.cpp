@@ -4,6 +4,7 @@
 #include "controls/ButtonGlyph.h"
 #include "controls/GlyphCache.h"
 #include "controls/GlyphList.h"
+#include "controls/Pictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -106,6 +107,7 @@ private slots:
     void pressedImage();
     void normalImageTransparency();
     void fixedTransparentColour();
+    void kindDisabledImageRecoloured_data();
     void kindDisabledImageRecoloured();
     void singleImageDisabledEmbossed();
     void emptyGlyphMakesNothing();
@@ -278,21 +280,41 @@ void TestButtonGlyph::fixedTransparentColour()
     QCOMPARE(At(Image, 0, 17), Olive);
 }
 
+void TestButtonGlyph::kindDisabledImageRecoloured_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("count");
+
+    // Image 1 brings the disabled look in white and grey on olive; any other colour keeps its colour.
+    QImage Drawn = Strip({18, 18}, {Qt::red, QColor(128, 128, 128)});
+    QPainter(&Drawn).fillRect(18 + 8, 8, 7, 7, Qt::white);
+    Drawn.setPixel(18 + 2, 2, qRgb(255, 0, 0));
+    QTest::newRow("drawn here") << Drawn << 2;
+    for (const char *Name : {"BBOKX", "BBCANCELX", "BBHELPX", "NEWPROF", "PRINTER", "WEBSITE"})
+        QTest::newRow(Name) << ResourcePicture(QString::fromLatin1(Name)).Image() << 2;
+    // 36 x 19 gives no count by its shape; two images are set as a kind sets them.
+    QTest::newRow("BBALLX") << ResourcePicture(QStringLiteral("BBALLX")).Image() << 1;
+}
+
 void TestButtonGlyph::kindDisabledImageRecoloured()
 {
-    // Image 1 brings the disabled look in white and grey on olive.
-    QImage Image = Strip({18, 18}, {Qt::red, QColor(128, 128, 128)});
-    QPainter(&Image).fillRect(18 + 8, 8, 7, 7, Qt::white);
-    Image.setPixel(18 + 2, 2, qRgb(255, 0, 0)); // any other colour keeps its colour
+    QFETCH(QImage, image);
+    QFETCH(int, count);
+    QVERIFY(!image.isNull());
+    const TBitmap Source(image);
     TButtonGlyph Glyph;
-    const TBitmap Source = Bitmap(Image);
     Glyph.SetSource(&Source);
+    QCOMPARE(Glyph.ImageCount(), count);
+    QCOMPARE(Glyph.MaskColor(), Olive);
+    Glyph.SetImageCount(2);
 
+    const int Width = image.width() / 2;
     const int Slot = Glyph.ImageForState(gsDisabled, TestPalette());
     const QImage Disabled = Glyph.Store()->Image(Slot);
-    for (int Y = 0; Y < 18; ++Y) {
-        for (int X = 0; X < 18; ++X) {
-            const QColor Source1 = At(Image, 18 + X, Y);
+    QCOMPARE(Disabled.size(), QSize(Width, image.height()));
+    for (int Y = 0; Y < image.height(); ++Y) {
+        for (int X = 0; X < Width; ++X) {
+            const QColor Source1 = At(image, Width + X, Y);
             const QString Where = QStringLiteral("%1, %2").arg(X).arg(Y);
             if (Source1 == Olive)
                 QVERIFY2(Transparent(Disabled, X, Y), qPrintable(Where)); // became face, the transparent colour

@@ -172,66 +172,70 @@ QImage TButtonGlyph::MakeStateImage(TGlyphState State, const QPalette &Palette) 
 // bottom), centred across that direction. Along it, margin -1 centres both together, spacing -1 puts
 // the space left over between them, and both -1 divide it in three equal parts. All divisions
 // truncate toward zero, so a content larger than the rectangle gets negative positions.
-TContentPlace TButtonGlyph::PlaceContent(const QRect &Client, const QString &Caption, TButtonLayout Layout, int Margin,
-                                         int Spacing, const QFontMetrics &Metrics) const
+TContentPlace PlaceBoxes(const QRect &Client, QSize GlyphSize, QSize TextSize, TButtonLayout Layout, int Margin,
+                         int Spacing)
 {
     const int ClientW = Client.width();
     const int ClientH = Client.height();
-    const bool HasGlyph = !FGlyphBitmap.Empty();
-    const int GlyphW = HasGlyph ? FGlyphBitmap.Width() / FImageCount : 0;
-    const int GlyphH = HasGlyph ? FGlyphBitmap.Height() : 0;
-
-    QRect Text;
-    if (!Caption.isEmpty())
-        Text = QRect(QPoint(0, 0), Metrics.size(Qt::TextShowMnemonic, Caption));
-    const int TextW = Text.width();
-    const int TextH = Text.height();
+    const int GlyphW = GlyphSize.width();
+    const int GlyphH = GlyphSize.height();
+    const int TextW = TextSize.width();
+    const int TextH = TextSize.height();
 
     const bool Across = Layout == blGlyphLeft || Layout == blGlyphRight;
     QPoint Glyph;
-    QPoint Caption0;
+    QPoint Text;
     if (Across) {
         Glyph.setY((ClientH - GlyphH + 1) / 2);
-        Caption0.setY((ClientH - TextH + 1) / 2);
+        Text.setY((ClientH - TextH + 1) / 2);
     } else {
         Glyph.setX((ClientW - GlyphW + 1) / 2);
-        Caption0.setX((ClientW - TextW + 1) / 2);
+        Text.setX((ClientW - TextW + 1) / 2);
     }
 
     if (TextW == 0 || GlyphW == 0)
         Spacing = 0;
     const int Space = Across ? ClientW : ClientH;
-    const int GlyphSize = Across ? GlyphW : GlyphH;
-    const int TextSize = Across ? TextW : TextH;
+    const int GlyphLength = Across ? GlyphW : GlyphH;
+    const int TextLength = Across ? TextW : TextH;
     if (Margin == -1 && Spacing == -1) {
-        Margin = (Space - (GlyphSize + TextSize)) / 3;
+        Margin = (Space - (GlyphLength + TextLength)) / 3;
         Spacing = Margin;
     } else if (Margin == -1) {
-        Margin = (Space - (GlyphSize + Spacing + TextSize) + 1) / 2;
+        Margin = (Space - (GlyphLength + Spacing + TextLength) + 1) / 2;
     } else if (Spacing == -1) {
-        Spacing = ((Space - (Margin + GlyphSize)) - TextSize) / 2;
+        Spacing = ((Space - (Margin + GlyphLength)) - TextLength) / 2;
     }
 
     switch (Layout) {
     case blGlyphLeft:
         Glyph.setX(Margin);
-        Caption0.setX(Margin + GlyphW + Spacing);
+        Text.setX(Margin + GlyphW + Spacing);
         break;
     case blGlyphRight:
         Glyph.setX(ClientW - Margin - GlyphW);
-        Caption0.setX(Glyph.x() - Spacing - TextW);
+        Text.setX(Glyph.x() - Spacing - TextW);
         break;
     case blGlyphTop:
         Glyph.setY(Margin);
-        Caption0.setY(Margin + GlyphH + Spacing);
+        Text.setY(Margin + GlyphH + Spacing);
         break;
     case blGlyphBottom:
         Glyph.setY(ClientH - Margin - GlyphH);
-        Caption0.setY(Glyph.y() - Spacing - TextH);
+        Text.setY(Glyph.y() - Spacing - TextH);
         break;
     }
+    return {Glyph + Client.topLeft(), QRect(Text + Client.topLeft(), TextSize)};
+}
 
-    return {Glyph + Client.topLeft(), Text.translated(Caption0 + Client.topLeft())};
+// An empty picture is laid out as no picture; a caption with line breaks measures as several lines.
+TContentPlace TButtonGlyph::PlaceContent(const QRect &Client, const QString &Caption, TButtonLayout Layout, int Margin,
+                                         int Spacing, const QFontMetrics &Metrics) const
+{
+    const QSize Glyph =
+        FGlyphBitmap.Empty() ? QSize(0, 0) : QSize(FGlyphBitmap.Width() / FImageCount, FGlyphBitmap.Height());
+    const QSize Text = Caption.isEmpty() ? QSize(0, 0) : Metrics.size(Qt::TextShowMnemonic, Caption);
+    return PlaceBoxes(Client, Glyph, Text, Layout, Margin, Spacing);
 }
 
 void TButtonGlyph::PaintGlyph(QPainter &Canvas, const QPoint &At, TGlyphState State, const QPalette &Palette)

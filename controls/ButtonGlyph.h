@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -40,6 +41,11 @@ struct TContentPlace
     QPoint GlyphPos;   // top left of the picture
     QRect CaptionRect; // the caption's measured rectangle, empty at 0, 0 for an empty caption
 };
+
+// Where a picture of GlyphSize and a caption of TextSize (0 x 0 for none) stand in Client; see
+// TButtonGlyph::PlaceContent.
+TContentPlace PlaceBoxes(const QRect &Client, QSize GlyphSize, QSize TextSize, TButtonLayout Layout, int Margin,
+                         int Spacing);
 
 // The picture of a button with its state images. The images (normal, disabled, pressed) are made
 // from the glyph bitmap on demand, kept in the shared image list for their size, and dropped when

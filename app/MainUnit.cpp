@@ -2,12 +2,14 @@
 
 #include "app/ProfListModel.h"
 
+#include "controls/ButtonsXP.h"
+#include "controls/Pictures.h"
+
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "model/FachValues.h"
 #include "platform/Ansi.h"
 #include "platform/Application.h"
-#include "platform/Button.h"
 #include "platform/Edit.h"
 #include "platform/Layouts.h"
 #include "platform/MessageBoxes.h"
@@ -44,9 +46,10 @@ QHBoxLayout *BarLayout(QWidget *Bar)
     return Row;
 }
 
-platform::TButton *BarButton(const QString &Caption, QWidget *Bar)
+TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar)
 {
-    auto *Button = new platform::TButton(Caption, Bar);
+    auto *Button = new TBitBtnXP(Caption, Bar);
+    Button->SetKind(Kind);
     Button->setFixedHeight(27);
     Button->setMinimumWidth(std::max(120, Button->sizeHint().width() + 16));
     return Button;
@@ -67,6 +70,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::CreateControls()
 {
+    platform::TBuildScope Building;
     setWindowTitle(QStringLiteral("Brenwick Semtaro 1.0"));
     // 870 by 600 pixels including the frame of a usual desktop.
     resize(854, 564);
@@ -76,12 +80,12 @@ void TMainForm::CreateControls()
 
     Panel1 = new QWidget(this);
     QHBoxLayout *Row1 = BarLayout(Panel1);
-    NewBtn = BarButton(QStringLiteral("Neuer Professor"), Panel1);
-    EditBtn = BarButton(QStringLiteral("Professor bearbeiten"), Panel1);
-    DelBtn = BarButton(QStringLiteral("Professor löschen"), Panel1);
+    NewBtn = BarButton(QStringLiteral("Neuer Professor"), bkCustom, Panel1);
+    NewBtn->SetGlyph(ResourcePicture(QStringLiteral("NEWPROF")));
+    EditBtn = BarButton(QStringLiteral("Professor bearbeiten"), bkRetry, Panel1);
     // Escape presses the first enabled Cancel button in creation order. The second bar is created
     // before the top bar, so Escape asks to delete a professor and does not end the program.
-    DelBtn->SetCancel(true);
+    DelBtn = BarButton(QStringLiteral("Professor löschen"), bkCancel, Panel1);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
@@ -94,7 +98,7 @@ void TMainForm::CreateControls()
 
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
-    ListBtn = BarButton(QStringLiteral("Semester auflisten"), Panel2);
+    ListBtn = BarButton(QStringLiteral("Semester auflisten"), bkAll, Panel2);
     Label3 = new QLabel(QStringLiteral("Semester"), Panel2);
     Quartal = new QComboBox(Panel2);
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
@@ -106,10 +110,10 @@ void TMainForm::CreateControls()
     Jahr->SetMinValue(1900);
     Jahr->SetValue(2008);
     Jahr->setFixedWidth(80);
-    EndeBtn = BarButton(QStringLiteral("Beenden"), Panel2);
     // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
-    EndeBtn->SetCancel(true);
-    AboutBtn = BarButton(QStringLiteral("Über das Programm..."), Panel2);
+    EndeBtn = BarButton(QStringLiteral("Beenden"), bkCancel, Panel2);
+    // No control carries a help context, so the Help kind runs its click handler.
+    AboutBtn = BarButton(QStringLiteral("Über das Programm..."), bkHelp, Panel2);
     for (QLabel *Label : {Label3, Label4}) {
         QFont Small = Label->font();
         Small.setPointSizeF(Small.pointSizeF() * 0.85);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class TBitBtnXP;
 class TProfListModel;
 
 class QComboBox;
@@ -14,7 +15,6 @@ class QStatusBar;
 class QWidget;
 
 namespace platform {
-class TButton;
 class TReportView;
 class TRxSpinEdit;
 } // namespace platform
@@ -35,18 +35,18 @@ public:
     // Controls, in their order of creation.
     QStatusBar *StatusBar1;
     QWidget *Panel1;
-    platform::TButton *NewBtn;
-    platform::TButton *EditBtn;
-    platform::TButton *DelBtn;
+    TBitBtnXP *NewBtn;
+    TBitBtnXP *EditBtn;
+    TBitBtnXP *DelBtn;
     platform::TReportView *ListView1;
     QWidget *Panel2;
-    platform::TButton *ListBtn;
+    TBitBtnXP *ListBtn;
     QLabel *Label3;
     QComboBox *Quartal;
     QLabel *Label4;
     platform::TRxSpinEdit *Jahr;
-    platform::TButton *EndeBtn;
-    platform::TButton *AboutBtn;
+    TBitBtnXP *EndeBtn;
+    TBitBtnXP *AboutBtn;
 
     // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
     TFachRec *CurFach = nullptr;

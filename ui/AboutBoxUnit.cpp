@@ -1,7 +1,8 @@
 #include "ui/AboutBoxUnit.h"
 
+#include "controls/ButtonsXP.h"
+#include "controls/Pictures.h"
 #include "platform/Application.h"
-#include "platform/Button.h"
 #include "platform/MessageBoxes.h"
 #include "system/JpegImage.h"
 
@@ -77,6 +78,7 @@ QString FillInYear(const QString &Text, int Year)
 
 TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
 {
+    platform::TBuildScope Building;
     setWindowTitle(QStringLiteral("Info"));
     setFixedSize(664, 453);
     SetCenterOnScreen(true);
@@ -119,12 +121,12 @@ TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
                                        "Neuigkeiten zu Semtaro, Antworten auf häufige Fragen und den Weg zu uns."),
                         Panel1, true);
 
-    BitBtnXP1 = new platform::TButton(WebSiteAddress, Panel1);
+    BitBtnXP1 = new TBitBtnXP(WebSiteAddress, Panel1);
+    BitBtnXP1->SetGlyph(ResourcePicture(QStringLiteral("WEBSITE")));
     BitBtnXP1->setFixedHeight(31);
 
-    BitBtn1 = new platform::TButton(QStringLiteral("OK"), this);
-    BitBtn1->SetDefault(true);
-    BitBtn1->SetModalResult(platform::mrOk);
+    BitBtn1 = new TBitBtnXP(this);
+    BitBtn1->SetKind(bkOK);
     BitBtn1->setFixedSize(181, 37);
 
     // The right column beside the picture: maker, note, the words about the maker, the web button

@@ -11,9 +11,7 @@ class QFrame;
 class QLabel;
 class QUrl;
 
-namespace platform {
-class TButton;
-} // namespace platform
+class TBitBtnXP;
 
 // The maker's web site: a build setting (the CMake cache variable SEMTARO_WEBSITE). The About box
 // shows it on its web button and asks the desktop to open it.
@@ -48,8 +46,8 @@ public:
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;
-    platform::TButton *BitBtnXP1;
-    platform::TButton *BitBtn1;
+    TBitBtnXP *BitBtnXP1;
+    TBitBtnXP *BitBtn1;
 
     // Runs once, at the end of the constructor: the copyright line gets the year of the layer's
     // clock (platform::Today), which it then keeps however long the program runs.

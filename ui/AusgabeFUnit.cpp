@@ -1,7 +1,8 @@
 #include "ui/AusgabeFUnit.h"
 
+#include "controls/ButtonsXP.h"
+#include "controls/Pictures.h"
 #include "platform/Ansi.h"
-#include "platform/Button.h"
 #include "platform/Printing.h"
 
 #include <QDir>
@@ -76,6 +77,7 @@ QByteArray CsvField(const std::string &Ansi)
 
 TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
 {
+    platform::TBuildScope Building;
     setObjectName(QStringLiteral("AusgabeForm"));
     setWindowTitle(QStringLiteral("Ausgabe"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -87,15 +89,15 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(41);
 
-    BitBtn1 = new platform::TButton(QStringLiteral("OK"), Panel1);
+    BitBtn1 = new TBitBtnXP(Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(8, 8, 75, 25);
-    BitBtn1->SetDefault(true);
-    BitBtn1->SetModalResult(platform::mrOk);
+    BitBtn1->SetKind(bkOK);
 
-    BitBtn2 = new platform::TButton(QStringLiteral("Drucken"), Panel1);
+    BitBtn2 = new TBitBtnXP(QStringLiteral("Drucken"), Panel1);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(88, 8, 113, 25);
+    BitBtn2->SetGlyph(ResourcePicture(QStringLiteral("PRINTER")));
     BitBtn2->OnClick = [this] { BitBtn2Click(); };
 
     RichEdit1 = new QTextEdit(this);
@@ -115,7 +117,7 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
     Layout->addWidget(RichEdit1, 1);
 
     // Made after the view, so that it comes after every other control in creation and tab order.
-    SaveBtn = new platform::TButton(QStringLiteral("Speichern unter..."), Panel1);
+    SaveBtn = new TBitBtnXP(QStringLiteral("Speichern unter..."), Panel1);
     SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
     SaveBtn->setGeometry(206, 8, 113, 25);
     SaveBtn->OnClick = [this] { SaveBtnClick(); };

@@ -13,9 +13,7 @@
 class QTextEdit;
 class QWidget;
 
-namespace platform {
-class TButton;
-}
+class TBitBtnXP;
 
 // A print job that could not be started or handed to the system. Its message goes to the standard
 // error box unchanged.
@@ -53,10 +51,10 @@ public:
 
     // Controls, in their order of creation.
     QWidget *Panel1;
-    platform::TButton *BitBtn1;
-    platform::TButton *BitBtn2;
+    TBitBtnXP *BitBtn1;
+    TBitBtnXP *BitBtn2;
     QTextEdit *RichEdit1;
-    platform::TButton *SaveBtn;
+    TBitBtnXP *SaveBtn;
 
     // Replaces the view's content by Lines, one paragraph each: a line with attributes makes them
     // the insertion attributes first, a line without takes those in effect. Each line ends its

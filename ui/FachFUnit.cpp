@@ -1,7 +1,7 @@
 #include "ui/FachFUnit.h"
 
+#include "controls/ButtonsXP.h"
 #include "platform/Application.h"
-#include "platform/Button.h"
 #include "platform/Edit.h"
 #include "platform/Layouts.h"
 #include "platform/RxSpinEdit.h"
@@ -32,6 +32,7 @@ platform::TRxSpinEdit *SpinEdit(QWidget *Parent, int Min, int Max, int Value)
 
 TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
 {
+    platform::TBuildScope Building;
     setWindowTitle(QStringLiteral("Fach bearbeiten"));
     setFixedSize(483, 213);
     SetCenterOnScreen(true);
@@ -51,9 +52,8 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    OkBtn = new platform::TButton(QStringLiteral("OK"), this);
-    OkBtn->SetDefault(true);
-    OkBtn->SetModalResult(platform::mrOk);
+    OkBtn = new TBitBtnXP(this);
+    OkBtn->SetKind(bkOK);
     OkBtn->setFixedSize(90, 27);
     NextDueLabel = new QLabel(this);
 

@@ -8,8 +8,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 
+class TBitBtnXP;
+
 namespace platform {
-class TButton;
 class TEdit;
 class TRxSpinEdit;
 } // namespace platform
@@ -38,7 +39,7 @@ public:
     QLabel *Label5;
     platform::TRxSpinEdit *InterVal;
     QFrame *Bevel1;
-    platform::TButton *OkBtn;
+    TBitBtnXP *OkBtn;
     // The next three semesters in which the subject the fields stand for falls due, counted from
     // today's semester. A label, so it takes no focus and the tab order stays as it is.
     QLabel *NextDueLabel;

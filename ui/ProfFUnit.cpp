@@ -1,7 +1,8 @@
 #include "ui/ProfFUnit.h"
 
+#include "controls/ButtonsXP.h"
+#include "controls/Pictures.h"
 #include "platform/Application.h"
-#include "platform/Button.h"
 #include "platform/Edit.h"
 #include "platform/Layouts.h"
 #include "platform/ListView.h"
@@ -22,9 +23,11 @@ TProfForm *ProfForm = nullptr;
 
 namespace {
 
-platform::TButton *RowButton(const QString &Caption, QWidget *Parent)
+// A subject command: caption and its own picture.
+TBitBtnXP *RowButton(const QString &Caption, const QString &Picture, QWidget *Parent)
 {
-    auto *Button = new platform::TButton(Caption, Parent);
+    auto *Button = new TBitBtnXP(Caption, Parent);
+    Button->SetGlyph(ResourcePicture(Picture));
     Button->setFixedHeight(27);
     Button->setMinimumWidth(std::max(130, Button->sizeHint().width() + 16));
     return Button;
@@ -48,6 +51,7 @@ void WriteRow(QTreeWidgetItem *Row, const QStringList &Cells)
 
 TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
 {
+    platform::TBuildScope Building;
     setWindowTitle(QStringLiteral("Professor bearbeiten"));
     setFixedSize(478, 313);
     SetCenterOnScreen(true);
@@ -57,9 +61,9 @@ TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
     Edit1 = new platform::TEdit(this);
 
     Panel1 = new QWidget(this);
-    NewBtn = RowButton(QStringLiteral("Neues Fach"), Panel1);
-    EditBtn = RowButton(QStringLiteral("Fach bearbeiten"), Panel1);
-    DelBtn = RowButton(QStringLiteral("Fach löschen"), Panel1);
+    NewBtn = RowButton(QStringLiteral("Neues Fach"), QStringLiteral("NEWPROF"), Panel1);
+    EditBtn = RowButton(QStringLiteral("Fach bearbeiten"), QStringLiteral("EDITFACH"), Panel1);
+    DelBtn = RowButton(QStringLiteral("Fach löschen"), QStringLiteral("DELFACH"), Panel1);
     DelBtn->SetCancel(true);
     auto *Buttons = new QHBoxLayout(Panel1);
     Buttons->setContentsMargins(0, 0, 0, 0);
@@ -82,9 +86,8 @@ TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
     // The bottom strip of 41 pixels with the OK button.
     Panel2 = new QWidget(this);
     Panel2->setFixedHeight(41);
-    OkBtn = new platform::TButton(QStringLiteral("OK"), Panel2);
-    OkBtn->SetDefault(true);
-    OkBtn->SetModalResult(platform::mrOk);
+    OkBtn = new TBitBtnXP(Panel2);
+    OkBtn->SetKind(bkOK);
     OkBtn->setFixedSize(90, 27);
     platform::Centred(OkBtn, Panel2);
 

@@ -7,8 +7,9 @@
 class QLabel;
 class QWidget;
 
+class TBitBtnXP;
+
 namespace platform {
-class TButton;
 class TEdit;
 class TListView;
 } // namespace platform
@@ -31,12 +32,12 @@ public:
     QLabel *Label1;
     platform::TEdit *Edit1;
     QWidget *Panel1;
-    platform::TButton *NewBtn;
-    platform::TButton *EditBtn;
-    platform::TButton *DelBtn;
+    TBitBtnXP *NewBtn;
+    TBitBtnXP *EditBtn;
+    TBitBtnXP *DelBtn;
     platform::TListView *ListView1;
     QWidget *Panel2;
-    platform::TButton *OkBtn;
+    TBitBtnXP *OkBtn;
 
     // Each time the dialog is shown, the focus goes to the name field.
     void FormShow();

@@ -1,6 +1,6 @@
 #include "app/MainUnit.h"
 #include "platform/Application.h"
-#include "platform/Button.h"
+#include "controls/ButtonsXP.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"

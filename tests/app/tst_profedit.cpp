@@ -1,4 +1,4 @@
-#include "platform/Button.h"
+#include "controls/ButtonsXP.h"
 #include "platform/Edit.h"
 #include "platform/ListView.h"
 #include "platform/ReportView.h"

@@ -3,7 +3,7 @@
 // What the output window's tests share: a small model for real evaluation lists, and showing the
 // window modally while a test acts on it.
 
-#include "platform/Button.h"
+#include "controls/ButtonsXP.h"
 #include "schedule/ListSemester.h"
 #include "tests/support/ModelFixture.h"
 #include "ui/AusgabeFUnit.h"

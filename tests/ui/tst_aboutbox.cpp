@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-#include "platform/Button.h"
+#include "controls/ButtonsXP.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
 #include "tests/support/WhenModal.h"

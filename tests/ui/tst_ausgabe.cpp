@@ -1,7 +1,7 @@
 // The output window without printing: its controls, and what ShowList puts into the view.
 #include "AusgabeFixture.h"
 
-#include "platform/Button.h"
+#include "controls/ButtonsXP.h"
 #include "tests/support/ShowActive.h"
 
 #include <QTest>

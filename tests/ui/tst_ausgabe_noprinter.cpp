@@ -2,7 +2,7 @@
 #include "AusgabeFixture.h"
 
 #include "platform/Application.h"
-#include "platform/Button.h"
+#include "controls/ButtonsXP.h"
 #include "platform/MessageBoxes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/cups/PrivateCups.h"

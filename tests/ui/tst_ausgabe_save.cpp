@@ -4,7 +4,7 @@
 #include "PrintServer.h"
 
 #include "platform/Application.h"
-#include "platform/Button.h"
+#include "controls/ButtonsXP.h"
 #include "platform/MessageBoxes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/PdfText.h"

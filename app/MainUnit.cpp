@@ -46,10 +46,13 @@ QHBoxLayout *BarLayout(QWidget *Bar)
     return Row;
 }
 
-TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar)
+// A bar button with the picture of its kind, or with its own picture for bkCustom.
+TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar, const QString &Picture = {})
 {
     auto *Button = new TBitBtnXP(Caption, Bar);
     Button->SetKind(Kind);
+    if (!Picture.isEmpty())
+        Button->SetGlyph(ResourcePicture(Picture));
     Button->setFixedHeight(27);
     Button->setMinimumWidth(std::max(120, Button->sizeHint().width() + 16));
     return Button;
@@ -80,8 +83,7 @@ void TMainForm::CreateControls()
 
     Panel1 = new QWidget(this);
     QHBoxLayout *Row1 = BarLayout(Panel1);
-    NewBtn = BarButton(QStringLiteral("Neuer Professor"), bkCustom, Panel1);
-    NewBtn->SetGlyph(ResourcePicture(QStringLiteral("NEWPROF")));
+    NewBtn = BarButton(QStringLiteral("Neuer Professor"), bkCustom, Panel1, QStringLiteral("NEWPROF"));
     EditBtn = BarButton(QStringLiteral("Professor bearbeiten"), bkRetry, Panel1);
     // Escape presses the first enabled Cancel button in creation order. The second bar is created
     // before the top bar, so Escape asks to delete a professor and does not end the program.

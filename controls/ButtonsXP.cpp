@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <array>
 
 using platform::SysColor;
@@ -188,6 +189,17 @@ void TBitBtnXP::SetStyle(TButtonStyle Style)
         FStyle = Style;
         update();
     }
+}
+
+QSize TBitBtnXP::sizeHint() const
+{
+    QSize Size = platform::TButton::sizeHint();
+    const TBitmap &Picture = Glyph();
+    if (Picture.Empty())
+        return Size;
+    Size.rwidth() += Picture.Width() / NumGlyphs() + std::max(FSpacing, 4);
+    Size.setHeight(std::max(Size.height(), Picture.Height() + 8));
+    return Size;
 }
 
 void TBitBtnXP::UpdateDefaultLook(bool IsEnterButton)

@@ -80,6 +80,9 @@ public:
 
     void UpdateDefaultLook(bool IsEnterButton) override;
 
+    // The push button's size for the caption, widened by the picture and the spacing beside it.
+    QSize sizeHint() const override;
+
 protected:
     void Click() override;
     void paintEvent(QPaintEvent *Event) override;

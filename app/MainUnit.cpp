@@ -1,5 +1,6 @@
 #include "app/MainUnit.h"
 
+#include "app/DataPlace.h"
 #include "app/ProfListModel.h"
 
 #include "model/DataFile.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -54,7 +56,7 @@ platform::TButton *BarButton(const QString &Caption, QWidget *Bar)
 
 } // namespace
 
-TMainForm::TMainForm() : platform::TForm(Qt::Window)
+TMainForm::TMainForm(std::string Folder) : platform::TForm(Qt::Window), ProgDir(std::move(Folder))
 {
     CreateControls();
     platform::RunHandler([this] { FormCreate(); });
@@ -157,11 +159,8 @@ void TMainForm::CreateControls()
 
 void TMainForm::FormCreate()
 {
-    const std::string Exe = platform::ExeFileName();
-    const std::size_t Slash = Exe.rfind('/');
-    ProgDir = Slash == std::string::npos ? std::string() : Exe.substr(0, Slash + 1);
-    if (ProgDir.empty() || ProgDir.back() != '/')
-        ProgDir += '/';
+    if (ProgDir.empty())
+        ProgDir = DataFolder();
 
     Profs = new TDynaArray(&CurProf);
 

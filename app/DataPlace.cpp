@@ -9,6 +9,12 @@
 
 namespace {
 
+QString Decoded(const std::string &Path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(Path));
+}
+
+// Also a link that names nothing yet: a save creates the file it names.
 bool Present(const QString &Path)
 {
     const QFileInfo Info(Path);
@@ -30,9 +36,8 @@ std::string DataFolder()
     if (ExeFolder.empty() || ExeFolder.back() != '/')
         ExeFolder += '/';
 
-    const QString Folder = QFile::decodeName(QByteArray::fromStdString(ExeFolder));
-    if (!QFileInfo::exists(Folder + QFile::decodeName(QByteArray::fromStdString(InstallMarker()))) ||
-        Present(QFile::decodeName(QByteArray::fromStdString(DataFilePath(ExeFolder)))))
+    const bool Installed = QFileInfo::exists(Decoded(ExeFolder + InstallMarker()));
+    if (!Installed || Present(Decoded(DataFilePath(ExeFolder))))
         return ExeFolder;
     const QString User = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (User.isEmpty())

@@ -1,5 +1,6 @@
 #include "app/MainUnit.h"
 
+#include "app/DataPlace.h"
 #include "app/ProfListModel.h"
 
 #include "controls/ButtonsXP.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -60,7 +62,7 @@ TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar, c
 
 } // namespace
 
-TMainForm::TMainForm() : platform::TForm(Qt::Window)
+TMainForm::TMainForm(std::string Folder) : platform::TForm(Qt::Window), ProgDir(std::move(Folder))
 {
     CreateControls();
     platform::RunHandler([this] { FormCreate(); });
@@ -163,11 +165,8 @@ void TMainForm::CreateControls()
 
 void TMainForm::FormCreate()
 {
-    const std::string Exe = platform::ExeFileName();
-    const std::size_t Slash = Exe.rfind('/');
-    ProgDir = Slash == std::string::npos ? std::string() : Exe.substr(0, Slash + 1);
-    if (ProgDir.empty() || ProgDir.back() != '/')
-        ProgDir += '/';
+    if (ProgDir.empty())
+        ProgDir = DataFolder();
 
     Profs = new TDynaArray(&CurProf);
 

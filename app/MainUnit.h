@@ -27,8 +27,9 @@ class TMainForm : public platform::TForm
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMainForm)
 public:
-    // Builds the controls and runs FormCreate, which loads the data file from the executable's directory.
-    TMainForm();
+    // Builds the controls and runs FormCreate, which loads the data file from Folder (ending in "/");
+    // without one, from the folder app/DataPlace.h chooses for the executable.
+    explicit TMainForm(std::string Folder = {});
     // Runs FormDestroy, which releases the model.
     ~TMainForm() override;
 
@@ -52,7 +53,8 @@ public:
     TFachRec *CurFach = nullptr;
     TProfRec *CurProf = nullptr;
     TDynaArray *Profs = nullptr;
-    // The executable's directory, ending in "/".
+    // The data file's folder, ending in "/": the executable's own, or the user's data folder when
+    // the program is installed (app/DataPlace.h).
     std::string ProgDir;
 
     void FormCreate();

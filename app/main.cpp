@@ -1,6 +1,10 @@
+#include "app/DataFileLock.h"
+#include "app/DataPlace.h"
 #include "app/MainUnit.h"
+#include "model/DataFile.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "system/ByteFile.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachFUnit.h"
@@ -10,18 +14,37 @@
 
 #include <memory>
 
+namespace {
+
+// The exit code of a start that found another copy running with the same data file.
+constexpr int AlreadyRunning = 1;
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication App(argc, argv);
+    // Also the name of the user's data folder (app/DataPlace.h).
     QApplication::setApplicationName(QStringLiteral("Semtaro"));
     platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     platform::InstallSystemMessageBox();
+
+    // The data file is claimed before anything reads it; a second copy leaves it alone altogether.
+    const std::string Folder = DataFolder();
+    const TDataFileLock Lock(Folder);
+    if (Lock.State() == TDataFileLock::HeldElsewhere) {
+        platform::ShowErrorBox(Lock.HeldElsewhereMessage());
+        return AlreadyRunning;
+    }
+    // Whoever left a replacement file behind is gone once the lock is ours.
+    if (Lock.State() == TDataFileLock::Held)
+        platform::RemoveLeftoverReplacements(DataFilePath(Folder));
 
     int Result = 0;
     {
         // Created in this order, each once; the main window's creation loads the data file, so it
         // runs before the other windows exist. They are destroyed in the reverse order.
-        auto Main = std::make_unique<TMainForm>();
+        auto Main = std::make_unique<TMainForm>(Folder);
         MainForm = Main.get();
         auto Prof = std::make_unique<TProfForm>();
         ProfForm = Prof.get();

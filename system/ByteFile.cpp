@@ -91,6 +91,24 @@ void SyncDirectory(const std::string &Path)
     ::close(Fd);
 }
 
+// What follows a file's name in the name of its replacement, before the process id and the attempt.
+constexpr std::string_view ReplacementInfix = ".tmp-";
+
+bool AllDigits(std::string_view Text)
+{
+    return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+// Whether Name is one TReplacementFile gives a new version of the file FileName.
+bool IsReplacementName(std::string_view Name, std::string_view FileName)
+{
+    if (!Name.starts_with(FileName) || !Name.substr(FileName.size()).starts_with(ReplacementInfix))
+        return false;
+    const std::string_view Numbers = Name.substr(FileName.size() + ReplacementInfix.size());
+    const std::size_t Dash = Numbers.find('-');
+    return Dash != std::string_view::npos && AllDigits(Numbers.substr(0, Dash)) && AllDigits(Numbers.substr(Dash + 1));
+}
+
 // Only the owner may open the new file until it has the permission bits it is meant to have.
 int CreateExclusive(const std::string &Path)
 {
@@ -400,7 +418,8 @@ TReplacementFile::TReplacementFile(const std::string &Path) : Path(ResolvedPath(
         ThrowErrno(errno);
 
     for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
-        TempPath = this->Path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+        TempPath =
+            this->Path + std::string(ReplacementInfix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
         Fd = CreateExclusive(TempPath);
         if (Fd < 0 && (errno != EEXIST || Attempt > 1000))
             ThrowErrno(errno);
@@ -521,6 +540,35 @@ std::string FindFileHolding(const std::string &Prefix, int Fd, std::uint64_t Siz
             return Path;
     }
     return {};
+}
+
+unsigned RemoveLeftoverReplacements(const std::string &Path)
+{
+    std::string File = Path;
+    try {
+        File = ResolvedPath(Path);
+    } catch (const EFileError &) {
+        // A link into a folder that is gone: nothing of Path can lie there.
+        return 0;
+    }
+    const std::string Dir = DirectoryOf(File) + "/";
+    const std::string Name = File.substr(File.find_last_of('/') + 1);
+    DIR *Listing = ::opendir(Dir.c_str());
+    if (!Listing)
+        return 0;
+    std::vector<std::string> Leftovers;
+    while (const dirent *Entry = ::readdir(Listing))
+        if (IsReplacementName(Entry->d_name, Name))
+            Leftovers.emplace_back(Dir + Entry->d_name);
+    ::closedir(Listing);
+    unsigned Removed = 0;
+    for (const std::string &Leftover : Leftovers) {
+        struct stat Info;
+        if (::lstat(Leftover.c_str(), &Info) == 0 && (S_ISREG(Info.st_mode) || S_ISLNK(Info.st_mode)) &&
+            ::unlink(Leftover.c_str()) == 0)
+            ++Removed;
+    }
+    return Removed;
 }
 
 } // namespace platform

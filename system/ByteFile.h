@@ -140,4 +140,12 @@ std::string CopyToNewFile(const std::string &Prefix, int Fd, std::uint64_t Size,
 // empty string when there is none. Files that cannot be read are passed over.
 std::string FindFileHolding(const std::string &Prefix, int Fd, std::uint64_t Size);
 
+// Removes what a save of Path that was cut short (a crash, a power cut) left beside it: the entries
+// named exactly as TReplacementFile names a new version, the file's name followed by
+// ".tmp-<digits>-<digits>", in the folder of the file that Path names through its links, where
+// TReplacementFile writes. Only regular files and symbolic links go; a link is removed itself, never
+// what it names, and anything else of that name stays. The caller must know that no other program
+// is saving Path at the time. Returns how many were removed; a folder that cannot be read has none.
+unsigned RemoveLeftoverReplacements(const std::string &Path);
+
 } // namespace platform

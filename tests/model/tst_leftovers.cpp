@@ -1,0 +1,174 @@
+#include "model/DataFile.h"
+#include "system/ByteFile.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+enum class TKind
+{
+    File,
+    Directory,
+    Link,
+};
+
+const QByteArray DataBytes = "the data file's own bytes";
+
+bool WriteFile(const QString &Path, const QByteArray &Bytes)
+{
+    QFile F(Path);
+    return F.open(QIODevice::WriteOnly) && F.write(Bytes) == Bytes.size();
+}
+
+QByteArray ReadFile(const QString &Path)
+{
+    QFile F(Path);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// Whether the name is there at all, also as a link that names nothing.
+bool NamePresent(const QString &Path)
+{
+    const QFileInfo Info(Path);
+    return Info.exists() || Info.isSymLink();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TKind)
+
+// What a save that was cut short leaves beside the data file goes at the next start, and nothing else.
+class TstLeftovers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onlyReplacementsOfTheDataFileGo_data();
+    void onlyReplacementsOfTheDataFileGo();
+    void leftoverOfASaveCutShortGoes();
+    void leftoversBesideTheLinkedFileGo();
+    void missingFolderRemovesNothing();
+};
+
+void TstLeftovers::onlyReplacementsOfTheDataFileGo_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<TKind>("Kind");
+    QTest::addColumn<bool>("Removed");
+
+    QTest::newRow("replacement of a save") << "options.dat.tmp-123-0" << TKind::File << true;
+    QTest::newRow("replacement of a later attempt") << "options.dat.tmp-4194304-17" << TKind::File << true;
+    QTest::newRow("link named as a replacement: the link goes, its target stays")
+        << "options.dat.tmp-123-0" << TKind::Link << true;
+    QTest::newRow("folder named as a replacement stays") << "options.dat.tmp-123-0" << TKind::Directory << false;
+    QTest::newRow("no numbers") << "options.dat.tmp-x" << TKind::File << false;
+    QTest::newRow("attempt missing") << "options.dat.tmp-123-" << TKind::File << false;
+    QTest::newRow("process id missing") << "options.dat.tmp--0" << TKind::File << false;
+    QTest::newRow("a sign before the number") << "options.dat.tmp-+1-0" << TKind::File << false;
+    QTest::newRow("three numbers") << "options.dat.tmp-1-2-3" << TKind::File << false;
+    QTest::newRow("something after the numbers") << "options.dat.tmp-123-0.bak" << TKind::File << false;
+    QTest::newRow("another file's replacement") << "other.tmp-1-0" << TKind::File << false;
+    QTest::newRow("a name that only ends like one") << "xoptions.dat.tmp-1-0" << TKind::File << false;
+    QTest::newRow("copy of a damaged file") << "options.dat.damaged-20261215-093000" << TKind::File << false;
+    QTest::newRow("the lock file") << "options.dat.lock" << TKind::File << false;
+}
+
+void TstLeftovers::onlyReplacementsOfTheDataFileGo()
+{
+    QFETCH(QString, Name);
+    QFETCH(TKind, Kind);
+    QFETCH(bool, Removed);
+
+    QTemporaryDir Dir;
+    QTemporaryDir Elsewhere;
+    QVERIFY(Dir.isValid() && Elsewhere.isValid());
+    const QString Data = Dir.filePath("options.dat");
+    const QString Entry = Dir.filePath(Name);
+    const QString Target = Elsewhere.filePath("target");
+    QVERIFY(WriteFile(Data, DataBytes));
+    QVERIFY(WriteFile(Target, "target bytes"));
+    switch (Kind) {
+    case TKind::File:
+        QVERIFY(WriteFile(Entry, "half a save"));
+        break;
+    case TKind::Directory:
+        QVERIFY(QDir().mkdir(Entry));
+        QVERIFY(WriteFile(Entry + "/inside", "kept"));
+        break;
+    case TKind::Link:
+        QVERIFY(QFile::link(Target, Entry));
+        break;
+    }
+
+    QCOMPARE(platform::RemoveLeftoverReplacements(Data.toStdString()), Removed ? 1u : 0u);
+
+    QCOMPARE(NamePresent(Entry), !Removed);
+    QCOMPARE(ReadFile(Data), DataBytes);
+    QCOMPARE(ReadFile(Target), QByteArray("target bytes"));
+    if (Kind == TKind::Directory)
+        QCOMPARE(ReadFile(Entry + "/inside"), QByteArray("kept"));
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+             Removed ? 1 : 2);
+}
+
+// A process that ends between writing the new version and putting it in place, the way a crash
+// ends it: the replacement it leaves, named by the save itself, is what the cleanup removes.
+void TstLeftovers::leftoverOfASaveCutShortGoes()
+{
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString Data = Dir.filePath("options.dat");
+    QVERIFY(WriteFile(Data, DataBytes));
+
+    const pid_t Child = ::fork();
+    QVERIFY(Child >= 0);
+    if (Child == 0) {
+        platform::TReplacementFile Replacement(Data.toStdString());
+        Replacement.Write("the new version, never put in place");
+        ::_exit(0);
+    }
+    int Status = 0;
+    QCOMPARE(::waitpid(Child, &Status, 0), Child);
+    QVERIFY(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    const QStringList Left = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(Left.size(), 2);
+
+    QCOMPARE(platform::RemoveLeftoverReplacements(Data.toStdString()), 1u);
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"options.dat"});
+    QCOMPARE(ReadFile(Data), DataBytes);
+}
+
+// A save replaces the file the data file's link names, beside that file; its leftovers lie there.
+void TstLeftovers::leftoversBesideTheLinkedFileGo()
+{
+    QTemporaryDir Dir;
+    QTemporaryDir Real;
+    QVERIFY(Dir.isValid() && Real.isValid());
+    const QString RealFile = Real.filePath("semtaro.dat");
+    QVERIFY(WriteFile(RealFile, DataBytes));
+    QVERIFY(QFile::link(RealFile, Dir.filePath("options.dat")));
+    QVERIFY(WriteFile(Real.filePath("semtaro.dat.tmp-77-0"), "half a save"));
+
+    QCOMPARE(platform::RemoveLeftoverReplacements(Dir.filePath("options.dat").toStdString()), 1u);
+    QVERIFY(!NamePresent(Real.filePath("semtaro.dat.tmp-77-0")));
+    QVERIFY(QFileInfo(Dir.filePath("options.dat")).isSymLink());
+    QCOMPARE(ReadFile(RealFile), DataBytes);
+}
+
+void TstLeftovers::missingFolderRemovesNothing()
+{
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    QCOMPARE(platform::RemoveLeftoverReplacements(DataFilePath((Dir.path() + "/gone/").toStdString())), 0u);
+}
+
+QTEST_GUILESS_MAIN(TstLeftovers)
+#include "tst_leftovers.moc"

@@ -1,0 +1,15 @@
+# Tests of the installed program's files, included by packaging/ where they are made. Exit code 77
+# marks a test skipped because a tool it needs is missing (scripts/setup --test installs them all).
+
+# The menu entry and the AppStream metadata as the install puts them in place.
+add_test(NAME packaging_desktop_file
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate.sh desktop-file-validate ${SEMTARO_DESKTOP_FILE})
+add_test(NAME packaging_metainfo
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate.sh appstreamcli validate --no-net ${SEMTARO_METAINFO_FILE})
+set_tests_properties(packaging_desktop_file packaging_metainfo PROPERTIES SKIP_RETURN_CODE 77)
+
+# The Debian package made from this build, its file list, and its program started under Xvfb.
+add_test(NAME e2e_package
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/package_e2e.py ${CMAKE_CPACK_COMMAND}
+            ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${SEMTARO_APP_ID} ${SEMTARO_ICON_SIZES})
+set_tests_properties(e2e_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK semtaro_e2e)

@@ -163,6 +163,8 @@ private slots:
     void contentPlacedAndMovedWhenPressed();
     void disabledCaptionIsEtched();
     void activeLookFollowsEnterButton();
+    void accelerator_data();
+    void accelerator();
 };
 
 void TstButtonsXP::initTestCase()
@@ -709,6 +711,40 @@ void TstButtonsXP::activeLookFollowsEnterButton()
     QVERIFY(!Form.Ok->ActiveLook());
     Form.Ok->show();
     QVERIFY(Form.Ok->ActiveLook());
+}
+
+void TstButtonsXP::accelerator_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("a kind's caption: Alt+R presses \"&Retry\"") << int(bkRetry) << QString() << int(Qt::Key_R) << 1;
+    QTest::newRow("a window's caption: Alt+L presses \"Fach &löschen\"")
+        << int(bkCustom) << QStringLiteral("Fach &löschen") << int(Qt::Key_L) << 1;
+    QTest::newRow("two ampersands mark no letter")
+        << int(bkCustom) << QStringLiteral("Fach &&löschen") << int(Qt::Key_L) << 0;
+    QTest::newRow("another letter does nothing") << int(bkRetry) << QString() << int(Qt::Key_E) << 0;
+}
+
+void TstButtonsXP::accelerator()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(int, key);
+    QFETCH(int, clicks);
+    TButtonForm Form;
+    Form.Other->SetKind(static_cast<TBitBtnXPKind>(kind));
+    if (!caption.isEmpty())
+        Form.Other->SetCaption(caption);
+    int Clicked = 0;
+    Form.Other->OnClick = [&] { ++Clicked; };
+    ShowActive(&Form);
+    Form.Edit->setFocus();
+    QTest::keyClick(Form.Edit, static_cast<Qt::Key>(key), Qt::AltModifier);
+    // An accelerator presses the button visibly: the click follows a moment later.
+    QTest::qWait(300);
+    QCOMPARE(Clicked, clicks);
 }
 
 QTEST_MAIN(TstButtonsXP)

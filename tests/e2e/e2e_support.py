@@ -274,6 +274,12 @@ class Session:
         """Moves the focus in the main window from control start to control target (MAIN_TAB_ORDER)."""
         press(self.env, *tabs(MAIN_TAB_ORDER, start, target))
 
+    def close_box(self, box, title="Semtaro"):
+        """Closes the message box box with Enter, as a user would, and checks that it goes."""
+        focus(self.env, box)
+        press(self.env, "Return")
+        return check(window_gone(self.env, title), "Enter closes the box")
+
     def quit_with_beenden(self, window, focused="Neuer Professor"):
         """Tabs from the focused control to "Beenden" and presses it with Space: the program must end
         with exit code 0 and take its window with it."""

@@ -89,9 +89,7 @@ def with_damaged_data_file(program_src, xvfb, display):
         if not check(box is not None, 'the load error shows in a box titled "Semtaro"'):
             return
         check(find_window(s.env, MAIN_TITLE, timeout=0.5) is None, "the main window opens only after the box")
-        focus(s.env, box)
-        press(s.env, "Return")
-        check(window_gone(s.env, "Semtaro"), "Enter closes the box")
+        s.close_box(box)
         window = s.main_window()
         if window is None:
             return

@@ -22,8 +22,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from e2e_support import Session, check, find_window, finish, focus, options_bytes, press, skip_without, \
-    skip_without_x, start_xvfb, stop_xvfb, window_gone  # noqa: E402
+from e2e_support import Session, check, find_window, finish, options_bytes, skip_without, skip_without_x, \
+    start_xvfb, stop_xvfb  # noqa: E402
 
 MODEL = [("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2)])]
 
@@ -102,9 +102,7 @@ def run_installed(root, xvfb, display, work):
                                   "its load error shows in the box \"Semtaro\""):
             check(os.path.isfile(os.path.join(user_folder, "options.dat.lock")),
                   "the lock lies in the user's data folder")
-            focus(s.env, box)
-            press(s.env, "Return")
-            check(window_gone(s.env, "Semtaro"), "Enter closes the box")
+            s.close_box(box)
         window = s.main_window()
         if window is None:
             return

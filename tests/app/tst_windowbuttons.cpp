@@ -1,0 +1,154 @@
+// Every push button of every window: the caption its window gives, the kind or picture it shows,
+// and the roles and result that come with them.
+
+#include "controls/ButtonsXP.h"
+#include "controls/Pictures.h"
+#include "tests/support/MainFixture.h"
+#include "ui/AboutBoxUnit.h"
+#include "ui/AusgabeFUnit.h"
+#include "ui/FachFUnit.h"
+#include "ui/ProfFUnit.h"
+
+#include <QtTest>
+
+#include <map>
+
+class TestWindowButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void button_data();
+    void button();
+    void everyButtonIsAPictureButton();
+
+private:
+    std::unique_ptr<TMainFixture> Main;
+    std::unique_ptr<TProfForm> Prof;
+    std::unique_ptr<TFachForm> Fach;
+    std::unique_ptr<TAusgabeForm> Ausgabe;
+    std::unique_ptr<TAboutBox> About;
+    std::map<QString, TBitBtnXP *> Buttons;
+};
+
+void TestWindowButtons::initTestCase()
+{
+    Main = std::make_unique<TMainFixture>();
+    TMainForm *Form = Main->Create();
+    Prof = std::make_unique<TProfForm>();
+    Fach = std::make_unique<TFachForm>();
+    Ausgabe = std::make_unique<TAusgabeForm>();
+    About = std::make_unique<TAboutBox>();
+    Buttons = {
+        {"main NewBtn", Form->NewBtn},         {"main EditBtn", Form->EditBtn},
+        {"main DelBtn", Form->DelBtn},         {"main ListBtn", Form->ListBtn},
+        {"main EndeBtn", Form->EndeBtn},       {"main AboutBtn", Form->AboutBtn},
+        {"prof NewBtn", Prof->NewBtn},         {"prof EditBtn", Prof->EditBtn},
+        {"prof DelBtn", Prof->DelBtn},         {"prof OkBtn", Prof->OkBtn},
+        {"fach OkBtn", Fach->OkBtn},           {"ausgabe BitBtn1", Ausgabe->BitBtn1},
+        {"ausgabe BitBtn2", Ausgabe->BitBtn2}, {"ausgabe SaveBtn", Ausgabe->SaveBtn},
+        {"about BitBtnXP1", About->BitBtnXP1}, {"about BitBtn1", About->BitBtn1},
+    };
+}
+
+void TestWindowButtons::cleanupTestCase()
+{
+    About.reset();
+    Ausgabe.reset();
+    Fach.reset();
+    Prof.reset();
+    Main.reset();
+}
+
+void TestWindowButtons::button_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("picture"); // its own picture; empty: the kind's
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<bool>("isCancel");
+    QTest::addColumn<int>("result");
+
+    const QString Kinds;
+    QTest::newRow("Neuer Professor: own picture")
+        << "main NewBtn"
+        << "Neuer Professor" << int(bkCustom) << "NEWPROF" << false << false << 0;
+    QTest::newRow("Professor bearbeiten: Retry")
+        << "main EditBtn"
+        << "Professor bearbeiten" << int(bkRetry) << Kinds << false << false << 4;
+    QTest::newRow("Professor löschen: Cancel") << "main DelBtn"
+                                               << "Professor löschen" << int(bkCancel) << Kinds << false << true << 2;
+    QTest::newRow("Semester auflisten: All") << "main ListBtn"
+                                             << "Semester auflisten" << int(bkAll) << Kinds << false << false << 8;
+    QTest::newRow("Beenden: Cancel") << "main EndeBtn"
+                                     << "Beenden" << int(bkCancel) << Kinds << false << true << 2;
+    QTest::newRow("Über das Programm...: Help")
+        << "main AboutBtn"
+        << "Über das Programm..." << int(bkHelp) << Kinds << false << false << 0;
+    QTest::newRow("Neues Fach: the picture of Neuer Professor")
+        << "prof NewBtn"
+        << "Neues Fach" << int(bkCustom) << "NEWPROF" << false << false << 0;
+    QTest::newRow("Fach bearbeiten") << "prof EditBtn"
+                                     << "Fach bearbeiten" << int(bkCustom) << "EDITFACH" << false << false << 0;
+    QTest::newRow("Fach löschen: Cancel set by hand")
+        << "prof DelBtn"
+        << "Fach löschen" << int(bkCustom) << "DELFACH" << false << true << 0;
+    QTest::newRow("professor dialog: OK") << "prof OkBtn"
+                                          << "OK" << int(bkOK) << Kinds << true << false << 1;
+    QTest::newRow("subject dialog: OK") << "fach OkBtn"
+                                        << "OK" << int(bkOK) << Kinds << true << false << 1;
+    QTest::newRow("output window: OK") << "ausgabe BitBtn1"
+                                       << "OK" << int(bkOK) << Kinds << true << false << 1;
+    QTest::newRow("Drucken: the printer") << "ausgabe BitBtn2"
+                                          << "Drucken" << int(bkCustom) << "PRINTER" << false << false << 0;
+    QTest::newRow("About box: OK") << "about BitBtn1"
+                                   << "OK" << int(bkOK) << Kinds << true << false << 1;
+}
+
+void TestWindowButtons::button()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, kind);
+    QFETCH(QString, picture);
+    QFETCH(bool, isDefault);
+    QFETCH(bool, isCancel);
+    QFETCH(int, result);
+    TBitBtnXP *Button = Buttons.at(name);
+    QCOMPARE(Button->Caption(), caption);
+    QCOMPARE(int(Button->Kind()), kind);
+    QCOMPARE(Button->Default(), isDefault);
+    QCOMPARE(Button->Cancel(), isCancel);
+    QCOMPARE(Button->ModalResult(), result);
+    const QImage Expected =
+        picture.isEmpty() ? KindBitmap(static_cast<TBitBtnXPKind>(kind)).Image() : ResourcePicture(picture).Image();
+    QVERIFY(!Expected.isNull());
+    QCOMPARE(Button->Glyph().Image(), Expected);
+    QCOMPARE(Button->NumGlyphs(), 2);
+}
+
+void TestWindowButtons::everyButtonIsAPictureButton()
+{
+    // The web button carries the address as its caption and the globe.
+    TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
+    QVERIFY(Web->Caption().startsWith("http"));
+    QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
+    // The save button was added beside the described ones: a plain caption, no picture, no role.
+    TBitBtnXP *Save = Buttons.at("ausgabe SaveBtn");
+    QCOMPARE(Save->Caption(), QStringLiteral("Speichern unter..."));
+    QVERIFY(Save->Glyph().Empty());
+    QCOMPARE(int(Save->Kind()), int(bkCustom));
+
+    // No push button of any window is anything else.
+    for (QWidget *Window :
+         std::initializer_list<QWidget *>{Main->Form.get(), Prof.get(), Fach.get(), Ausgabe.get(), About.get()}) {
+        for (QPushButton *Push : Window->findChildren<QPushButton *>())
+            QVERIFY2(qobject_cast<TBitBtnXP *>(Push), qPrintable(Push->text()));
+    }
+}
+
+QTEST_MAIN(TestWindowButtons)
+#include "tst_windowbuttons.moc"

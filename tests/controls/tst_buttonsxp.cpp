@@ -163,6 +163,7 @@ private slots:
     void contentPlacedAndMovedWhenPressed();
     void disabledCaptionIsEtched();
     void activeLookFollowsEnterButton();
+    void sizeMakesRoomForPicture();
     void accelerator_data();
     void accelerator();
 };
@@ -711,6 +712,20 @@ void TstButtonsXP::activeLookFollowsEnterButton()
     QVERIFY(!Form.Ok->ActiveLook());
     Form.Ok->show();
     QVERIFY(Form.Ok->ActiveLook());
+}
+
+// A window sizes its buttons from the size hint: the caption alone would leave the picture no room.
+void TstButtonsXP::sizeMakesRoomForPicture()
+{
+    TBitBtnXP Plain(QStringLiteral("Professor bearbeiten"), nullptr);
+    TBitBtnXP Picture(QStringLiteral("Professor bearbeiten"), nullptr);
+    Picture.SetKind(bkRetry);
+    Picture.SetCaption(Plain.Caption());
+    const int GlyphWidth = Picture.Glyph().Width() / Picture.NumGlyphs();
+    QCOMPARE(Picture.sizeHint().width(), Plain.sizeHint().width() + GlyphWidth + Picture.Spacing());
+    QVERIFY(Picture.sizeHint().height() >= Picture.Glyph().Height() + 8);
+    Picture.SetSpacing(-1);
+    QCOMPARE(Picture.sizeHint().width(), Plain.sizeHint().width() + GlyphWidth + 4);
 }
 
 void TstButtonsXP::accelerator_data()

@@ -1,5 +1,6 @@
 #include "model/DataFile.h"
 #include "system/ByteFile.h"
+#include "tests/support/DataFileBytes.h"
 
 #include <QtTest>
 
@@ -21,18 +22,6 @@ enum class TKind
 };
 
 const QByteArray DataBytes = "the data file's own bytes";
-
-bool WriteFile(const QString &Path, const QByteArray &Bytes)
-{
-    QFile F(Path);
-    return F.open(QIODevice::WriteOnly) && F.write(Bytes) == Bytes.size();
-}
-
-QByteArray ReadFile(const QString &Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
 
 // Whether the name is there at all, also as a link that names nothing.
 bool NamePresent(const QString &Path)
@@ -93,15 +82,15 @@ void TstLeftovers::onlyReplacementsOfTheDataFileGo()
     const QString Data = Dir.filePath("options.dat");
     const QString Entry = Dir.filePath(Name);
     const QString Target = Elsewhere.filePath("target");
-    QVERIFY(WriteFile(Data, DataBytes));
-    QVERIFY(WriteFile(Target, "target bytes"));
+    QVERIFY(WriteAllBytes(Data, DataBytes));
+    QVERIFY(WriteAllBytes(Target, "target bytes"));
     switch (Kind) {
     case TKind::File:
-        QVERIFY(WriteFile(Entry, "half a save"));
+        QVERIFY(WriteAllBytes(Entry, "half a save"));
         break;
     case TKind::Directory:
         QVERIFY(QDir().mkdir(Entry));
-        QVERIFY(WriteFile(Entry + "/inside", "kept"));
+        QVERIFY(WriteAllBytes(Entry + "/inside", "kept"));
         break;
     case TKind::Link:
         QVERIFY(QFile::link(Target, Entry));
@@ -111,10 +100,10 @@ void TstLeftovers::onlyReplacementsOfTheDataFileGo()
     QCOMPARE(platform::RemoveLeftoverReplacements(Data.toStdString()), Removed ? 1u : 0u);
 
     QCOMPARE(NamePresent(Entry), !Removed);
-    QCOMPARE(ReadFile(Data), DataBytes);
-    QCOMPARE(ReadFile(Target), QByteArray("target bytes"));
+    QCOMPARE(ReadAllBytes(Data), DataBytes);
+    QCOMPARE(ReadAllBytes(Target), QByteArray("target bytes"));
     if (Kind == TKind::Directory)
-        QCOMPARE(ReadFile(Entry + "/inside"), QByteArray("kept"));
+        QCOMPARE(ReadAllBytes(Entry + "/inside"), QByteArray("kept"));
     QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
              Removed ? 1 : 2);
 }
@@ -126,7 +115,7 @@ void TstLeftovers::leftoverOfASaveCutShortGoes()
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
     const QString Data = Dir.filePath("options.dat");
-    QVERIFY(WriteFile(Data, DataBytes));
+    QVERIFY(WriteAllBytes(Data, DataBytes));
 
     const pid_t Child = ::fork();
     QVERIFY(Child >= 0);
@@ -143,7 +132,7 @@ void TstLeftovers::leftoverOfASaveCutShortGoes()
 
     QCOMPARE(platform::RemoveLeftoverReplacements(Data.toStdString()), 1u);
     QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"options.dat"});
-    QCOMPARE(ReadFile(Data), DataBytes);
+    QCOMPARE(ReadAllBytes(Data), DataBytes);
 }
 
 // A save replaces the file the data file's link names, beside that file; its leftovers lie there.
@@ -153,14 +142,14 @@ void TstLeftovers::leftoversBesideTheLinkedFileGo()
     QTemporaryDir Real;
     QVERIFY(Dir.isValid() && Real.isValid());
     const QString RealFile = Real.filePath("semtaro.dat");
-    QVERIFY(WriteFile(RealFile, DataBytes));
+    QVERIFY(WriteAllBytes(RealFile, DataBytes));
     QVERIFY(QFile::link(RealFile, Dir.filePath("options.dat")));
-    QVERIFY(WriteFile(Real.filePath("semtaro.dat.tmp-77-0"), "half a save"));
+    QVERIFY(WriteAllBytes(Real.filePath("semtaro.dat.tmp-77-0"), "half a save"));
 
     QCOMPARE(platform::RemoveLeftoverReplacements(Dir.filePath("options.dat").toStdString()), 1u);
     QVERIFY(!NamePresent(Real.filePath("semtaro.dat.tmp-77-0")));
     QVERIFY(QFileInfo(Dir.filePath("options.dat")).isSymLink());
-    QCOMPARE(ReadFile(RealFile), DataBytes);
+    QCOMPARE(ReadAllBytes(RealFile), DataBytes);
 }
 
 void TstLeftovers::missingFolderRemovesNothing()

@@ -90,19 +90,8 @@ bool WantsReturn(const QWidget *W)
     return false;
 }
 
-// Depth-first in child order; windows among the children are forms of their own and not searched.
-template <class TFunc> void ForEachButton(const QObject *Parent, const TFunc &Func)
-{
-    for (QObject *Child : Parent->children()) {
-        auto *W = qobject_cast<QWidget *>(Child);
-        if (!W || W->isWindow())
-            continue;
-        if (auto *B = qobject_cast<TButton *>(W))
-            Func(B);
-        ForEachButton(W, Func);
-    }
-}
-
+// The first button for which Pred holds, depth-first in child order; windows among the children are
+// forms of their own and not searched.
 template <class TPred> TButton *FindButton(const QObject *Parent, const TPred &Pred)
 {
     for (QObject *Child : Parent->children()) {
@@ -115,6 +104,15 @@ template <class TPred> TButton *FindButton(const QObject *Parent, const TPred &P
             return Found;
     }
     return nullptr;
+}
+
+// Every button FindButton would look at, in the same order.
+template <class TFunc> void ForEachButton(const QObject *Parent, const TFunc &Func)
+{
+    FindButton(Parent, [&Func](TButton *B) {
+        Func(B);
+        return false;
+    });
 }
 
 int BuildScopes = 0;

@@ -1,15 +1,14 @@
 #include "app/DataFileLock.h"
 
 #include "model/DataFile.h"
+#include "platform/Application.h"
 
 #include <QDir>
-#include <QFile>
 
 TDataFileLock::TDataFileLock(const std::string &DataFolder)
-    : DataFile(QFile::decodeName(QByteArray::fromStdString(DataFilePath(DataFolder)))),
-      Lock(DataFile + QStringLiteral(".lock"))
+    : DataFile(platform::QtPath(DataFilePath(DataFolder))), Lock(DataFile + QStringLiteral(".lock"))
 {
-    if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(DataFolder))))
+    if (!QDir().mkpath(platform::QtPath(DataFolder)))
         return;
     Lock.setStaleLockTime(0);
     if (Lock.tryLock(0))

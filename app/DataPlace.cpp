@@ -3,16 +3,10 @@
 #include "model/DataFile.h"
 #include "platform/Application.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
-
-QString Decoded(const std::string &Path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(Path));
-}
 
 // Also a link that names nothing yet: a save creates the file it names.
 bool Present(const QString &Path)
@@ -36,11 +30,11 @@ std::string DataFolder()
     if (ExeFolder.empty() || ExeFolder.back() != '/')
         ExeFolder += '/';
 
-    const bool Installed = QFileInfo::exists(Decoded(ExeFolder + InstallMarker()));
-    if (!Installed || Present(Decoded(DataFilePath(ExeFolder))))
+    const bool Installed = QFileInfo::exists(platform::QtPath(ExeFolder + InstallMarker()));
+    if (!Installed || Present(platform::QtPath(DataFilePath(ExeFolder))))
         return ExeFolder;
     const QString User = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (User.isEmpty())
         return ExeFolder;
-    return QFile::encodeName(User).toStdString() + '/';
+    return platform::FileSystemPath(User) + '/';
 }

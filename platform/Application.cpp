@@ -46,11 +46,21 @@ QString ApplicationTitle()
     return Title();
 }
 
+QString QtPath(const std::string &Path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(Path));
+}
+
+std::string FileSystemPath(const QString &Path)
+{
+    return QFile::encodeName(Path).toStdString();
+}
+
 std::string ExeFileName()
 {
     if (!ExeOverride().empty())
         return ExeOverride();
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return FileSystemPath(QCoreApplication::applicationFilePath());
 }
 
 void SetExeFileName(const std::string &FileName)

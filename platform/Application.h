@@ -12,6 +12,10 @@ namespace platform {
 void SetApplicationTitle(const QString &Title);
 QString ApplicationTitle();
 
+// A path as the core keeps it, in the file system's encoding, and as Qt takes it; and back.
+QString QtPath(const std::string &Path);
+std::string FileSystemPath(const QString &Path);
+
 // The executable's full path in the file system's encoding.
 std::string ExeFileName();
 // Replaces the path ExeFileName reports (tests point the program directory at a temporary

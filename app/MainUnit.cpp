@@ -231,13 +231,7 @@ void TMainForm::ShowLoad()
         return;
     const int SemesterIndex = Quartal->currentIndex();
     const int Year = Jahr->Value();
-    // The count walks the arrays as the list does; the cursors stay where the caller had them, since
-    // the edit commands read CurProf and CurFach around ListProfs.
-    TProfRec *const KeptProf = CurProf;
-    TFachRec *const KeptFach = CurFach;
     const std::size_t Count = CountDue(*Profs, SemesterIndex, Year);
-    CurProf = KeptProf;
-    CurFach = KeptFach;
 
     const QString Semester = QString::fromStdString(SemesterName(SemesterIndex, Year));
     const QString Noun = Count == 1 ? QStringLiteral("Evaluation") : QStringLiteral("Evaluationen");
@@ -283,10 +277,18 @@ void TMainForm::EditBtnClick()
     Profs->Select(Index);
     ProfForm->Edit1->setText(platform::FromAnsi(CurProf->Name));
     ProfForm->SetRows(FachRow::Rows(FachValuesOf(*CurProf->Faecher, CurFach)));
+    // The dialog runs an event loop, and whatever runs in it may change Profs and move its block:
+    // only the row is kept across it, and the record is taken again afterwards.
     ProfForm->ShowModal();
     const std::string Name = platform::ToAnsi(ProfForm->Edit1->text());
     const std::vector<TFachValues> Faecher = FachRow::Values(ProfForm->Rows());
-    ReplaceProf(*CurProf, CurFach, Name, Faecher);
+    if (static_cast<std::uint32_t>(Index) < Profs->Count()) {
+        Profs->Select(Index);
+        ReplaceProf(*CurProf, CurFach, Name, Faecher);
+    } else {
+        // The professor went meanwhile; what the dialog shows is kept as a new one.
+        AddProf(*Profs, CurProf, CurFach, Name, Faecher);
+    }
     ListProfs();
     SaveAll();
 }

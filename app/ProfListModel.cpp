@@ -32,16 +32,15 @@ QString TProfListModel::NameOf(int Row) const
 {
     if (const auto Edited = FEditedNames.constFind(Row); Edited != FEditedNames.cend())
         return *Edited;
-    return platform::FromAnsi(static_cast<const TProfRec *>(FProfs->Data())[Row].Name);
+    return platform::FromAnsi(ProfAt(*FProfs, static_cast<std::uint32_t>(Row)).Name);
 }
 
 QString TProfListModel::FaecherOf(int Row) const
 {
-    const TDynaArray &Faecher = *static_cast<const TProfRec *>(FProfs->Data())[Row].Faecher;
-    const auto *Fach = static_cast<const TFachRec *>(Faecher.Data());
+    const TDynaArray &Faecher = *ProfAt(*FProfs, static_cast<std::uint32_t>(Row)).Faecher;
     std::string Text;
     for (std::uint32_t I = 0; I < Faecher.Count(); ++I) {
-        Text += Fach[I].Name;
+        Text += FachAt(Faecher, I).Name;
         Text += ", ";
     }
     return platform::FromAnsi(Text);

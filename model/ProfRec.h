@@ -24,6 +24,18 @@ struct TProfRec
     TDynaArray *Faecher; // of TFachRec, publishing into the shared subject cursor
 };
 
+// The readers of the model (the professor list, the counts) take records by index: that moves no walk
+// and no cursor variable, which are the working state of the commands. Index runs from 0 to Count - 1;
+// the reference lasts until the array's block moves.
+inline const TProfRec &ProfAt(const TDynaArray &Profs, std::uint32_t Index)
+{
+    return static_cast<const TProfRec *>(Profs.Data())[Index];
+}
+inline const TFachRec &FachAt(const TDynaArray &Faecher, std::uint32_t Index)
+{
+    return static_cast<const TFachRec *>(Faecher.Data())[Index];
+}
+
 // Sets P to a new buffer with S up to its end or up to a zero byte inside it, and a terminating zero.
 // Does not release what P held. The buffer comes from the replaceable allocator of system/GlobalMemory.h.
 // Throws EOutOfMemory when no buffer can be had.

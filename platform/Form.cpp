@@ -141,7 +141,11 @@ TForm::TForm(Qt::WindowFlags Flags) : QWidget(nullptr, Flags)
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    if (FModalLoop)
+        FModalLoop->exit();
+}
 
 int TForm::ShowModal()
 {
@@ -159,10 +163,15 @@ int TForm::ShowModal()
     show();
     raise();
     activateWindow();
+    // Anything may run in the loop, also the form's own deletion (its destructor ends the loop):
+    // then nothing of it may be touched afterwards.
+    const QPointer<TForm> Alive(this);
     QEventLoop Loop;
     FModalLoop = &Loop;
     if (FModalResult == mrNone)
         Loop.exec(QEventLoop::DialogExec);
+    if (!Alive)
+        return mrCancel;
     FModalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);

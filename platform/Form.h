@@ -61,7 +61,12 @@ public:
 
     // Shows the form application-modal and runs a nested event loop until its modal result is not
     // mrNone: a button with a ModalResult was clicked, SetModalResult was called, or the form was
-    // closed (by the title bar or close(), which gives mrCancel). Hides the form and returns the result.
+    // closed (by the title bar or close(), which gives mrCancel). Hides the form and returns the result;
+    // a form deleted while it was shown gives mrCancel.
+    //
+    // The loop is the form's own rather than QDialog::exec, because the dialog keys are the form's:
+    // Escape and Enter are taken by one application-wide key filter (platform/Form.cpp), which asks
+    // DialogKey, and QDialog would add Escape-closes and auto-default buttons of its own.
     int ShowModal();
     bool IsModalShowing() const { return FModalLoop != nullptr; }
 

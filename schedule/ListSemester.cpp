@@ -46,11 +46,13 @@ bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
 
 namespace {
 
-// The one walk behind the list and its count: Visit runs for each subject due in the semester, in array
-// order. The records are read through Current(): the cursor variables belong to the caller, although
-// the walks publish into them and leave them on the last professor and subject visited.
+// Each subject due in the semester, in array order: Visit(Prof, Fach) for each. The list and its count
+// share this one rule, so a count always matches the list.
+//
+// The listing walks the arrays as its command does (First and Next), and so leaves the cursor variables
+// on the last professor and subject visited; the readers take records by index and move nothing.
 template <class TVisit>
-void ForEachDue(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year, const TVisit &Visit)
+void ForEachDueWalked(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year, const TVisit &Visit)
 {
     Profs.First();
     while (Profs.Next()) {
@@ -67,21 +69,44 @@ void ForEachDue(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year
     }
 }
 
+template <class TVisit>
+void ForEachDueByIndex(const TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year, const TVisit &Visit)
+{
+    for (std::uint32_t P = 0; P < Profs.Count(); ++P) {
+        const TProfRec &Prof = ProfAt(Profs, P);
+        if (!Prof.Faecher)
+            continue;
+        for (std::uint32_t F = 0; F < Prof.Faecher->Count(); ++F) {
+            const TFachRec &Fach = FachAt(*Prof.Faecher, F);
+            if (IsDue(Fach, SemesterIndex, Year))
+                Visit(Prof, Fach);
+        }
+    }
+}
+
+// Collects what the list shows of each due subject.
+struct TEntryCollector
+{
+    std::vector<TDueEntry> &Entries;
+    void operator()(const TProfRec &Prof, const TFachRec &Fach) const
+    {
+        Entries.push_back({Prof.Name, Fach.Name, Fach.Kuerzel});
+    }
+};
+
 } // namespace
 
-std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+std::vector<TDueEntry> DueEntries(const TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
 {
     std::vector<TDueEntry> Entries;
-    ForEachDue(Profs, SemesterIndex, Year, [&Entries](const TProfRec &Prof, const TFachRec &Fach) {
-        Entries.push_back({Prof.Name, Fach.Name, Fach.Kuerzel});
-    });
+    ForEachDueByIndex(Profs, SemesterIndex, Year, TEntryCollector{Entries});
     return Entries;
 }
 
-std::size_t CountDue(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+std::size_t CountDue(const TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
 {
     std::size_t Count = 0;
-    ForEachDue(Profs, SemesterIndex, Year, [&Count](const TProfRec &, const TFachRec &) { ++Count; });
+    ForEachDueByIndex(Profs, SemesterIndex, Year, [&Count](const TProfRec &, const TFachRec &) { ++Count; });
     return Count;
 }
 
@@ -108,7 +133,7 @@ TSemesterList BuildSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, c
     Lines.push_back({Spacer, HeaderAttrs});
     Lines.push_back({Spacer, HeaderAttrs});
 
-    List.Entries = DueEntries(Profs, SemesterIndex, Year);
+    ForEachDueWalked(Profs, SemesterIndex, Year, TEntryCollector{List.Entries});
     for (const TDueEntry &Due : List.Entries) {
         std::string Entry(20, ' ');
         Entry += Due.Prof;

@@ -51,12 +51,12 @@ struct TDueEntry
 };
 
 // The subjects due in semester SemesterIndex (0 = summer, 1 = winter) of Year, professors and subjects
-// in array order. This is the walk ListSemester lists, so a count of it always matches the list: the
-// walk positions and the cursor variables of the arrays move as ListSemester describes. One IsDue per
-// subject, so the cost does not depend on the years between a start and Year.
-std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
-// How many entries DueEntries would give, by the same walk, without copying a name.
-std::size_t CountDue(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
+// in array order: the entries ListSemester lists, so a count of them always matches the list. Records
+// are read by index: no walk position and no cursor variable moves. One IsDue per subject, so the cost
+// does not depend on the years between a start and Year.
+std::vector<TDueEntry> DueEntries(const TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
+// How many entries DueEntries would give, without copying a name.
+std::size_t CountDue(const TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
 
 // The evaluation list for one semester: four spacer lines, the header, two spacer lines, then one
 // line per subject due in the selected semester, professors and subjects in array order.

@@ -154,10 +154,12 @@ void TProfForm::EditBtnClick()
         return;
     // A caption still being edited in place is the name the subject dialog opens with.
     ListView1->EndEdit();
-    QTreeWidgetItem *Row = ListView1->topLevelItem(Index);
-    FachForm->ReadRow(CellsOf(Row, ListView1->columnCount()));
+    FachForm->ReadRow(CellsOf(ListView1->topLevelItem(Index), ListView1->columnCount()));
+    // The subject dialog runs an event loop in which the rows may be refilled: the row is taken again
+    // by its place afterwards, and one that went meanwhile comes back at the end.
     FachForm->ShowModal();
-    WriteRow(Row, FachForm->RowCells());
+    QTreeWidgetItem *Row = ListView1->topLevelItem(Index);
+    WriteRow(Row ? Row : ListView1->AddItem(QString()), FachForm->RowCells());
 }
 
 void TProfForm::DelBtnClick()

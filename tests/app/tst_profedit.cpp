@@ -1,4 +1,5 @@
 #include "controls/ButtonsXP.h"
+#include "model/FachValues.h"
 #include "platform/Edit.h"
 #include "platform/ListView.h"
 #include "platform/ReportView.h"
@@ -74,6 +75,7 @@ private slots:
     void editProfessorKeepsPlaceAndTakesTableOrder();
     void storedValuesThroughTheDialogs_data();
     void storedValuesThroughTheDialogs();
+    void editLandsOnItsProfessorWhenTheModelChangesMeanwhile();
     void editWithoutSelectionDoesNothing_data();
     void editWithoutSelectionDoesNothing();
     void subjectDeletionReachesFileWhenDialogCloses();
@@ -193,6 +195,40 @@ void TstProfEdit::editProfessorKeepsPlaceAndTakesTableOrder()
     QCOMPARE(F.Captions(0),
              (QStringList{QStringLiteral("Prof. Dr. Zöllner"), QStringLiteral("Prof. Dr. Müller"), "Dr. Albrecht"}));
     QCOMPARE(F.Captions(1).first(), QStringLiteral("Physik II, Chemie, "));
+}
+
+// Whatever runs while the professor dialog is open (a timer, a reload, an import) may change the model.
+// Here so many professors come that the professor array's block moves: the edit still lands on the
+// professor it was opened for, and the new ones stay as they are.
+void TstProfEdit::editLandsOnItsProfessorWhenTheModelChangesMeanwhile()
+{
+    TEditFixture F;
+    F.WriteData(DataFileBytes(ThreeProfs()));
+    TMainForm *Form = F.Create();
+    F.ShowActive();
+    Form->ListView1->SetItemIndex(1);
+    const std::uint32_t BlockBefore = Form->Profs->AllocSize();
+
+    QList<TProfBytes> Expected = ThreeProfs();
+    TWhenModal Act(&F.Prof, [&] {
+        for (int I = 0; I < 150; ++I) {
+            const std::string Name = "Neu " + std::to_string(I);
+            AddProf(*Form->Profs, Form->CurProf, Form->CurFach, Name, {{"Fach", "F", 1, 2030, 2}});
+            Expected << TProfBytes{QByteArray::fromStdString(Name), {{"Fach", "F", 1, 2030, 2}}};
+        }
+        F.Prof.Edit1->selectAll();
+        TypeText(F.Prof.Edit1, QStringLiteral("Prof. Dr. Möller"));
+        F.Prof.OkBtn->click();
+    });
+    Form->EditBtn->click();
+    QVERIFY(Act.Ran());
+    QVERIFY(Form->Profs->AllocSize() > BlockBefore);
+    QVERIFY(F.Errors.isEmpty());
+
+    Expected[1].Name = "Prof. Dr. M\xf6ller";
+    QCOMPARE(F.ReadData(), DataFileBytes(Expected));
+    QCOMPARE(F.Captions(0).mid(0, 3),
+             (QStringList{"Prof. Dr. Zeller", QStringLiteral("Prof. Dr. Möller"), "Dr. Albrecht"}));
 }
 
 void TstProfEdit::storedValuesThroughTheDialogs_data()

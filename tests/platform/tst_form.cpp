@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <QPointer>
+
 #include <QComboBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -112,6 +114,7 @@ private slots:
     void modalResultEndsShowModal_data();
     void modalResultEndsShowModal();
     void closingEndsShowModalWithCancel();
+    void deletedDuringShowModalEndsIt();
     void modalResultIsSetBeforeClickHandler();
     void zeroModalResultKeepsFormOpen();
     void formIsReusable();
@@ -284,6 +287,18 @@ void TstForm::closingEndsShowModalWithCancel()
     QCOMPARE(Form.ShowModal(), int(platform::mrCancel));
     QVERIFY(!Form.isVisible());
     QVERIFY(Form.Pressed.isEmpty());
+}
+
+// A form that goes while it is shown modally (a timer, the end of the program) ends its loop, and
+// ShowModal touches nothing of it afterwards: under AddressSanitizer a touch would be a use after free.
+void TstForm::deletedDuringShowModalEndsIt()
+{
+    auto *Form = new TTestDialog;
+    const QPointer<TTestDialog> Alive(Form);
+    QTimer::singleShot(0, [Form] { delete Form; });
+    QCOMPARE(Form->ShowModal(), int(platform::mrCancel));
+    QVERIFY(!Alive);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void TstForm::modalResultIsSetBeforeClickHandler()

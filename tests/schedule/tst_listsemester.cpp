@@ -392,6 +392,14 @@ void TestListSemester::dueEntriesAreWhatTheListLists()
         FromEntries << EntryText(QByteArray::fromStdString(Due.Prof), QByteArray::fromStdString(Due.Fach),
                                  QByteArray::fromStdString(Due.Kuerzel));
     QCOMPARE(FromEntries, Entries(List.Lines));
+
+    // The readers take records by index: a command's cursor variables and walk stay where they were.
+    Model.Profs.Select(1);
+    TProfRec *const Prof = Model.CurProf;
+    TFachRec *const Fach = Model.CurFach;
     QVERIFY(DueEntries(Model.Profs, SemesterIndex, Year) == List.Entries);
     QCOMPARE(CountDue(Model.Profs, SemesterIndex, Year), List.Entries.size());
+    QCOMPARE(Model.CurProf, Prof);
+    QCOMPARE(Model.CurFach, Fach);
+    QCOMPARE(Model.Profs.Index(), 1);
 }

@@ -100,6 +100,8 @@ private slots:
     void newSubjectKeepsLastIntervalOnly();
     void editSubjectFillsDialogFromRow_data();
     void editSubjectFillsDialogFromRow();
+    void editedRowIsTakenByItsPlaceAfterTheDialog_data();
+    void editedRowIsTakenByItsPlaceAfterTheDialog();
     void editOrDoubleClickWithoutSelectionDoesNothing_data();
     void editOrDoubleClickWithoutSelectionDoesNothing();
     void deleteSubject_data();
@@ -244,6 +246,42 @@ void TstProfForm::editSubjectFillsDialogFromRow()
     Rows[1] = {Shown[0] + "!", "", Shown[2] == "SS" ? "WS" : "SS", Shown[3], Shown[4]};
     QCOMPARE(D.Prof.Rows(), Rows);
     QCOMPARE(D.Prof.ListView1->ItemIndex(), 1);
+}
+
+// The rows may be refilled while the subject dialog is open (every row item is then a new one): what
+// the dialog shows goes to the row at the place it was opened for, and a row that went is kept at the end.
+void TstProfForm::editedRowIsTakenByItsPlaceAfterTheDialog_data()
+{
+    QTest::addColumn<int>("RowsLeft");
+    QTest::addColumn<TRows>("Expected");
+    const QStringList Edited{"Geändert", "G", "WS", "2030", "5"};
+    TRows Refilled = ThreeRows;
+    Refilled[1] = Edited;
+    QTest::newRow("rows refilled") << 3 << Refilled;
+    QTest::newRow("its row went") << 1 << TRows{ThreeRows[0], Edited};
+}
+
+void TstProfForm::editedRowIsTakenByItsPlaceAfterTheDialog()
+{
+    QFETCH(int, RowsLeft);
+    QFETCH(TRows, Expected);
+    TDialogs D;
+    D.Prof.SetRows(ThreeRows);
+    D.Prof.ListView1->SetItemIndex(1);
+    ShowActive(&D.Prof);
+
+    TWhenModal Act(&D.Fach, [&] {
+        D.Prof.SetRows(ThreeRows.mid(0, RowsLeft));
+        TypeInto(D.Fach.Edit1, QStringLiteral("Geändert"));
+        TypeInto(D.Fach.Edit2, "G");
+        D.Fach.Quartal->setCurrentIndex(1);
+        D.Fach.Jahr->SetValue(2030);
+        D.Fach.InterVal->SetValue(5);
+        D.Fach.OkBtn->click();
+    });
+    D.Prof.EditBtn->click();
+    QVERIFY(Act.Ran());
+    QCOMPARE(D.Prof.Rows(), Expected);
 }
 
 void TstProfForm::editOrDoubleClickWithoutSelectionDoesNothing_data()

@@ -1,6 +1,7 @@
 #include "app/MainUnit.h"
 
 #include "app/DataPlace.h"
+#include "app/ProfCommands.h"
 #include "app/ProfListModel.h"
 
 #include "controls/ButtonsXP.h"
@@ -24,13 +25,18 @@
 #include "ui/FachRow.h"
 #include "ui/ProfFUnit.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 TMainForm *MainForm = nullptr;
@@ -38,6 +44,8 @@ TMainForm *MainForm = nullptr;
 namespace {
 
 constexpr int BarHeight = 41;
+// How long the status bar names a step that was taken back or made again.
+constexpr int StepMessageMs = 4000;
 
 QHBoxLayout *BarLayout(QWidget *Bar)
 {
@@ -161,6 +169,31 @@ void TMainForm::CreateControls()
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
+
+    CreateUndo();
+}
+
+void TMainForm::CreateUndo()
+{
+    UnsavedLabel = new QLabel(QStringLiteral("Die letzten Änderungen sind nicht gespeichert"), StatusBar1);
+    StatusBar1->addPermanentWidget(UnsavedLabel);
+    UnsavedLabel->hide();
+    StepMessageEnd = new QTimer(this);
+    StepMessageEnd->setSingleShot(true);
+    StepMessageEnd->setInterval(StepMessageMs);
+    connect(StepMessageEnd, &QTimer::timeout, this, [this] { ShowLoad(); });
+
+    // The keys act in the whole window, but a text field that has the focus (the name being edited in
+    // place) takes its own Ctrl+Z first.
+    Undo = new QUndoStack(this);
+    auto *UndoAction = new QAction(this);
+    UndoAction->setShortcut(QKeySequence::Undo);
+    auto *RedoAction = new QAction(this);
+    RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(UndoAction);
+    addAction(RedoAction);
+    connect(UndoAction, &QAction::triggered, this, [this] { platform::RunHandler([this] { UndoStep(); }); });
+    connect(RedoAction, &QAction::triggered, this, [this] { platform::RunHandler([this] { RedoStep(); }); });
 }
 
 void TMainForm::FormCreate()
@@ -210,11 +243,27 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
-    if (DataFileNotPreserved)
-        throw EInOutError("Änderungen werden nicht gespeichert: \"" + DataFilePath(ProgDir) +
-                          "\" konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. "
-                          "Verschieben Sie die Datei und starten Sie das Programm neu");
-    SaveDataFile(ProgDir, *Profs, CurProf, CurFach);
+    try {
+        if (DataFileNotPreserved)
+            throw EInOutError("Änderungen werden nicht gespeichert: \"" + DataFilePath(ProgDir) +
+                              "\" konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt "
+                              "werden. Verschieben Sie die Datei und starten Sie das Programm neu");
+        SaveDataFile(ProgDir, *Profs, CurProf, CurFach);
+    } catch (const EDataFileChangedElsewhere &) {
+        // Saved; the message only says where the other version went.
+        SetUnsaved(false);
+        throw;
+    } catch (...) {
+        SetUnsaved(true);
+        throw;
+    }
+    SetUnsaved(false);
+}
+
+void TMainForm::SetUnsaved(bool Unsaved)
+{
+    FUnsaved = Unsaved;
+    UnsavedLabel->setVisible(Unsaved);
 }
 
 void TMainForm::ListProfs()
@@ -262,11 +311,8 @@ void TMainForm::NewBtnClick()
     ProfForm->ShowModal();
     // Everything is read from the dialog before the model changes, so a row that cannot be read
     // leaves the model as it was.
-    const std::string Name = platform::ToAnsi(ProfForm->Edit1->text());
-    const std::vector<TFachValues> Faecher = FachRow::Values(ProfForm->Rows());
-    AddProf(*Profs, CurProf, CurFach, Name, Faecher);
-    ListProfs();
-    SaveAll();
+    TProfValues Prof{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
+    Commit(new TAddProfStep(*this, std::move(Prof)));
 }
 
 void TMainForm::EditBtnClick()
@@ -280,17 +326,21 @@ void TMainForm::EditBtnClick()
     // The dialog runs an event loop, and whatever runs in it may change Profs and move its block:
     // only the row is kept across it, and the record is taken again afterwards.
     ProfForm->ShowModal();
-    const std::string Name = platform::ToAnsi(ProfForm->Edit1->text());
-    const std::vector<TFachValues> Faecher = FachRow::Values(ProfForm->Rows());
-    if (static_cast<std::uint32_t>(Index) < Profs->Count()) {
-        Profs->Select(Index);
-        ReplaceProf(*CurProf, CurFach, Name, Faecher);
-    } else {
+    TProfValues After{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
+    const auto Row = static_cast<std::uint32_t>(Index);
+    if (Row >= Profs->Count()) {
         // The professor went meanwhile; what the dialog shows is kept as a new one.
-        AddProf(*Profs, CurProf, CurFach, Name, Faecher);
+        Commit(new TAddProfStep(*this, std::move(After)));
+        return;
     }
-    ListProfs();
-    SaveAll();
+    TProfValues Before = ProfValuesAt(*Profs, CurFach, Row);
+    if (Before == After) {
+        // Nothing to take back; the file is written all the same, as after every edit.
+        ListProfs();
+        SaveAll();
+        return;
+    }
+    Commit(new TEditProfStep(*this, Row, std::move(Before), std::move(After)));
 }
 
 void TMainForm::DelBtnClick()
@@ -300,12 +350,84 @@ void TMainForm::DelBtnClick()
         return;
     const int Index = ListView1->ItemIndex();
     if (Index >= 0 && static_cast<std::uint32_t>(Index) < Profs->Count()) {
-        Profs->Select(Index);
-        ReleaseProfRec(*CurProf, CurFach);
-        Profs->Delete(Index);
+        const auto Row = static_cast<std::uint32_t>(Index);
+        Commit(new TDeleteProfStep(*this, Row, ProfValuesAt(*Profs, CurFach, Row)));
+        return;
     }
     ListProfs();
     SaveAll();
+}
+
+void TMainForm::Commit(TProfStep *NewStep)
+{
+    std::unique_ptr<TProfStep> Step(NewStep);
+    Step->Apply();
+    Undo->push(Step.release());
+    ListProfs();
+    SaveAll();
+}
+
+void TMainForm::UndoStep()
+{
+    if (!Undo->canUndo())
+        return;
+    auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index() - 1)));
+    Undo->undo();
+    AfterStep(*Step, QStringLiteral("Rückgängig: "));
+}
+
+void TMainForm::RedoStep()
+{
+    if (!Undo->canRedo())
+        return;
+    auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index())));
+    Undo->redo();
+    AfterStep(*Step, QStringLiteral("Wiederholt: "));
+}
+
+void TMainForm::AfterStep(TProfStep &Step, const QString &What)
+{
+    const std::exception_ptr Failure = Step.TakeFailure();
+    ListProfs();
+    ListView1->SetItemIndex(Step.TouchedRow());
+    StatusBar1->showMessage(What + Step.text());
+    StepMessageEnd->start();
+    SaveAll();
+    if (Failure)
+        std::rethrow_exception(Failure);
+}
+
+void TMainForm::closeEvent(QCloseEvent *Event)
+{
+    if (FUnsaved && !MayEndUnsaved()) {
+        Event->ignore();
+        return;
+    }
+    platform::TForm::closeEvent(Event);
+}
+
+bool TMainForm::MayEndUnsaved()
+{
+    for (;;) {
+        switch (platform::AskRetryDiscardCancel(QStringLiteral("Die letzten Änderungen konnten nicht gespeichert "
+                                                               "werden. Erneut versuchen, verwerfen oder abbrechen?"),
+                                                QStringLiteral("Beenden"))) {
+        case platform::idRetry:
+            try {
+                SaveAll();
+            } catch (const std::exception &E) {
+                // Shown, then asked again while still unsaved: the user may free space or give up.
+                platform::ShowException(E);
+            }
+            if (!FUnsaved)
+                return true;
+            break;
+        case platform::idDiscard:
+            return true;
+        default:
+            return false;
+        }
+    }
 }
 
 void TMainForm::ListView1DblClick()

@@ -8,10 +8,14 @@
 
 class TBitBtnXP;
 class TProfListModel;
+class TProfStep;
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QStatusBar;
+class QTimer;
+class QUndoStack;
 class QWidget;
 
 namespace platform {
@@ -67,25 +71,52 @@ public:
     void DelBtnClick();
     void ListView1DblClick();
 
+    // Ctrl+Z and Ctrl+Y (also Ctrl+Shift+Z): take the last change of the model back, or make it again.
+    // Each ends as every change does, with ListProfs and SaveAll; the professor the step touched is
+    // selected, and the status bar names the step for a few seconds.
+    void UndoStep();
+    void RedoStep();
+    // Whether the last change could not be saved; the status bar says so until a save succeeds.
+    bool Unsaved() const { return FUnsaved; }
+
     // Loads the data file into Profs and refills the list. The list is refilled also when the
     // load fails, so it shows what was read; the error then goes to the caller.
     void OpenAll();
     // Rewrites the data file from Profs; throws EInOutError when it cannot, and refuses when the
-    // load could neither read the file nor keep a copy of it.
+    // load could neither read the file nor keep a copy of it. Marks the model unsaved or saved.
     void SaveAll();
     // Refills the professor list from Profs: item i is professor i, its "Fächer" cell the names of
     // its subjects, each followed by ", ". One reset of the list's model, redrawn once, whatever
     // the number of professors. The status bar then shows the load of the selected semester.
     void ListProfs();
 
+protected:
+    // While a change is unsaved, asks whether to try the save again, to discard it or to stay.
+    void closeEvent(QCloseEvent *Event) override;
+
 private:
     void CreateControls();
+    void CreateUndo();
+    // Makes the change of Step, keeps Step for undo, and ends as every change does.
+    void Commit(TProfStep *Step);
+    // What follows an undo or a redo: the list, the save, the selection and the status bar's word.
+    void AfterStep(TProfStep &Step, const QString &What);
+    void SetUnsaved(bool Unsaved);
+    // The question before ending with an unsaved change; true when the program may end.
+    bool MayEndUnsaved();
     // Shows in the status bar how many evaluations fall due in the selected semester and year, as
     // the evaluation list counts them, e.g. "WS 2026/2027: 12 Evaluationen fällig".
     void ShowLoad();
 
     // What ListView1 shows: Profs, cell by cell as the list draws them.
     TProfListModel *ProfList = nullptr;
+    // The changes of the model that can be taken back, for as long as the program runs.
+    QUndoStack *Undo = nullptr;
+    // In the status bar while the last change could not be saved.
+    QLabel *UnsavedLabel = nullptr;
+    bool FUnsaved = false;
+    // Ends the status bar's word about an undo or redo: the due count comes back.
+    QTimer *StepMessageEnd = nullptr;
 
     // Set when the data file could not be read and its bytes could not be kept aside: a save
     // would then replace what was never read.

@@ -86,3 +86,30 @@ std::vector<TFachValues> FachValuesOf(TDynaArray &Faecher, TFachRec *&CurFach)
         Values.push_back({CurFach->Name, CurFach->Kuerzel, CurFach->Semester, CurFach->StartJahr, CurFach->Interval});
     return Values;
 }
+
+TProfValues ProfValuesAt(TDynaArray &Profs, TFachRec *&CurFach, std::uint32_t Index)
+{
+    const TProfRec &Prof = ProfAt(Profs, Index);
+    return {Prof.Name, FachValuesOf(*Prof.Faecher, CurFach)};
+}
+
+void InsertProf(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, std::uint32_t Index,
+                const TProfValues &Prof)
+{
+    AddProf(Profs, CurProf, CurFach, Prof.Name, Prof.Faecher);
+    // The records are plain values, so the new last one can be carried down to its place.
+    auto At = [&Profs](std::uint32_t I) -> TProfRec & {
+        return *static_cast<TProfRec *>(Profs.Select(static_cast<std::int32_t>(I)));
+    };
+    const TProfRec Moved = At(Profs.Count() - 1);
+    for (std::uint32_t I = Profs.Count() - 1; I > Index; --I)
+        At(I) = At(I - 1);
+    At(Index) = Moved;
+}
+
+void RemoveProf(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, std::uint32_t Index)
+{
+    Profs.Select(static_cast<std::int32_t>(Index));
+    ReleaseProfRec(*CurProf, CurFach);
+    Profs.Delete(static_cast<std::int32_t>(Index));
+}

@@ -16,6 +16,17 @@ struct TFachValues
     std::int32_t Semester = 1;
     std::int32_t StartJahr = 0;
     std::int32_t Interval = 0;
+
+    bool operator==(const TFachValues &) const = default;
+};
+
+// One professor as plain values: what an undo step keeps of a professor, so that it can put it back.
+struct TProfValues
+{
+    std::string Name;
+    std::vector<TFachValues> Faecher;
+
+    bool operator==(const TProfValues &) const = default;
 };
 
 // When a string buffer or a block cannot be had, the functions below throw EOutOfMemory and leave
@@ -40,3 +51,13 @@ void ReplaceProf(TProfRec &Prof, TFachRec *&CurFach, std::string_view Name, cons
 
 // The values of the subjects of Faecher, in order.
 std::vector<TFachValues> FachValuesOf(TDynaArray &Faecher, TFachRec *&CurFach);
+// The values of professor Index (0 to Count - 1) of Profs.
+TProfValues ProfValuesAt(TDynaArray &Profs, TFachRec *&CurFach, std::uint32_t Index);
+
+// Puts a professor at Index (0 to Count), the professors from there on one place back. CurProf points
+// at it afterwards. On failure Profs holds what it held before and CurProf is null.
+void InsertProf(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, std::uint32_t Index,
+                const TProfValues &Prof);
+// Removes professor Index (0 to Count - 1) and releases all it owns; the later ones move up by one
+// place. CurProf is null afterwards.
+void RemoveProf(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, std::uint32_t Index);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringDecoder>
 
 #include <utility>
@@ -127,6 +128,24 @@ int AskYesNoCancel(const QString &Text, const QString &Caption)
     default:
         return idCancel;
     }
+}
+
+int AskRetryDiscardCancel(const QString &Text, const QString &Caption)
+{
+    if (QuestionHook())
+        return QuestionHook()(Text, Caption);
+    TMessageBox Box(QMessageBox::Warning, Caption, Text, QMessageBox::NoButton, BoxOwner());
+    QPushButton *Retry = Box.addButton(QStringLiteral("Erneut versuchen"), QMessageBox::AcceptRole);
+    QPushButton *Discard = Box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton *Cancel = Box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    Box.setDefaultButton(Retry);
+    Box.setEscapeButton(Cancel);
+    Box.exec();
+    if (Box.clickedButton() == Retry)
+        return idRetry;
+    if (Box.clickedButton() == Discard)
+        return idDiscard;
+    return idCancel;
 }
 
 TQuestionHook SetQuestionHook(TQuestionHook Hook)

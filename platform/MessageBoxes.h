@@ -36,6 +36,8 @@ TErrorBoxHook SetErrorBoxHook(TErrorBoxHook Hook);
 enum TAnswer : int
 {
     idCancel = 2,
+    idRetry = 4,
+    idDiscard = 5,
     idYes = 6,
     idNo = 7,
 };
@@ -43,6 +45,11 @@ enum TAnswer : int
 // Asks a question with the question icon and the buttons Yes, No and Cancel (Yes is the default,
 // Escape answers Cancel), over the active window; returns the answer.
 int AskYesNoCancel(const QString &Text, const QString &Caption);
+
+// Asks with the warning icon and the buttons "Erneut versuchen", "Verwerfen" and "Abbrechen" (the
+// first is the default, Escape answers Cancel), over the active window; returns idRetry, idDiscard or
+// idCancel. The question hook answers it too.
+int AskRetryDiscardCancel(const QString &Text, const QString &Caption);
 
 // Replaces the question box: the hook gets text and caption and returns the answer. An empty hook
 // returns to the real message box. Returns the previous hook.

@@ -170,6 +170,9 @@ void TProfForm::DelBtnClick()
     const int Index = ListView1->ItemIndex();
     if (Index >= 0)
         delete ListView1->takeTopLevelItem(Index);
+    // The list would select the next row, and Escape then Enter again and again would delete one
+    // subject after another.
+    ListView1->SetItemIndex(-1);
 }
 
 void TProfForm::ListView1DblClick()

@@ -108,6 +108,7 @@ private slots:
     void deleteSubject();
     void escapeAsksSubjectQuestionAndDialogStays_data();
     void escapeAsksSubjectQuestionAndDialogStays();
+    void escapeAfterADeletionDeletesNothingMore();
     void fachFormKeys();
     void outOfRangeNumberConfirmedWithEnterIsCorrected_data();
     void outOfRangeNumberConfirmedWithEnterIsCorrected();
@@ -379,6 +380,29 @@ void TstProfForm::escapeAsksSubjectQuestionAndDialogStays()
     QVERIFY(OpenAfterYes);
     QCOMPARE(D.Questions, (QStringList{FachQuestion, FachQuestion}));
     QCOMPARE(D.Prof.Rows(), ThreeRows.mid(1));
+}
+
+// After a deletion no row is selected, so pressing Escape and answering Yes again and again does not
+// delete one subject after another: the question still comes, and Yes then removes nothing.
+void TstProfForm::escapeAfterADeletionDeletesNothingMore()
+{
+    TDialogs D;
+    D.Prof.SetRows(ThreeRows);
+    D.Prof.ListView1->SetItemIndex(1);
+    int SelectedAfterFirst = 0;
+    D.Answers << platform::idYes << platform::idYes;
+    TWhenModal Act(&D.Prof, [&] {
+        D.Prof.ListView1->setFocus();
+        QTest::keyClick(Focused(), Qt::Key_Escape);
+        SelectedAfterFirst = D.Prof.ListView1->ItemIndex();
+        QTest::keyClick(Focused(), Qt::Key_Escape);
+        D.Prof.OkBtn->click();
+    });
+    D.Prof.ShowModal();
+    QVERIFY(Act.Ran());
+    QCOMPARE(SelectedAfterFirst, -1);
+    QCOMPARE(D.Questions, (QStringList{FachQuestion, FachQuestion}));
+    QCOMPARE(D.Prof.Rows(), (TRows{ThreeRows[0], ThreeRows[2]}));
 }
 
 // The subject dialog has no Cancel button: Escape changes nothing and keeps it open. Enter

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "model/FachValues.h"
+
+#include <QUndoCommand>
+
+#include <cstdint>
+#include <exception>
+
+class TMainForm;
+
+// The changes of the model that undo takes back, one class per kind of change: redo() makes the
+// change, undo() restores exactly the state before it. A step keeps a row and the values it needs,
+// never an address into the record arrays, which move when they grow or shrink.
+//
+// The command that makes a change calls Apply() and pushes the step afterwards; the first redo(), which
+// QUndoStack::push runs, then does nothing. So a change that fails leaves no step behind. A later
+// undo() or redo() that fails keeps its error instead of throwing it through the stack; the window
+// takes it with TakeFailure() and shows it.
+class TProfStep : public QUndoCommand
+{
+public:
+    ~TProfStep() override;
+    TProfStep(const TProfStep &) = delete;
+    TProfStep &operator=(const TProfStep &) = delete;
+
+    // Makes the change for the first time; throws as the model does, leaving it as it was.
+    void Apply();
+    void redo() final;
+    void undo() final;
+
+    // The row of the professor the step touched after its last redo or undo, or -1 when that left no
+    // such professor.
+    int TouchedRow() const { return FTouchedRow; }
+    std::exception_ptr TakeFailure() { return std::exchange(FFailure, nullptr); }
+
+protected:
+    TProfStep(TMainForm &Form, const QString &Text);
+
+    // The change and its reverse; each returns the row it touched, or -1.
+    virtual int Forward() = 0;
+    virtual int Backward() = 0;
+
+    TMainForm &Form;
+
+private:
+    template <class TFn> void Run(TFn Fn);
+
+    bool FFirstRedoDone = false;
+    int FTouchedRow = -1;
+    std::exception_ptr FFailure;
+};
+
+// "Neuer Professor": the professor appended at Row.
+class TAddProfStep : public TProfStep
+{
+public:
+    TAddProfStep(TMainForm &Form, TProfValues Prof);
+
+protected:
+    int Forward() override;
+    int Backward() override;
+
+private:
+    TProfValues Prof;
+    std::uint32_t Row;
+};
+
+// "Professor bearbeiten": the whole dialog, whatever it changed, as one step.
+class TEditProfStep : public TProfStep
+{
+public:
+    TEditProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Before, TProfValues After);
+
+protected:
+    int Forward() override;
+    int Backward() override;
+
+private:
+    std::uint32_t Row;
+    TProfValues Before, After;
+};
+
+// "Professor löschen": the professor at Row, put back there by undo.
+class TDeleteProfStep : public TProfStep
+{
+public:
+    TDeleteProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Prof);
+
+protected:
+    int Forward() override;
+    int Backward() override;
+
+private:
+    std::uint32_t Row;
+    TProfValues Prof;
+};

@@ -16,6 +16,7 @@ or ImageMagick's import when a picture is asked for: scripts/setup installs them
 """
 import os
 import sys
+import time
 
 from e2e_support import MAIN_TITLE, Session, check, find_window, finish, focus, on_screen, options_bytes, press, \
     screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, window_gone, xdo
@@ -98,6 +99,43 @@ def with_damaged_data_file(program_src, xvfb, display):
         check(len(s.files()) == 3, "a copy of the damaged file lies beside it: %s" % s.files())
 
 
+def wait_data(s, expected, timeout=10.0):
+    """Whether options.dat holds expected within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if s.data() == expected:
+            return True
+        time.sleep(0.1)
+    return s.data() == expected
+
+
+def undo_and_redo_a_deletion(program_src, xvfb, display):
+    print("== delete a professor, Ctrl+Z, Ctrl+Y", flush=True)
+    before = options_bytes(MODEL)
+    after = options_bytes(MODEL[:1] + MODEL[2:])
+    with Session(program_src, xvfb, display, before) as s:
+        window = s.main_window()
+        if window is None:
+            return
+        # The second professor, by keys; Escape asks, and Enter answers Yes.
+        s.tab_in_main("Neuer Professor", "list")
+        press(s.env, "Home", "Down", "Escape")
+        question = find_window(s.env, "Löschen", timeout=10.0)
+        if not check(question is not None, "Escape asks the deletion question"):
+            return
+        focus(s.env, question)
+        press(s.env, "Return")
+        check(window_gone(s.env, "Löschen"), "Enter answers the question")
+        check(wait_data(s, after), "the professor is gone from options.dat")
+        focus(s.env, window)
+        press(s.env, "ctrl+z")
+        check(wait_data(s, before), "Ctrl+Z: options.dat is back byte for byte")
+        press(s.env, "ctrl+y")
+        check(wait_data(s, after), "Ctrl+Y: the professor is gone again")
+        s.quit_with_beenden(window, focused="list")
+        check(s.data() == after, "options.dat holds the last state at the end")
+
+
 def main():
     skip_without_x()
 
@@ -110,6 +148,7 @@ def main():
         with_data_file(program_src, xvfb, display, picture)
         without_data_file(program_src, xvfb, display)
         with_damaged_data_file(program_src, xvfb, display)
+        undo_and_redo_a_deletion(program_src, xvfb, display)
     finally:
         stop_xvfb(xvfb)
     return finish()

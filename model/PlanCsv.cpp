@@ -1,0 +1,476 @@
+#include "model/PlanCsv.h"
+
+#include "model/ProfRec.h"
+#include "system/Windows1252.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+
+const char *const PlanColumns[6] = {"Professor", "Fach", "Kürzel", "Start Semester", "Startjahr", "Intervall"};
+
+namespace {
+
+enum TColumn : std::size_t
+{
+    colProfessor,
+    colFach,
+    colKuerzel,
+    colSemester,
+    colStartjahr,
+    colIntervall,
+};
+constexpr std::size_t ColumnCount = 6;
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+// Quotes as the user reads them in German text.
+std::string Quoted(std::string_view Text)
+{
+    return "„" + std::string(Text) + "“";
+}
+
+std::string CodePoint(char32_t C)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    std::string Hex;
+    for (int Shift = C > 0xFFFF ? 20 : 12; Shift >= 0; Shift -= 4)
+        Hex += Digits[(C >> Shift) & 0xF];
+    return "U+" + Hex;
+}
+
+bool StartsLikeFormula(std::string_view Text)
+{
+    return !Text.empty() && std::string_view("=+-@'").find(Text.front()) != std::string_view::npos;
+}
+
+// ---- Writing
+
+std::string NumberCell(std::int32_t Value)
+{
+    return std::to_string(Value);
+}
+
+void AppendRow(std::string &Out, const std::array<std::string, ColumnCount> &Cells)
+{
+    for (std::size_t I = 0; I < ColumnCount; ++I) {
+        if (I > 0)
+            Out += ';';
+        Out += Cells[I];
+    }
+    Out += "\r\n";
+}
+
+// ---- Reading
+
+// A row of the file: the line it starts on and its fields, UTF-8.
+struct TRecord
+{
+    std::size_t Line;
+    std::vector<std::string> Fields;
+};
+
+// Splits Text into rows of fields separated by Sep. A quoted field may hold the separator, doubled
+// quotes and line breaks. Line counts the file's lines, so that an error names the line a user sees.
+class TCsvParser
+{
+public:
+    TCsvParser(std::string_view Text, char Sep, std::size_t FirstLine) : Text(Text), Sep(Sep), Line(FirstLine) {}
+
+    // The next row; false at the end. An unclosed quote ends the file with an error in Unclosed.
+    bool Next(TRecord &Record)
+    {
+        if (Pos >= Text.size())
+            return false;
+        Record.Line = Line;
+        Record.Fields.clear();
+        for (;;) {
+            Record.Fields.push_back(Field());
+            if (Pos >= Text.size())
+                return true;
+            const char C = Text[Pos++];
+            if (C == '\n') {
+                ++Line;
+                return true;
+            }
+            // C is the separator: the next field follows.
+        }
+    }
+    std::optional<std::size_t> Unclosed;
+
+private:
+    std::string Field()
+    {
+        std::string Value;
+        if (Pos < Text.size() && Text[Pos] == '"') {
+            const std::size_t OpenedOn = Line;
+            ++Pos;
+            for (;;) {
+                if (Pos >= Text.size()) {
+                    Unclosed = OpenedOn;
+                    return Value;
+                }
+                const char C = Text[Pos++];
+                if (C == '"') {
+                    if (Pos < Text.size() && Text[Pos] == '"') {
+                        Value += '"';
+                        ++Pos;
+                        continue;
+                    }
+                    break;
+                }
+                if (C == '\n')
+                    ++Line;
+                Value += C;
+            }
+        }
+        // Unquoted text, or what stands between a closing quote and the separator.
+        while (Pos < Text.size() && Text[Pos] != Sep && Text[Pos] != '\n')
+            Value += Text[Pos++];
+        if (!Value.empty() && Value.back() == '\r' && (Pos >= Text.size() || Text[Pos] == '\n'))
+            Value.pop_back();
+        return Value;
+    }
+
+    std::string_view Text;
+    char Sep;
+    std::size_t Line;
+    std::size_t Pos = 0;
+};
+
+// A header name as compared: without surrounding blanks, ASCII letters and the umlauts in lower case.
+std::string Folded(std::string_view Name)
+{
+    while (!Name.empty() && (Name.front() == ' ' || Name.front() == '\t'))
+        Name.remove_prefix(1);
+    while (!Name.empty() && (Name.back() == ' ' || Name.back() == '\t' || Name.back() == '\r'))
+        Name.remove_suffix(1);
+    std::string Out;
+    for (std::size_t I = 0; I < Name.size(); ++I) {
+        char C = Name[I];
+        if (C >= 'A' && C <= 'Z')
+            C = static_cast<char>(C - 'A' + 'a');
+        Out += C;
+        // Ä, Ö, Ü (C3 84, C3 96, C3 9C) to ä, ö, ü (C3 A4, C3 B6, C3 BC).
+        if (C == '\xC3' && I + 1 < Name.size()) {
+            const char Next = Name[I + 1];
+            Out += (Next == '\x84' || Next == '\x96' || Next == '\x9C') ? static_cast<char>(Next + 0x20) : Next;
+            ++I;
+        }
+    }
+    return Out;
+}
+
+// Where each plan column stands in a header row; the best of the three separators.
+struct THeader
+{
+    char Sep = ';';
+    std::array<std::optional<std::size_t>, ColumnCount> Index;
+    std::size_t Found() const
+    {
+        return static_cast<std::size_t>(std::count_if(Index.begin(), Index.end(), [](auto &I) { return I.has_value(); }));
+    }
+};
+
+THeader FindHeader(std::string_view HeaderLine)
+{
+    THeader Best;
+    for (const char Sep : {';', ',', '\t'}) {
+        THeader H;
+        H.Sep = Sep;
+        TCsvParser Parser(HeaderLine, Sep, 1);
+        TRecord Record;
+        Parser.Next(Record);
+        for (std::size_t I = 0; I < Record.Fields.size(); ++I) {
+            const std::string Name = Folded(Record.Fields[I]);
+            for (std::size_t C = 0; C < ColumnCount; ++C) {
+                if (!H.Index[C] && Name == Folded(PlanColumns[C]))
+                    H.Index[C] = I;
+            }
+        }
+        if (H.Found() > Best.Found())
+            Best = H;
+    }
+    return Best;
+}
+
+bool IsBlank(const TRecord &Record)
+{
+    return std::all_of(Record.Fields.begin(), Record.Fields.end(), [](const std::string &F) {
+        return F.find_first_not_of(" \t\r") == std::string::npos;
+    });
+}
+
+std::string Trimmed(std::string_view Text)
+{
+    const std::size_t First = Text.find_first_not_of(" \t");
+    if (First == std::string_view::npos)
+        return {};
+    const std::size_t Last = Text.find_last_not_of(" \t");
+    return std::string(Text.substr(First, Last - First + 1));
+}
+
+// Checks one row and turns it into model values; each problem goes to Errors.
+class TRowReader
+{
+public:
+    TRowReader(const TRecord &Record, const THeader &Header, std::vector<TCsvError> &Errors)
+        : Record(Record), Header(Header), Errors(Errors)
+    {
+    }
+
+    // The text of column C as the model keeps it (Windows-1252), without the formula guard.
+    std::string Text(std::size_t C)
+    {
+        std::string Value = Cell(C);
+        if (Value.size() > 1 && Value.front() == '\'' && StartsLikeFormula(std::string_view(Value).substr(1)))
+            Value.erase(0, 1);
+        std::string Bytes;
+        for (const char32_t Code : sys::DecodeUtf8(Value)) {
+            if (Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code < 0xA0)) {
+                Error(C, "enthält ein Steuerzeichen (" + CodePoint(Code) + ")");
+                return {};
+            }
+            const int B = sys::Windows1252Byte(Code);
+            if (B < 0) {
+                Error(C, "das Zeichen " + Quoted(sys::EncodeUtf8(Code)) + " (" + CodePoint(Code) +
+                             ") kann nicht gespeichert werden");
+                return {};
+            }
+            Bytes += static_cast<char>(B);
+        }
+        return Bytes;
+    }
+
+    std::int32_t Semester()
+    {
+        const std::string Value = Trimmed(Cell(colSemester));
+        const std::string Upper = Folded(Value);
+        if (Upper == "ss")
+            return 1;
+        if (Upper == "ws")
+            return 2;
+        Error(colSemester, Value.empty() ? "der Wert fehlt" : Quoted(Value) + " ist weder SS noch WS");
+        return 1;
+    }
+
+    std::int32_t Number(std::size_t C, std::int32_t Min, std::int32_t Max)
+    {
+        const std::string Value = Trimmed(Cell(C));
+        if (Value.empty()) {
+            Error(C, "der Wert fehlt");
+            return Min;
+        }
+        const bool Negative = Value.front() == '-';
+        const std::string_view Digits = std::string_view(Value).substr(Negative ? 1 : 0);
+        if (Digits.empty() || Digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            Error(C, Quoted(Value) + " ist keine Zahl");
+            return Min;
+        }
+        std::int64_t Number = 0;
+        for (const char D : Digits) {
+            Number = std::min<std::int64_t>(Number * 10 + (D - '0'), std::int64_t(1) << 40);
+        }
+        if (Negative)
+            Number = -Number;
+        if (Number < Min || Number > Max) {
+            Error(C, Value + " liegt nicht zwischen " + std::to_string(Min) + " und " + std::to_string(Max));
+            return Min;
+        }
+        return static_cast<std::int32_t>(Number);
+    }
+
+    bool HasSubject()
+    {
+        for (const std::size_t C : {colFach, colKuerzel, colSemester, colStartjahr, colIntervall}) {
+            if (!Trimmed(Cell(C)).empty())
+                return true;
+        }
+        return false;
+    }
+
+    void Error(std::size_t C, std::string Reason)
+    {
+        Errors.push_back({Record.Line, PlanColumns[C], std::move(Reason)});
+    }
+
+private:
+    std::string Cell(std::size_t C) const
+    {
+        const std::size_t I = *Header.Index[C];
+        return I < Record.Fields.size() ? Record.Fields[I] : std::string();
+    }
+
+    const TRecord &Record;
+    const THeader &Header;
+    std::vector<TCsvError> &Errors;
+};
+
+// The row's subject within its professor's subjects: the same name and abbreviation.
+std::vector<TFachValues>::iterator FindFach(std::vector<TFachValues> &Faecher, const TFachValues &Fach)
+{
+    return std::find_if(Faecher.begin(), Faecher.end(), [&Fach](const TFachValues &F) {
+        return F.Name == Fach.Name && F.Kuerzel == Fach.Kuerzel;
+    });
+}
+
+} // namespace
+
+std::string TCsvError::Text() const
+{
+    std::string Result = "Zeile " + std::to_string(Line);
+    if (!Column.empty())
+        Result += ", " + Column;
+    return Result + ": " + Reason;
+}
+
+std::string CsvTextCell(std::string_view Text)
+{
+    std::string Cell;
+    if (StartsLikeFormula(Text))
+        Cell += '\'';
+    Cell += Text;
+    if (Cell.find_first_of(";\"\r\n") == std::string::npos)
+        return Cell;
+    std::string QuotedCell = "\"";
+    for (const char C : Cell) {
+        if (C == '"')
+            QuotedCell += '"';
+        QuotedCell += C;
+    }
+    return QuotedCell + '"';
+}
+
+std::string PlanToCsv(const TDynaArray &Profs)
+{
+    std::string Out(Bom);
+    AppendRow(Out, {PlanColumns[0], PlanColumns[1], PlanColumns[2], PlanColumns[3], PlanColumns[4], PlanColumns[5]});
+    for (std::uint32_t P = 0; P < Profs.Count(); ++P) {
+        const TProfRec &Prof = ProfAt(Profs, P);
+        const std::string Name = CsvTextCell(sys::Utf8FromWindows1252(Prof.Name));
+        if (Prof.Faecher->Count() == 0)
+            AppendRow(Out, {Name, {}, {}, {}, {}, {}});
+        for (std::uint32_t F = 0; F < Prof.Faecher->Count(); ++F) {
+            const TFachRec &Fach = FachAt(*Prof.Faecher, F);
+            AppendRow(Out, {Name, CsvTextCell(sys::Utf8FromWindows1252(Fach.Name)),
+                            CsvTextCell(sys::Utf8FromWindows1252(Fach.Kuerzel)), Fach.Semester == 1 ? "SS" : "WS",
+                            NumberCell(Fach.StartJahr), NumberCell(Fach.Interval)});
+        }
+    }
+    return Out;
+}
+
+TPlanImport ReadPlanCsv(std::string_view Bytes)
+{
+    TPlanImport Result;
+    if (Bytes.substr(0, Bom.size()) == Bom)
+        Bytes.remove_prefix(Bom.size());
+    const std::string Text = sys::IsUtf8(Bytes) ? std::string(Bytes) : sys::Utf8FromWindows1252(Bytes);
+
+    // The header is the first line that is not empty.
+    std::size_t Start = 0;
+    std::size_t Line = 1;
+    std::string_view HeaderLine;
+    for (;;) {
+        const std::size_t End = std::min(Text.find('\n', Start), Text.size());
+        HeaderLine = std::string_view(Text).substr(Start, End - Start);
+        if (HeaderLine.find_first_not_of(" \t\r") != std::string_view::npos || End >= Text.size())
+            break;
+        Start = End + 1;
+        ++Line;
+    }
+    if (HeaderLine.find_first_not_of(" \t\r") == std::string_view::npos) {
+        Result.Errors.push_back({Line, {}, "die Kopfzeile fehlt"});
+        return Result;
+    }
+    const THeader Header = FindHeader(HeaderLine);
+    for (std::size_t C = 0; C < ColumnCount; ++C) {
+        if (!Header.Index[C])
+            Result.Errors.push_back({Line, {}, "die Spalte " + Quoted(PlanColumns[C]) + " fehlt"});
+    }
+    if (!Result.Errors.empty())
+        return Result;
+
+    const std::size_t BodyStart = std::min(Text.find('\n', Start), Text.size());
+    TCsvParser Parser(std::string_view(Text).substr(std::min(BodyStart + 1, Text.size())), Header.Sep, Line + 1);
+    std::map<std::string, std::size_t> ProfIndex;
+    TRecord Record;
+    while (Parser.Next(Record)) {
+        // A quote never closed took the rest of the file into one field: that row is not checked.
+        if (Parser.Unclosed)
+            break;
+        if (IsBlank(Record))
+            continue;
+        TRowReader Row(Record, Header, Result.Errors);
+        const std::size_t ErrorsBefore = Result.Errors.size();
+        const std::string Name = Row.Text(colProfessor);
+        if (Name.empty() && Result.Errors.size() == ErrorsBefore)
+            Row.Error(colProfessor, "der Name fehlt");
+        std::optional<TFachValues> Fach;
+        if (Row.HasSubject()) {
+            Fach = TFachValues{};
+            Fach->Name = Row.Text(colFach);
+            Fach->Kuerzel = Row.Text(colKuerzel);
+            Fach->Semester = Row.Semester();
+            Fach->StartJahr = Row.Number(colStartjahr, 1900, 9999);
+            Fach->Interval = Row.Number(colIntervall, 1, 9999);
+        }
+        if (!Result.Errors.empty())
+            continue;
+        auto [It, New] = ProfIndex.try_emplace(Name, Result.Profs.size());
+        if (New)
+            Result.Profs.push_back({Name, {}});
+        if (Fach)
+            Result.Profs[It->second].Faecher.push_back(std::move(*Fach));
+    }
+    if (Parser.Unclosed)
+        Result.Errors.push_back({*Parser.Unclosed, {}, "ein Anführungszeichen wird nicht geschlossen"});
+    if (!Result.Errors.empty())
+        Result.Profs.clear();
+    return Result;
+}
+
+TPlanMerge PlanMerge(const TDynaArray &Profs, const std::vector<TProfValues> &Import)
+{
+    TPlanMerge Merge;
+    std::map<std::string, std::uint32_t> RowOf;
+    for (std::uint32_t P = Profs.Count(); P-- > 0;)
+        RowOf[ProfAt(Profs, P).Name] = P;
+    for (const TProfValues &Prof : Import) {
+        const auto Found = RowOf.find(Prof.Name);
+        if (Found == RowOf.end()) {
+            TProfValues Added{Prof.Name, {}};
+            for (const TFachValues &Fach : Prof.Faecher) {
+                if (auto Same = FindFach(Added.Faecher, Fach); Same != Added.Faecher.end())
+                    *Same = Fach;
+                else
+                    Added.Faecher.push_back(Fach);
+            }
+            ++Merge.AddedProfs;
+            Merge.AddedFaecher += Added.Faecher.size();
+            Merge.Added.push_back(std::move(Added));
+            continue;
+        }
+        const TProfRec &Rec = ProfAt(Profs, Found->second);
+        TProfValues After{Rec.Name, {}};
+        for (std::uint32_t F = 0; F < Rec.Faecher->Count(); ++F) {
+            const TFachRec &Fach = FachAt(*Rec.Faecher, F);
+            After.Faecher.push_back({Fach.Name, Fach.Kuerzel, Fach.Semester, Fach.StartJahr, Fach.Interval});
+        }
+        const std::size_t Stored = After.Faecher.size();
+        const std::vector<TFachValues> Before = After.Faecher;
+        for (const TFachValues &Fach : Prof.Faecher) {
+            if (auto Same = FindFach(After.Faecher, Fach); Same != After.Faecher.end())
+                *Same = Fach;
+            else
+                After.Faecher.push_back(Fach);
+        }
+        for (std::size_t F = 0; F < Stored; ++F)
+            Merge.ChangedFaecher += After.Faecher[F] == Before[F] ? 0 : 1;
+        Merge.AddedFaecher += After.Faecher.size() - Stored;
+        if (After.Faecher != Before)
+            Merge.Changed.push_back({Found->second, std::move(After)});
+    }
+    return Merge;
+}

@@ -39,7 +39,7 @@ def start_again(s):
 
 def is_refused(env, proc, expected, what):
     """Checks that the started program proc shows the error box "Semtaro" holding expected (read with
-    Ctrl+C from the box), and ends with exit code REFUSED after Enter without opening its window."""
+    Ctrl+C from the box), and ends with exit code REFUSED after Enter."""
     try:
         box = find_window(env, "Semtaro", timeout=30.0)
         if check(box is not None, 'the start shows the error box "Semtaro"'):
@@ -54,7 +54,6 @@ def is_refused(env, proc, expected, what):
         except subprocess.TimeoutExpired:
             code = None
         check(code == REFUSED, "the start ends with exit code %d (got %r)" % (REFUSED, code))
-        check(find_window(env, MAIN_TITLE, timeout=1.0) is None, "no main window came up")
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -207,6 +206,7 @@ def no_place_for_a_lock(program_src, display):
             proc = subprocess.Popen([program], cwd=os.path.join(root, "home"), env=env, stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT)
             is_refused(env, proc, expected.format(root=root), "what is wrong, and where")
+            check(find_window(env, MAIN_TITLE, timeout=1.0) is None, "no main window came up")
             after = tree_state(root)
             check(after == before, "nothing was made, changed or removed: %s" % sorted(
                 set(after.items()) ^ set(before.items())))

@@ -4,22 +4,179 @@
 #include "platform/Application.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
-TDataFileLock::TDataFileLock(const std::string &DataFolder)
-    : DataFile(platform::QtPath(DataFilePath(DataFolder))), Lock(DataFile + QStringLiteral(".lock"))
+#include <cerrno>
+#include <cstring>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Quoted(const QString &Text)
 {
-    if (!QDir().mkpath(platform::QtPath(DataFolder)))
-        return;
-    Lock.setStaleLockTime(0);
-    if (Lock.tryLock(0))
-        FState = Held;
-    else if (Lock.error() == QLockFile::LockFailedError)
-        FState = HeldElsewhere;
+    return QStringLiteral("„%1“").arg(Text);
 }
 
-QString TDataFileLock::HeldElsewhereMessage() const
+QString Parent(const QString &Path)
 {
-    return QStringLiteral("Semtaro läuft bereits mit der Datei \"%1\". Beenden Sie zuerst das laufende Programm, "
-                          "bevor Sie Semtaro erneut starten")
-        .arg(DataFile);
+    return QFileInfo(Path).absolutePath();
+}
+
+// The file Path names through its symbolic links, also when the last link names a file that does
+// not exist yet: the first save creates the file there, and the lock must already lie beside it.
+QString ResolvedDataFile(const QString &Path)
+{
+    QString Current = Path;
+    for (int Hops = 0; Hops < 40; ++Hops) {
+        const QFileInfo Info(Current);
+        if (!Info.isSymLink()) {
+            const QString Canonical = Info.canonicalFilePath();
+            return Canonical.isEmpty() ? Current : Canonical;
+        }
+        Current = Info.symLinkTarget();
+    }
+    return Current;
+}
+
+// Why making or changing something in Folder failed with Error, for the user.
+QString FolderRefusal(int Error, const QString &Folder)
+{
+    switch (Error) {
+    case EACCES:
+        return QStringLiteral("Der Ordner %1 darf nicht geändert werden.").arg(Quoted(Folder));
+    case EROFS:
+        return QStringLiteral("Der Ordner %1 liegt auf einem schreibgeschützten Datenträger.").arg(Quoted(Folder));
+    default:
+        return QString::fromLocal8Bit(std::strerror(Error)) + QLatin1Char('.');
+    }
+}
+
+// Makes Folder with the folders above it that are missing. Returns why that failed, for the user, or
+// an empty string. A link to a folder is as good as the folder.
+QString MakeFolder(const QString &Folder)
+{
+    QString Path;
+    for (const QString &Part : QFileInfo(Folder).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        Path += QLatin1Char('/') + Part;
+        const QFileInfo Info(Path);
+        if (Info.isDir())
+            continue;
+        if (Info.isSymLink()) {
+            const QString Target = Info.symLinkTarget();
+            return QFileInfo::exists(Target)
+                       ? QStringLiteral("%1 ist eine Verknüpfung auf %2, und das ist kein Ordner.")
+                             .arg(Quoted(Path), Quoted(Target))
+                       : QStringLiteral("%1 ist eine Verknüpfung auf %2, das es nicht gibt.")
+                             .arg(Quoted(Path), Quoted(Target));
+        }
+        if (Info.exists())
+            return QStringLiteral("%1 ist eine Datei, kein Ordner.").arg(Quoted(Path));
+        if (::mkdir(QFile::encodeName(Path).constData(), 0777) != 0 && !(errno == EEXIST && QFileInfo(Path).isDir()))
+            return FolderRefusal(errno, Parent(Path));
+    }
+    return {};
+}
+
+// What lies at the lock's place when it is not a file that a lock could be.
+QString NotALock(const QString &LockFile)
+{
+    struct stat Info;
+    if (::lstat(QFile::encodeName(LockFile).constData(), &Info) != 0 || S_ISREG(Info.st_mode))
+        return {};
+    const QString What = S_ISDIR(Info.st_mode)   ? QStringLiteral("ein Ordner")
+                         : S_ISLNK(Info.st_mode) ? QStringLiteral("eine Verknüpfung")
+                                                 : QStringLiteral("etwas anderes als eine Datei");
+    return QStringLiteral("An der Stelle der Sperrdatei %1 liegt %2. ").arg(Quoted(LockFile), What);
+}
+
+// Whether the lock in LockFile was left by a process of this machine that no longer runs. A process
+// of another user that still runs cannot be signalled (EPERM), but it exists: only ESRCH says gone.
+bool HolderGone(const QLockFile &Lock, qint64 *Pid)
+{
+    QString Host;
+    QString App;
+    if (!Lock.getLockInfo(Pid, &Host, &App) || *Pid <= 0)
+        return false;
+    if (!Host.isEmpty() && Host != QSysInfo::machineHostName())
+        return false;
+    return ::kill(static_cast<pid_t>(*Pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+TDataFileLock::TDataFileLock(const std::string &DataFolder)
+    : FDataFile(ResolvedDataFile(platform::QtPath(DataFilePath(DataFolder)))), Lock(FDataFile + QStringLiteral(".lock"))
+{
+    const QString Folder = platform::QtPath(DataFolder);
+    const QString FolderCause = MakeFolder(Folder);
+    if (!FolderCause.isEmpty()) {
+        FState = Blocked;
+        FMessage = QStringLiteral("Der Datenordner %1 kann nicht angelegt oder benutzt werden: %2 Semtaro wird "
+                                  "beendet, ohne etwas zu lesen oder zu schreiben.")
+                       .arg(Quoted(QDir::cleanPath(QFileInfo(Folder).absoluteFilePath())), FolderCause);
+        return;
+    }
+    Lock.setStaleLockTime(0);
+    if (Lock.tryLock(0)) {
+        FState = Held;
+        return;
+    }
+    if (Lock.error() != QLockFile::LockFailedError)
+        return;
+    const QString LockFile = FDataFile + QStringLiteral(".lock");
+    const QString Obstacle = NotALock(LockFile);
+    if (!Obstacle.isEmpty()) {
+        FState = Blocked;
+        FMessage = Obstacle + QStringLiteral("Semtaro kann die Datei %1 deshalb nicht sperren und wird beendet. "
+                                             "Räumen Sie die Stelle frei, dann starten Sie Semtaro erneut.")
+                                  .arg(Quoted(FDataFile));
+        return;
+    }
+    TakeOverStaleLock();
+}
+
+// QLockFile removes a stale lock only after opening it for writing, to lock it against a second
+// remover; a lock that another user left (mode 0644, their own) cannot be opened so, and QLockFile
+// then reports it as held, although the folder may well let it be removed. Such a lock is removed
+// here, under the same ".rmlock" that QLockFile takes, so that two starts never both remove a lock.
+void TDataFileLock::TakeOverStaleLock()
+{
+    const QString LockFile = FDataFile + QStringLiteral(".lock");
+    FState = HeldElsewhere;
+    FMessage = QStringLiteral("Semtaro läuft bereits mit der Datei \"%1\". Beenden Sie zuerst das laufende Programm, "
+                              "bevor Sie Semtaro erneut starten")
+                   .arg(FDataFile);
+    qint64 Pid = 0;
+    if (!HolderGone(Lock, &Pid))
+        return;
+    QLockFile Removal(LockFile + QStringLiteral(".rmlock"));
+    if (!Removal.tryLock(0))
+        return;
+    qint64 PidNow = 0;
+    if (!HolderGone(Lock, &PidNow) || PidNow != Pid)
+        return;
+    const QFileInfo Info(LockFile);
+    if (::unlink(QFile::encodeName(LockFile).constData()) != 0) {
+        const int Error = errno;
+        const QString Owner = Info.owner().isEmpty() ? QString::number(Info.ownerId()) : Info.owner();
+        const QString Folder = Parent(LockFile);
+        const QString Cause = Error == EPERM ? QStringLiteral("Im Ordner %1 darf nur der Eigentümer eine Datei "
+                                                              "entfernen.")
+                                                   .arg(Quoted(Folder))
+                                             : FolderRefusal(Error, Folder);
+        FState = Blocked;
+        FMessage = QStringLiteral("Die Sperrdatei %1 hat ein Semtaro des Benutzers %2 hinterlassen, das nicht mehr "
+                                  "läuft (Prozess %3). Sie kann nicht entfernt werden: %4 Bitten Sie %2 oder die "
+                                  "Verwaltung des Rechners, die Datei zu entfernen, dann starten Sie Semtaro erneut.")
+                       .arg(Quoted(LockFile), Quoted(Owner), QString::number(Pid), Cause);
+        return;
+    }
+    if (Lock.tryLock(0)) {
+        FState = Held;
+        FMessage.clear();
+    }
 }

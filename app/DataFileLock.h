@@ -6,9 +6,11 @@
 #include <string>
 
 // One running copy of the program per data file. The lock is the file "options.dat.lock" beside the
-// data file, held from the start to the end of the program. QLockFile writes the holder's process id
-// into it, so a lock whose holder is gone (killed, crashed) is taken over at the next start; its age
-// says nothing, since a copy may rightly run for days.
+// data file, held from the start to the end of the program. A data file that is a symbolic link is
+// locked beside the file the link names, so that two program folders whose links name one file lock
+// it once. QLockFile writes the holder's process id into the lock, so a lock whose holder is gone
+// (killed, crashed) is taken over at the next start, whoever left it; its age says nothing, since a
+// copy may rightly run for days.
 class TDataFileLock
 {
     Q_DISABLE_COPY_MOVE(TDataFileLock)
@@ -25,17 +27,27 @@ public:
         Held,
         // Another running copy holds it: this one must neither read nor write the file.
         HeldElsewhere,
-        // No lock can be made there (a folder that may not be written or made): nothing can be saved
-        // there either, so copies cannot overwrite each other's saves, and the program goes on.
+        // The data folder cannot be made or used, a folder lies where the lock belongs, or a lock
+        // left by a copy that is gone may not be removed. Without a lock two copies could write
+        // over each other's saves, so this one must neither read nor write the file; Message()
+        // says what is wrong, and where.
+        Blocked,
+        // The folder exists but no lock can be made in it (it may not be written): nothing can be
+        // saved there either, so copies cannot overwrite each other's saves, and the program goes on.
         Unavailable,
     };
     TState State() const { return FState; }
 
-    // What the user is told when another copy holds the lock: which data file it has.
-    QString HeldElsewhereMessage() const;
+    // The data file as the lock knows it: with its links resolved.
+    QString DataFile() const { return FDataFile; }
+    // What the user is told when the program may not go on (HeldElsewhere, Blocked); empty otherwise.
+    QString Message() const { return FMessage; }
 
 private:
-    QString DataFile;
+    void TakeOverStaleLock();
+
+    QString FDataFile;
     QLockFile Lock;
     TState FState = Unavailable;
+    QString FMessage;
 };

@@ -16,8 +16,9 @@
 
 namespace {
 
-// The exit code of a start that found another copy running with the same data file.
-constexpr int AlreadyRunning = 1;
+// The exit code of a start that may not touch the data file: another copy runs with it, or no lock
+// can keep two copies apart.
+constexpr int Refused = 1;
 
 } // namespace
 
@@ -32,9 +33,9 @@ int main(int argc, char *argv[])
     // The data file is claimed before anything reads it; a second copy leaves it alone altogether.
     const std::string Folder = DataFolder();
     const TDataFileLock Lock(Folder);
-    if (Lock.State() == TDataFileLock::HeldElsewhere) {
-        platform::ShowErrorBox(Lock.HeldElsewhereMessage());
-        return AlreadyRunning;
+    if (Lock.State() == TDataFileLock::HeldElsewhere || Lock.State() == TDataFileLock::Blocked) {
+        platform::ShowErrorBox(Lock.Message());
+        return Refused;
     }
     // Whoever left a replacement file behind is gone once the lock is ours.
     if (Lock.State() == TDataFileLock::Held)

@@ -53,7 +53,8 @@ TContentPlace PlaceBoxes(const QRect &Client, QSize GlyphSize, QSize TextSize, T
 // and paints both.
 //
 // System colours come from the palette passed in, at each use (platform/SystemColors.h). A state image
-// keeps the colours of the palette it was made with until the glyph changes.
+// keeps the colours of the palette it was made with until the glyph changes or DropImages is called;
+// a button calls it when its palette or style changes.
 class TButtonGlyph
 {
 public:

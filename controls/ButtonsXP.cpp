@@ -316,7 +316,13 @@ void TBitBtnXP::mouseDoubleClickEvent(QMouseEvent *Event)
 void TBitBtnXP::changeEvent(QEvent *Event)
 {
     platform::TButton::changeEvent(Event);
-    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::EnabledChange)
+    // The state images carry the colours of the palette they were made with (the disabled picture is
+    // etched in button highlight and shadow): after the desktop's colours or style change they are
+    // made again at the next paint.
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange)
+        FGlyphSet.DropImages();
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::EnabledChange ||
+        Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange)
         update();
 }
 

@@ -53,6 +53,19 @@ TBitmap MarkerGlyph()
     return TBitmap(Image);
 }
 
+// One 16 x 16 image, olive (its transparent colour) with a black 4 x 4 block at 5, 5: disabled, the
+// block is etched, button shadow on it and button highlight 1 pixel right and down.
+TBitmap BlockGlyph()
+{
+    QImage Image(16, 16, QImage::Format_RGB32);
+    Image.fill(QColor(128, 128, 0));
+    for (int Y = 5; Y < 9; ++Y) {
+        for (int X = 5; X < 9; ++X)
+            Image.setPixelColor(X, Y, Qt::black);
+    }
+    return TBitmap(Image);
+}
+
 QFont PixelFont()
 {
     QFont Font(QStringLiteral("DejaVu Sans"), 9);
@@ -162,6 +175,8 @@ private slots:
     void contentPlacedAndMovedWhenPressed_data();
     void contentPlacedAndMovedWhenPressed();
     void disabledCaptionIsEtched();
+    void disabledPictureFollowsColours_data();
+    void disabledPictureFollowsColours();
     void activeLookFollowsEnterButton();
     void sizeMakesRoomForPicture();
     void accelerator_data();
@@ -674,6 +689,64 @@ void TstButtonsXP::disabledCaptionIsEtched()
         }
     }
     QVERIFY(Lit1 > 5);
+}
+
+void TstButtonsXP::disabledPictureFollowsColours_data()
+{
+    QTest::addColumn<bool>("ByStyle");
+    QTest::newRow("the palette changes") << false;
+    QTest::newRow("the style changes") << true;
+}
+
+// A disabled picture painted once, then the colours change: the next paint shows the new ones, made
+// once. For the style row the button sees only the style change, as a new style brings its colours.
+void TstButtonsXP::disabledPictureFollowsColours()
+{
+    QFETCH(bool, ByStyle);
+    const TThemedGuard Classic(false);
+    const std::unique_ptr<QStyle> Style(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(Style);
+    TBitBtnXP Button;
+    Prepare(Button);
+    Button.SetGlyph(BlockGlyph());
+    Button.SetCaption(QString());
+    Button.setEnabled(false);
+    const QPoint Glyph =
+        Button.GlyphSet()
+            .PlaceContent(ContentRect(Button.rect(), false, false, false), Button.Caption(), Button.Layout(),
+                          Button.Margin(), Button.Spacing(), QFontMetrics(PixelFont()))
+            .GlyphPos;
+    const QPoint Dark = Glyph + QPoint(5, 5);
+    const QPoint Light = Glyph + QPoint(9, 9);
+    const QImage Before = Paint(Button, false, false);
+    QCOMPARE(At(Before, Dark.x(), Dark.y()), Shaded);
+    QCOMPARE(At(Before, Light.x(), Light.y()), Lit);
+
+    const QColor NewLit(230, 240, 255);
+    const QColor NewShaded(60, 30, 130);
+    QPalette Colours = Button.palette();
+    Colours.setColor(QPalette::Light, NewLit);
+    Colours.setColor(QPalette::Dark, NewShaded);
+    if (ByStyle) {
+        struct TEatPaletteChange : QObject
+        {
+            bool eventFilter(QObject *, QEvent *Event) override { return Event->type() == QEvent::PaletteChange; }
+        } Eater;
+        Button.installEventFilter(&Eater);
+        Button.setPalette(Colours);
+        Button.removeEventFilter(&Eater);
+        QCOMPARE(At(Paint(Button, false, false), Dark.x(), Dark.y()), Shaded);
+        Button.setStyle(Style.get());
+    } else {
+        Button.setPalette(Colours);
+    }
+    const int Made = TButtonGlyph::MadeImageCount();
+    const QImage After = Paint(Button, false, false);
+    QCOMPARE(At(After, Dark.x(), Dark.y()), NewShaded);
+    QCOMPARE(At(After, Light.x(), Light.y()), NewLit);
+    QCOMPARE(TButtonGlyph::MadeImageCount(), Made + 1);
+    Paint(Button, false, false);
+    QCOMPARE(TButtonGlyph::MadeImageCount(), Made + 1);
 }
 
 void TstButtonsXP::activeLookFollowsEnterButton()

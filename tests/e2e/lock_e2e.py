@@ -8,12 +8,17 @@ A second start on the same data file, while the first copy runs, shows the error
 leaves everything alone: the data file keeps its bytes and its time stamp, a replacement file that a
 cut-short save left stays. The first copy goes on and takes its lock file with it when it ends; the
 next start then removes the leftover. A copy killed with SIGKILL leaves its lock file behind, and the
-next start takes it over and opens normally. Exit code 77 (skipped) when Xvfb, xdotool or xclip is
-missing: scripts/setup --test installs them.
+next start takes it over and opens normally. Two program folders whose options.dat are links to one
+file share its lock, beside that file. A start that finds no place for a lock (a folder where the
+lock belongs, a data folder behind a link to nothing or a file) says why, naming the place, and ends
+with exit code 1, touching nothing. Exit code 77 (skipped) when Xvfb, xdotool or xclip is missing:
+scripts/setup --test installs them.
 """
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 from e2e_support import MAIN_TITLE, Session, check, clipboard, find_window, finish, focus, options_bytes, press, \
     skip_without, skip_without_x, start_xvfb, stop_xvfb, window_gone
@@ -23,12 +28,53 @@ MODEL = [
     ("Prof. Dr. Schäfer", [("Datenbanken", "DB", 2, 2021, 3)]),
 ]
 
-REFUSED = 1  # the exit code of a start that finds another copy running with its data file
+REFUSED = 1  # the exit code of a start that may not touch its data file
+INSTALL_MARKER = "../share/semtaro/installed"  # from the executable's folder, as the install lays it out
 
 
 def start_again(s):
     """Starts the program of session s once more, from the same folder and with the same data file."""
     return subprocess.Popen([s.program], cwd=s.rundir, env=s.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def is_refused(env, proc, expected, what):
+    """Checks that the started program proc shows the error box "Semtaro" holding expected (read with
+    Ctrl+C from the box), and ends with exit code REFUSED after Enter."""
+    try:
+        box = find_window(env, "Semtaro", timeout=30.0)
+        if check(box is not None, 'the start shows the error box "Semtaro"'):
+            focus(env, box)
+            press(env, "ctrl+c")
+            text = clipboard(env) or ""
+            print("box text: %r" % text, flush=True)
+            check(expected in text, "the box says: " + what)
+            press(env, "Return")
+        try:
+            code = proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == REFUSED, "the start ends with exit code %d (got %r)" % (REFUSED, code))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        print("--- refused copy's output\n" + proc.stdout.read().decode("utf-8", "replace"), flush=True)
+
+
+def tree_state(root):
+    """Every path below root with what lies there: a link's target, a file's bytes and time stamp, or
+    "folder"."""
+    state = {}
+    for folder, dirs, files in os.walk(root):
+        for name in dirs + files:
+            path = os.path.join(folder, name)
+            if os.path.islink(path):
+                state[path] = ("link", os.readlink(path))
+            elif os.path.isdir(path):
+                state[path] = "folder"
+            else:
+                state[path] = file_state(path)
+    return state
 
 
 def file_state(path):
@@ -52,27 +98,8 @@ def second_start_is_refused(program_src, xvfb, display):
         os.utime(s.data_path, ns=(1_000_000_000, 1_000_000_000))
         before = file_state(s.data_path)
 
-        second = start_again(s)
-        try:
-            box = find_window(s.env, "Semtaro", timeout=30.0)
-            if check(box is not None, 'the second start shows the error box "Semtaro"'):
-                focus(s.env, box)
-                press(s.env, "ctrl+c")
-                text = clipboard(s.env) or ""
-                print("box text: %r" % text, flush=True)
-                check('Semtaro läuft bereits mit der Datei "%s"' % s.data_path in text,
-                      "the box says that Semtaro already runs with this data file, named in full")
-                press(s.env, "Return")
-            try:
-                code = second.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                code = None
-            check(code == REFUSED, "the second start ends with exit code %d (got %r)" % (REFUSED, code))
-        finally:
-            if second.poll() is None:
-                second.kill()
-                second.wait()
-            print("--- second copy's output\n" + second.stdout.read().decode("utf-8", "replace"), flush=True)
+        is_refused(s.env, start_again(s), 'Semtaro läuft bereits mit der Datei "%s"' % s.data_path,
+                   "Semtaro already runs with this data file, named in full")
 
         check(file_state(s.data_path) == before, "the data file keeps its bytes and its time stamp")
         check(os.path.exists(leftover), "the refused copy removes nothing")
@@ -118,6 +145,75 @@ def lock_of_a_killed_copy_is_taken_over(program_src, xvfb, display):
         check(s.data() == data, "the data file is unchanged")
 
 
+def two_links_to_one_file_are_one_lock(program_src, xvfb, display):
+    print("== two program folders whose options.dat link to one file", flush=True)
+    with Session(program_src, xvfb, display, options_bytes(MODEL)) as s:
+        window = s.main_window()
+        if window is None:
+            return
+        other = tempfile.mkdtemp(prefix="semtaro-e2e-other-")
+        try:
+            program = os.path.join(other, "semtaro")
+            shutil.copy2(s.program, program)
+            os.symlink(s.data_path, os.path.join(other, "options.dat"))
+            before = file_state(s.data_path)
+            proc = subprocess.Popen([program], cwd=s.rundir, env=s.env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT)
+            is_refused(s.env, proc, 'Semtaro läuft bereits mit der Datei "%s"' % os.path.realpath(s.data_path),
+                       "Semtaro already runs with the file the link names")
+            check(not os.path.lexists(os.path.join(other, "options.dat.lock")), "no lock beside the link")
+            check(file_state(s.data_path) == before, "the shared file keeps its bytes and its time stamp")
+        finally:
+            shutil.rmtree(other, ignore_errors=True)
+        s.quit_with_beenden(window)
+
+
+def no_place_for_a_lock(program_src, display):
+    """Starts that find the lock's or the data folder's place taken, each in a layout of its own: a
+    program folder of its own, or an install with XDG_DATA_HOME set."""
+    rows = [
+        ("a folder where the lock belongs", False, lambda root: os.makedirs(os.path.join(root, "bin/options.dat.lock")),
+         "An der Stelle der Sperrdatei „{root}/bin/options.dat.lock“ liegt ein Ordner."),
+        ("XDG_DATA_HOME a link to nothing", True, lambda root: os.symlink(os.path.join(root, "nowhere"),
+                                                                          os.path.join(root, "xdg")),
+         "Der Datenordner „{root}/xdg/Semtaro“ kann nicht angelegt oder benutzt werden: „{root}/xdg“ ist eine "
+         "Verknüpfung auf „{root}/nowhere“, das es nicht gibt."),
+        ("XDG_DATA_HOME a file", True, lambda root: open(os.path.join(root, "xdg"), "wb").close(),
+         "Der Datenordner „{root}/xdg/Semtaro“ kann nicht angelegt oder benutzt werden: „{root}/xdg“ ist eine "
+         "Datei, kein Ordner."),
+    ]
+    for name, installed, lay_out, expected in rows:
+        print("== no place for a lock: " + name, flush=True)
+        root = os.path.realpath(tempfile.mkdtemp(prefix="semtaro-e2e-place-"))
+        try:
+            bindir = os.path.join(root, "bin")
+            os.makedirs(bindir)
+            program = os.path.join(bindir, "semtaro")
+            shutil.copy2(program_src, program)
+            with open(os.path.join(bindir, "options.dat"), "wb") as f:
+                f.write(options_bytes(MODEL))
+            if installed:
+                marker = os.path.normpath(os.path.join(bindir, INSTALL_MARKER))
+                os.makedirs(os.path.dirname(marker))
+                open(marker, "wb").close()
+                os.remove(os.path.join(bindir, "options.dat"))
+            lay_out(root)
+            os.makedirs(os.path.join(root, "home"))
+            env = {k: v for k, v in os.environ.items() if k != "XDG_DATA_HOME"}
+            env.update({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "HOME": os.path.join(root, "home"),
+                        "XDG_DATA_HOME": os.path.join(root, "xdg")})
+            before = tree_state(root)
+            proc = subprocess.Popen([program], cwd=os.path.join(root, "home"), env=env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT)
+            is_refused(env, proc, expected.format(root=root), "what is wrong, and where")
+            check(find_window(env, MAIN_TITLE, timeout=1.0) is None, "no main window came up")
+            after = tree_state(root)
+            check(after == before, "nothing was made, changed or removed: %s" % sorted(
+                set(after.items()) ^ set(before.items())))
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+
+
 def main():
     skip_without_x()
     skip_without("xclip")
@@ -126,6 +222,8 @@ def main():
     try:
         second_start_is_refused(program_src, xvfb, display)
         lock_of_a_killed_copy_is_taken_over(program_src, xvfb, display)
+        two_links_to_one_file_are_one_lock(program_src, xvfb, display)
+        no_place_for_a_lock(program_src, display)
     finally:
         stop_xvfb(xvfb)
     return finish()

@@ -10,9 +10,11 @@
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "model/FachValues.h"
+#include "model/PlanCsv.h"
 #include "platform/Ansi.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
+#include "platform/FileDialogs.h"
 #include "platform/Layouts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
@@ -22,14 +24,19 @@
 #include "schedule/ListSemester.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
+#include "ui/ExportFile.h"
 #include "ui/FachRow.h"
 #include "ui/ProfFUnit.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
@@ -68,6 +75,39 @@ TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar, c
     return Button;
 }
 
+QString DocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString PlanFilters()
+{
+    return QStringLiteral("CSV-Dateien (*.csv)");
+}
+
+// The bytes of a plan file to import; throws EInOutError, naming the file, when it cannot be read.
+std::string ReadPlanFile(const QString &FileName)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                              .arg(FileName, File.errorString())
+                              .toStdString());
+    return File.readAll().toStdString();
+}
+
+// The errors of an import file as the error box shows them: the first few, one a line, and how many more.
+QString ImportErrorsText(const QString &Name, const std::vector<TCsvError> &Errors)
+{
+    constexpr std::size_t Shown = 15;
+    QString Text = QStringLiteral("Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:").arg(Name);
+    for (std::size_t I = 0; I < Errors.size() && I < Shown; ++I)
+        Text += QLatin1Char('\n') + QString::fromStdString(Errors[I].Text());
+    if (Errors.size() > Shown)
+        Text += QStringLiteral("\n… und %1 weitere Fehler").arg(Errors.size() - Shown);
+    return Text;
+}
+
 } // namespace
 
 TMainForm::TMainForm(std::string Folder) : platform::TForm(Qt::Window), ProgDir(std::move(Folder))
@@ -101,6 +141,8 @@ void TMainForm::CreateControls()
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
+    Row1->addWidget(ImportBtn);
+    Row1->addWidget(ExportBtn);
     Row1->addStretch(1);
 
     ListView1 = new platform::TReportView(this);
@@ -126,6 +168,9 @@ void TMainForm::CreateControls()
     EndeBtn = BarButton(QStringLiteral("Beenden"), bkCancel, Panel2);
     // No control carries a help context, so the Help kind runs its click handler.
     AboutBtn = BarButton(QStringLiteral("Über das Programm..."), bkHelp, Panel2);
+    // Plain commands with no kind of their own, so that no Escape or Enter role moves.
+    ImportBtn = BarButton(QStringLiteral("Importieren..."), bkCustom, Panel1);
+    ExportBtn = BarButton(QStringLiteral("Exportieren..."), bkCustom, Panel1);
     for (QLabel *Label : {Label3, Label4}) {
         QFont Small = Label->font();
         Small.setPointSizeF(Small.pointSizeF() * 0.85);
@@ -158,6 +203,8 @@ void TMainForm::CreateControls()
     setTabOrder(Jahr, EndeBtn);
     setTabOrder(EndeBtn, AboutBtn);
     setTabOrder(AboutBtn, Quartal);
+    setTabOrder(Quartal, ImportBtn);
+    setTabOrder(ImportBtn, ExportBtn);
     NewBtn->setFocus();
 
     NewBtn->OnClick = [this] { NewBtnClick(); };
@@ -166,6 +213,8 @@ void TMainForm::CreateControls()
     ListBtn->OnClick = [this] { ListBtnClick(); };
     EndeBtn->OnClick = [this] { EndeBtnClick(); };
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
+    ImportBtn->OnClick = [this] { ImportBtnClick(); };
+    ExportBtn->OnClick = [this] { ExportBtnClick(); };
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
@@ -356,6 +405,40 @@ void TMainForm::DelBtnClick()
     }
     ListProfs();
     SaveAll();
+}
+
+void TMainForm::ImportBtnClick()
+{
+    const platform::TFileChoice Choice = platform::AskFileName(
+        platform::TFileDialogKind::Open, this, QStringLiteral("Importieren"), DocumentsFolder(), PlanFilters());
+    if (Choice.FileName.isEmpty())
+        return;
+    const QString Name = QFileInfo(Choice.FileName).fileName();
+    const TPlanImport Import = ReadPlanCsv(ReadPlanFile(Choice.FileName));
+    if (!Import.Errors.empty()) {
+        platform::ShowErrorBox(ImportErrorsText(Name, Import.Errors));
+        return;
+    }
+    TPlanMerge Merge = PlanMerge(*Profs, Import.Profs);
+    const QString Summary =
+        QStringLiteral("Der Import aus „%1“ %2.").arg(Name, QString::fromStdString(DescribeMerge(Merge)));
+    if (Merge.Empty()) {
+        platform::ShowInfoBox(Summary, QStringLiteral("Importieren"));
+        return;
+    }
+    if (platform::AskApplyCancel(Summary, QStringLiteral("Importieren")) != platform::idYes)
+        return;
+    Commit(new TImportStep(*this, std::move(Merge), Name));
+}
+
+void TMainForm::ExportBtnClick()
+{
+    const platform::TFileChoice Choice =
+        platform::AskFileName(platform::TFileDialogKind::Save, this, QStringLiteral("Exportieren"),
+                              QDir(DocumentsFolder()).filePath(QStringLiteral("Semtaro-Plan.csv")), PlanFilters());
+    if (Choice.FileName.isEmpty())
+        return;
+    SaveFileSafely(platform::WithFilterExtension(Choice.FileName, PlanFilters()), PlanToCsv(*Profs));
 }
 
 void TMainForm::Commit(TProfStep *NewStep)

@@ -52,6 +52,9 @@ public:
     platform::TRxSpinEdit *Jahr;
     TBitBtnXP *EndeBtn;
     TBitBtnXP *AboutBtn;
+    // In the second bar after "Professor löschen", last in the tab order.
+    TBitBtnXP *ImportBtn;
+    TBitBtnXP *ExportBtn;
 
     // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
     TFachRec *CurFach = nullptr;
@@ -70,6 +73,11 @@ public:
     void EditBtnClick();
     void DelBtnClick();
     void ListView1DblClick();
+    // "Importieren...": asks for a plan file (CSV), shows what merging it would add and change, or its
+    // errors, and on "Übernehmen" merges it as one change that undo takes back whole.
+    void ImportBtnClick();
+    // "Exportieren...": asks for a file and writes the whole plan there as CSV.
+    void ExportBtnClick();
 
     // Ctrl+Z and Ctrl+Y (also Ctrl+Shift+Z): take the last change of the model back, or make it again.
     // Each ends as every change does, with ListProfs and SaveAll; the professor the step touched is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FachValues.h"
+#include "model/PlanCsv.h"
 
 #include <QUndoCommand>
 
@@ -94,4 +95,24 @@ protected:
 private:
     std::uint32_t Row;
     TProfValues Prof;
+};
+
+// An import from a plan file: the professors it changes and those it adds, as one step.
+class TImportStep : public TProfStep
+{
+public:
+    TImportStep(TMainForm &Form, TPlanMerge Merge, const QString &FileName);
+
+protected:
+    int Forward() override;
+    int Backward() override;
+
+private:
+    // Undoes the first Changed changes and Added additions of Forward, last first.
+    void Revert(std::size_t Changed, std::size_t Added);
+    int Touched() const;
+
+    TPlanMerge Merge;
+    std::vector<TProfValues> Before;
+    std::uint32_t FirstAdded;
 };

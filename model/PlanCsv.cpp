@@ -474,3 +474,21 @@ TPlanMerge PlanMerge(const TDynaArray &Profs, const std::vector<TProfValues> &Im
     }
     return Merge;
 }
+
+std::string DescribeMerge(const TPlanMerge &Merge)
+{
+    const auto Count = [](std::size_t N, const char *One, const char *Many) {
+        return std::to_string(N) + " " + (N == 1 ? One : Many);
+    };
+    std::string Added;
+    if (Merge.AddedProfs > 0)
+        Added = Count(Merge.AddedProfs, "Professor", "Professoren");
+    if (Merge.AddedFaecher > 0)
+        Added += (Added.empty() ? "" : " und ") + Count(Merge.AddedFaecher, "Fach", "Fächer");
+    const std::string Changed = Merge.ChangedFaecher > 0 ? Count(Merge.ChangedFaecher, "Fach", "Fächer") : "";
+    if (Added.empty() && Changed.empty())
+        return "ändert nichts";
+    if (Added.empty())
+        return "ändert " + Changed;
+    return "fügt " + Added + " hinzu" + (Changed.empty() ? "" : " und ändert " + Changed);
+}

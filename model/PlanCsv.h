@@ -84,3 +84,6 @@ struct TPlanMerge
 // takes the file's semester, year and interval, an unknown one is appended to its professor's subjects.
 // Records are read by index; nothing of Profs changes.
 TPlanMerge PlanMerge(const TDynaArray &Profs, const std::vector<TProfValues> &Import);
+
+// What a merge does, in words: "fügt 2 Professoren und 5 Fächer hinzu und ändert 1 Fach" (UTF-8).
+std::string DescribeMerge(const TPlanMerge &Merge);

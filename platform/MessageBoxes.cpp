@@ -148,6 +148,29 @@ int AskRetryDiscardCancel(const QString &Text, const QString &Caption)
     return idCancel;
 }
 
+int AskApplyCancel(const QString &Text, const QString &Caption)
+{
+    if (QuestionHook())
+        return QuestionHook()(Text, Caption);
+    TMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::NoButton, BoxOwner());
+    QPushButton *Apply = Box.addButton(QStringLiteral("Übernehmen"), QMessageBox::AcceptRole);
+    QPushButton *Cancel = Box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    Box.setDefaultButton(Apply);
+    Box.setEscapeButton(Cancel);
+    Box.exec();
+    return Box.clickedButton() == Apply ? idYes : idCancel;
+}
+
+void ShowInfoBox(const QString &Text, const QString &Caption)
+{
+    if (ErrorHook()) {
+        ErrorHook()(Caption, Text);
+        return;
+    }
+    TMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, BoxOwner());
+    Box.exec();
+}
+
 TQuestionHook SetQuestionHook(TQuestionHook Hook)
 {
     TQuestionHook Previous = std::move(QuestionHook());

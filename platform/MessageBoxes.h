@@ -51,6 +51,14 @@ int AskYesNoCancel(const QString &Text, const QString &Caption);
 // idCancel. The question hook answers it too.
 int AskRetryDiscardCancel(const QString &Text, const QString &Caption);
 
+// Asks whether to go on with what Text describes: the buttons "Übernehmen" (the default) and
+// "Abbrechen" (also Escape); returns idYes or idCancel. The question hook answers it too.
+int AskApplyCancel(const QString &Text, const QString &Caption);
+
+// Tells Text with the information icon and an OK button, titled Caption. The error box's hook, when one
+// is installed, receives it with Caption as its title.
+void ShowInfoBox(const QString &Text, const QString &Caption);
+
 // Replaces the question box: the hook gets text and caption and returns the answer. An empty hook
 // returns to the real message box. Returns the previous hook.
 using TQuestionHook = std::function<int(const QString &Text, const QString &Caption)>;

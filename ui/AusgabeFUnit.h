@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "schedule/ListSemester.h"
+#include "ui/ExportFile.h"
 
 #include <QString>
 
@@ -23,12 +24,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A list that could not be saved in the file chosen. Its message goes to the standard error box unchanged.
-class ESaveError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Asks for the name of a file to save in, as QFileDialog::getSaveFileName does: Caption, the name
 // proposed, the filters offered. An empty answer means the user cancelled.

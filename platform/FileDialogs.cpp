@@ -1,0 +1,54 @@
+#include "platform/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+TFileDialogHook &Hook()
+{
+    static TFileDialogHook Installed;
+    return Installed;
+}
+
+} // namespace
+
+TFileChoice AskFileName(TFileDialogKind Kind, QWidget *Parent, const QString &Caption, const QString &Proposed,
+                        const QString &Filters)
+{
+    if (Hook())
+        return Hook()(Kind, Caption, Proposed, Filters);
+    TFileChoice Choice;
+    if (Kind == TFileDialogKind::Save)
+        Choice.FileName = QFileDialog::getSaveFileName(Parent, Caption, Proposed, Filters, &Choice.Filter);
+    else
+        Choice.FileName = QFileDialog::getOpenFileName(Parent, Caption, Proposed, Filters, &Choice.Filter);
+    return Choice;
+}
+
+TFileDialogHook SetFileDialogHook(TFileDialogHook NewHook)
+{
+    return std::exchange(Hook(), std::move(NewHook));
+}
+
+QString FilterExtension(const QString &Filter)
+{
+    static const QRegularExpression Pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+    const QRegularExpressionMatch Match = Pattern.match(Filter);
+    return Match.hasMatch() ? Match.captured(1) : QString();
+}
+
+QString WithFilterExtension(const QString &FileName, const QString &Filter)
+{
+    const QString Extension = FilterExtension(Filter);
+    if (Extension.isEmpty() || !QFileInfo(FileName).suffix().isEmpty())
+        return FileName;
+    return FileName + Extension;
+}
+
+} // namespace platform

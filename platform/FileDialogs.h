@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// The file dialogs of the program, with one seam for tests: a hook installed in their place answers
+// instead of the user.
+
+enum class TFileDialogKind
+{
+    Open,
+    Save,
+};
+
+// What the user chose: the file and the filter that was selected; an empty FileName means cancelled.
+struct TFileChoice
+{
+    QString FileName;
+    QString Filter;
+};
+
+// Asks for a file to open or to save in, as QFileDialog does: Caption, the name (or folder) proposed,
+// the filters offered, separated by ";;". The save dialog asks before replacing a file.
+TFileChoice AskFileName(TFileDialogKind Kind, QWidget *Parent, const QString &Caption, const QString &Proposed,
+                        const QString &Filters);
+
+using TFileDialogHook = std::function<TFileChoice(TFileDialogKind Kind, const QString &Caption,
+                                                  const QString &Proposed, const QString &Filters)>;
+// Installs Hook in place of the dialogs (an empty one puts them back); returns the hook installed before.
+TFileDialogHook SetFileDialogHook(TFileDialogHook Hook);
+
+// The extension a filter such as "CSV-Dateien (*.csv)" stands for (".csv"); empty when it names none.
+QString FilterExtension(const QString &Filter);
+// FileName with the extension of Filter added when its name has no extension of its own.
+QString WithFilterExtension(const QString &FileName, const QString &Filter);
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string_view>
+
+// A file the user asked for that could not be saved. Its message, which names the file and the cause,
+// goes to the standard error box unchanged.
+class ESaveError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes Bytes to FileName the way every file of the program is written: beside the target first,
+// flushed, then renamed over it, so that FileName holds either its old or its new contents. A link is
+// written through to the file it names. Throws ESaveError on any failure, leaving no file behind.
+void SaveFileSafely(const QString &FileName, std::string_view Bytes);

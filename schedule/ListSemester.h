@@ -52,7 +52,7 @@ struct TDueEntry
 
 // The subjects due in semester SemesterIndex (0 = summer, 1 = winter) of Year, professors and subjects
 // in array order. This is the walk ListSemester lists, so a count of it always matches the list: the
-// walk positions and the cursor variables of the arrays move as ListSemester describes. One IsDue per
+// walk positions and the cursor variables of the arrays move as they do for ListSemester. One IsDue per
 // subject, so the cost does not depend on the years between a start and Year.
 std::vector<TDueEntry> DueEntries(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
 // How many entries DueEntries would give, by the same walk, without copying a name.

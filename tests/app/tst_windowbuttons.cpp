@@ -136,7 +136,7 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
     QVERIFY(Web->Caption().startsWith("http"));
     QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
-    // The save button was added beside the described ones: a plain caption, no picture, no role.
+    // The save button carries its caption alone: no picture, no role.
     TBitBtnXP *Save = Buttons.at("ausgabe SaveBtn");
     QCOMPARE(Save->Caption(), QStringLiteral("Speichern unter..."));
     QVERIFY(Save->Glyph().Empty());

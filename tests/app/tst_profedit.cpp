@@ -3,6 +3,7 @@
 #include "platform/ListView.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
+#include "tests/support/CloseBy.h"
 #include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/TypeText.h"
@@ -25,29 +26,6 @@ struct TEditFixture : TMainFixture, TEditDialogs
 {
     QList<QStringList> Rows() { return Prof.Rows(); }
 };
-
-enum TCloseBy
-{
-    ByOkClick,
-    ByEnterInName,
-    ByTitleBar,
-};
-
-void CloseProfForm(TProfForm &Prof, int How)
-{
-    switch (How) {
-    case ByOkClick:
-        Prof.OkBtn->click();
-        break;
-    case ByEnterInName:
-        Prof.Edit1->setFocus();
-        QTest::keyClick(Prof.Edit1, Qt::Key_Return);
-        break;
-    default:
-        Prof.close();
-        break;
-    }
-}
 
 // Fills the subject dialog's fields as the user would and presses OK.
 void EnterFach(TFachForm &Fach, const QString &Name, const QString &Kuerzel, int SemesterIndex, int Jahr, int Interval)
@@ -102,9 +80,9 @@ void TstProfEdit::newProfessorIsAppendedAndSaved()
     TEditFixture F;
     QList<TProfBytes> Expected = WithFile ? ThreeProfs() : QList<TProfBytes>{};
     if (WithFile)
-        F.WriteData(DataFileBytes(Expected));
+        QVERIFY(F.WriteData(DataFileBytes(Expected)));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     // Left from an earlier use of the dialog: "Neuer Professor" must start empty.
     F.Prof.Edit1->setText("Alt");
     F.Prof.SetRows({{"Alt", "A", "SS", "2000", "2"}});
@@ -123,7 +101,7 @@ void TstProfEdit::newProfessorIsAppendedAndSaved()
             F.Prof.NewBtn->click();
             SubjectsEntered = One.Ran() && Two.Ran();
         }
-        CloseProfForm(F.Prof, CloseBy);
+        CloseDialog(F.Prof, TCloseBy(CloseBy));
     });
     Form->NewBtn->click();
     QVERIFY(Act.Ran());
@@ -154,9 +132,9 @@ void TstProfEdit::newProfessorIsAppendedAndSaved()
 void TstProfEdit::editProfessorKeepsPlaceAndTakesTableOrder()
 {
     TEditFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(0);
 
     QList<QStringList> Opened;
@@ -217,9 +195,9 @@ void TstProfEdit::storedValuesThroughTheDialogs()
     QFETCH(TFachBytes, Saved);
     TEditFixture F;
     const TFachBytes Other{"Physik", "PH", 2, 2021, 4};
-    F.WriteData(DataFileBytes({{"Prof. A", {Other, Stored, Other}}}));
+    QVERIFY(F.WriteData(DataFileBytes({{"Prof. A", {Other, Stored, Other}}})));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(0);
     TWhenModal Fach(&F.Fach, [&] { F.Fach.OkBtn->click(); });
     TWhenModal Act(&F.Prof, [&] {
@@ -247,9 +225,9 @@ void TstProfEdit::editWithoutSelectionDoesNothing()
     QFETCH(bool, DoubleClick);
     TEditFixture F;
     const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     QCOMPARE(Form->ListView1->ItemIndex(), -1);
     bool Shown = false;
     TWhenModal Act(&F.Prof, [&] {
@@ -275,9 +253,9 @@ void TstProfEdit::subjectDeletionReachesFileWhenDialogCloses()
 {
     TEditFixture F;
     const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(0);
     bool UntouchedWhileOpen = false;
     TWhenModal Act(&F.Prof, [&] {
@@ -299,9 +277,9 @@ void TstProfEdit::subjectDeletionReachesFileWhenDialogCloses()
 void TstProfEdit::failedSaveIsShownAndListShowsChange()
 {
     TEditFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     // The program directory vanishes: the save after the change fails.
     QVERIFY(F.Dir.remove());
     TWhenModal Act(&F.Prof, [&] {

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr TLineAttrs Black18{0x000000, 0, 18};
-constexpr TLineAttrs Black12{0x000000, 0, 12};
 
 // The character format of the text of block Index.
 QTextCharFormat FormatOfBlock(const QTextEdit *Edit, int Index)

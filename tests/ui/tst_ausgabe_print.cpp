@@ -11,12 +11,6 @@
 #include <QTest>
 #include <QTextCursor>
 
-namespace {
-
-constexpr TLineAttrs Black12{0x000000, 0, 12};
-
-} // namespace
-
 class TestAusgabePrint : public TPrintServerTest
 {
     Q_OBJECT

@@ -18,8 +18,6 @@ namespace {
 
 using TSaveFileNameGuard = THookGuard<TSaveFileNameHook, &SetSaveFileNameHook>;
 
-constexpr TLineAttrs Black12{0x000000, 0, 12};
-
 // What a file dialog was asked and what it answered.
 struct TAsked
 {

@@ -138,6 +138,9 @@ void TMainForm::CreateControls()
     // Escape presses the first enabled Cancel button in creation order. The second bar is created
     // before the top bar, so Escape asks to delete a professor and does not end the program.
     DelBtn = BarButton(QStringLiteral("Professor löschen"), bkCancel, Panel1);
+    // Plain commands with no kind of their own, so that no Escape or Enter role moves; last in the tab order.
+    ImportBtn = BarButton(QStringLiteral("Importieren..."), bkCustom, Panel1);
+    ExportBtn = BarButton(QStringLiteral("Exportieren..."), bkCustom, Panel1);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
@@ -168,9 +171,6 @@ void TMainForm::CreateControls()
     EndeBtn = BarButton(QStringLiteral("Beenden"), bkCancel, Panel2);
     // No control carries a help context, so the Help kind runs its click handler.
     AboutBtn = BarButton(QStringLiteral("Über das Programm..."), bkHelp, Panel2);
-    // Plain commands with no kind of their own, so that no Escape or Enter role moves.
-    ImportBtn = BarButton(QStringLiteral("Importieren..."), bkCustom, Panel1);
-    ExportBtn = BarButton(QStringLiteral("Exportieren..."), bkCustom, Panel1);
     for (QLabel *Label : {Label3, Label4}) {
         QFont Small = Label->font();
         Small.setPointSizeF(Small.pointSizeF() * 0.85);

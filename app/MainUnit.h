@@ -43,6 +43,9 @@ public:
     TBitBtnXP *NewBtn;
     TBitBtnXP *EditBtn;
     TBitBtnXP *DelBtn;
+    // In the second bar after "Professor löschen", last in the tab order.
+    TBitBtnXP *ImportBtn;
+    TBitBtnXP *ExportBtn;
     platform::TReportView *ListView1;
     QWidget *Panel2;
     TBitBtnXP *ListBtn;
@@ -52,9 +55,6 @@ public:
     platform::TRxSpinEdit *Jahr;
     TBitBtnXP *EndeBtn;
     TBitBtnXP *AboutBtn;
-    // In the second bar after "Professor löschen", last in the tab order.
-    TBitBtnXP *ImportBtn;
-    TBitBtnXP *ExportBtn;
 
     // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
     TFachRec *CurFach = nullptr;

@@ -24,9 +24,8 @@ enum TModalResult : int
     mrAll = 8,
 };
 
-// While one exists, the windows are building their controls from their description: a button
-// given a caption and then a kind keeps that caption (TBitBtnXP). A window's constructor holds one
-// while it creates its controls.
+// While one exists, the windows are building their controls: a button given a caption and then a
+// kind keeps that caption (TBitBtnXP). A window's constructor holds one while it creates its controls.
 class TBuildScope
 {
 public:
@@ -79,7 +78,8 @@ public:
     // it was placed (move()).
     void SetCenterOnScreen(bool Center) { FCenterOnScreen = Center; }
 
-    // The dialog keys as described above; true when a button was pressed or the key was eaten.
+    // The dialog keys, as the class comment gives them; true when a button was pressed or the key
+    // was eaten.
     // Called by the layer's key filter; tests may call it too.
     bool DialogKey(int Key);
 

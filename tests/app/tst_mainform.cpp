@@ -1,6 +1,6 @@
 #include "app/MainUnit.h"
-#include "platform/Application.h"
 #include "controls/ButtonsXP.h"
+#include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
@@ -106,7 +106,7 @@ void TstMainForm::semesterAndYearPresetFromToday()
 void TstMainForm::listShowsProfessorsInFileOrder()
 {
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
     QVERIFY(F.Errors.isEmpty());
     QCOMPARE(F.Captions(0), (QStringList{QStringLiteral("Prof. Dr. Zeller"), QStringLiteral("Prof. Dr. Müller"),
@@ -122,9 +122,9 @@ void TstMainForm::listShowsProfessorsInFileOrder()
 void TstMainForm::listIsRefilledWithRedrawingSuspended()
 {
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     QList<bool> UpdatesAtInsert;
     QList<bool> UpdatesAtReset;
     QAbstractItemModel *Model = Form->ListView1->model();
@@ -165,7 +165,7 @@ void TstMainForm::loadErrorIsShownAndWindowOpens()
     QByteArray Bytes = DataFileBytes(ThreeProfs().mid(0, 1));
     Bytes.replace(0, 4, Le32(2));
     Bytes += Le32(20) + "Prof. Dr. Sch";
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
     QCOMPARE(F.Errors.size(), 1);
     QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|")), qPrintable(F.Errors[0]));
@@ -174,7 +174,7 @@ void TstMainForm::loadErrorIsShownAndWindowOpens()
     QCOMPARE(F.Captions(1), QStringList{QStringLiteral("Mathematik, Physik, ")});
     QCOMPARE(Form->Jahr->Value(), 2031);
     QCOMPARE(Form->Quartal->currentText(), QStringLiteral("WS"));
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     QVERIFY(Form->isVisible());
 }
 
@@ -186,7 +186,7 @@ void TstMainForm::rolesLayoutAndResizing()
     TMainForm *Form = F.Create();
     QCOMPARE(Form->CancelButton(), Form->DelBtn);
     QCOMPARE(Form->DefaultButton(), nullptr);
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     QVERIFY(Form->Panel2->y() < Form->Panel1->y());
     QVERIFY(Form->Panel1->y() < Form->ListView1->y());
     QVERIFY(Form->ListView1->y() < Form->StatusBar1->y());
@@ -205,12 +205,14 @@ void TstMainForm::rolesLayoutAndResizing()
 void TstMainForm::tabOrderAndInitialFocus()
 {
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     QTRY_COMPARE(QApplication::focusWidget(), Form->NewBtn);
-    const QList<QWidget *> Order = {Form->EditBtn, Form->DelBtn,   Form->ListView1, Form->ListBtn, Form->Jahr,
-                                    Form->EndeBtn, Form->AboutBtn, Form->Quartal,   Form->NewBtn};
+    // The import and export buttons come after every other control.
+    const QList<QWidget *> Order = {Form->EditBtn,  Form->DelBtn,  Form->ListView1, Form->ListBtn,
+                                    Form->Jahr,     Form->EndeBtn, Form->AboutBtn,  Form->Quartal,
+                                    Form->ImportBtn, Form->ExportBtn, Form->NewBtn};
     for (QWidget *Next : Order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *Focus = QApplication::focusWidget();
@@ -230,9 +232,9 @@ void TstMainForm::escapeAsksDeletionQuestion()
     QFETCH(QString, Focus);
     TMainFixture F;
     const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(0);
     QWidget *Target = Focus == QLatin1String("list")       ? static_cast<QWidget *>(Form->ListView1)
                       : Focus == QLatin1String("year")     ? static_cast<QWidget *>(Form->Jahr)
@@ -285,9 +287,9 @@ void TstMainForm::deleteWithYes()
         Names << QString::fromLatin1(All[I].Name);
     }
     TMainFixture F;
-    F.WriteData(DataFileBytes(Before));
+    QVERIFY(F.WriteData(DataFileBytes(Before)));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(Selected);
     F.Answer = platform::idYes;
     Form->DelBtn->click();
@@ -303,9 +305,9 @@ void TstMainForm::deleteWithYes()
 void TstMainForm::saveErrorInClickHandlerDoesNotEndProgram()
 {
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     // The program directory vanishes: the save after the deletion fails.
     QVERIFY(F.Dir.remove());
     Form->ListView1->SetItemIndex(0);
@@ -373,9 +375,9 @@ void TstMainForm::pipeAsDataFileIsNeverReadNorReplaced()
 void TstMainForm::versionWrittenElsewhereIsKeptAsideAndNamed()
 {
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     const QByteArray Theirs = Le32(1) + Counted("Prof. Fremd") + Le32(0);
     {
         QFile Data(F.DataPath());
@@ -400,9 +402,9 @@ void TstMainForm::inPlaceEditLeavesModelAlone()
 {
     TMainFixture F;
     const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->setFocus();
     Form->ListView1->SetItemIndex(1);
     QTest::keyClick(Form->ListView1, Qt::Key_F2);
@@ -424,9 +426,9 @@ void TstMainForm::endeClosesWithoutWriting()
 {
     TMainFixture F;
     const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->EndeBtn->click();
     QVERIFY(!Form->isVisible());
     QVERIFY(F.Questions.isEmpty());
@@ -447,7 +449,7 @@ void TstMainForm::buttonShowsWindowModally()
 {
     QFETCH(QString, Button);
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
     TAusgabeForm Ausgabe;
     TAboutBox About;
@@ -498,7 +500,7 @@ void TstMainForm::statusBarShowsDueCountOfTheList()
     QFETCH(int, Year);
     QFETCH(QString, Message);
     TMainFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
     Form->Quartal->setCurrentIndex(SemesterIndex);
     Form->Jahr->SetValue(Year);
@@ -512,9 +514,9 @@ void TstMainForm::statusBarShowsDueCountOfTheList()
 void TstMainForm::statusBarFollowsSemesterYearAndModel()
 {
     TMainFixture F({2024, 3, 1});
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     // The window opens on today's semester, SS 2024, with its count.
     QCOMPARE(Form->StatusBar1->currentMessage(), QStringLiteral("SS 2024: 2 Evaluationen fällig"));
     QCOMPARE(ListedEntries(Form, 0, 2024), 2);

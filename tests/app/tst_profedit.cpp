@@ -4,6 +4,7 @@
 #include "platform/ListView.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
+#include "tests/support/CloseBy.h"
 #include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/TypeText.h"
@@ -26,29 +27,6 @@ struct TEditFixture : TMainFixture, TEditDialogs
 {
     QList<QStringList> Rows() { return Prof.Rows(); }
 };
-
-enum TCloseBy
-{
-    ByOkClick,
-    ByEnterInName,
-    ByTitleBar,
-};
-
-void CloseProfForm(TProfForm &Prof, int How)
-{
-    switch (How) {
-    case ByOkClick:
-        Prof.OkBtn->click();
-        break;
-    case ByEnterInName:
-        Prof.Edit1->setFocus();
-        QTest::keyClick(Prof.Edit1, Qt::Key_Return);
-        break;
-    default:
-        Prof.close();
-        break;
-    }
-}
 
 // Fills the subject dialog's fields as the user would and presses OK.
 void EnterFach(TFachForm &Fach, const QString &Name, const QString &Kuerzel, int SemesterIndex, int Jahr, int Interval)
@@ -104,9 +82,9 @@ void TstProfEdit::newProfessorIsAppendedAndSaved()
     TEditFixture F;
     QList<TProfBytes> Expected = WithFile ? ThreeProfs() : QList<TProfBytes>{};
     if (WithFile)
-        F.WriteData(DataFileBytes(Expected));
+        QVERIFY(F.WriteData(DataFileBytes(Expected)));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     // Left from an earlier use of the dialog: "Neuer Professor" must start empty.
     F.Prof.Edit1->setText("Alt");
     F.Prof.SetRows({{"Alt", "A", "SS", "2000", "2"}});
@@ -125,7 +103,7 @@ void TstProfEdit::newProfessorIsAppendedAndSaved()
             F.Prof.NewBtn->click();
             SubjectsEntered = One.Ran() && Two.Ran();
         }
-        CloseProfForm(F.Prof, CloseBy);
+        CloseDialog(F.Prof, TCloseBy(CloseBy));
     });
     Form->NewBtn->click();
     QVERIFY(Act.Ran());
@@ -156,9 +134,9 @@ void TstProfEdit::newProfessorIsAppendedAndSaved()
 void TstProfEdit::editProfessorKeepsPlaceAndTakesTableOrder()
 {
     TEditFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(0);
 
     QList<QStringList> Opened;
@@ -203,9 +181,9 @@ void TstProfEdit::editProfessorKeepsPlaceAndTakesTableOrder()
 void TstProfEdit::editLandsOnItsProfessorWhenTheModelChangesMeanwhile()
 {
     TEditFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(1);
     const std::uint32_t BlockBefore = Form->Profs->AllocSize();
 
@@ -253,9 +231,9 @@ void TstProfEdit::storedValuesThroughTheDialogs()
     QFETCH(TFachBytes, Saved);
     TEditFixture F;
     const TFachBytes Other{"Physik", "PH", 2, 2021, 4};
-    F.WriteData(DataFileBytes({{"Prof. A", {Other, Stored, Other}}}));
+    QVERIFY(F.WriteData(DataFileBytes({{"Prof. A", {Other, Stored, Other}}})));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(0);
     TWhenModal Fach(&F.Fach, [&] { F.Fach.OkBtn->click(); });
     TWhenModal Act(&F.Prof, [&] {
@@ -283,9 +261,9 @@ void TstProfEdit::editWithoutSelectionDoesNothing()
     QFETCH(bool, DoubleClick);
     TEditFixture F;
     const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     QCOMPARE(Form->ListView1->ItemIndex(), -1);
     bool Shown = false;
     TWhenModal Act(&F.Prof, [&] {
@@ -311,9 +289,9 @@ void TstProfEdit::subjectDeletionReachesFileWhenDialogCloses()
 {
     TEditFixture F;
     const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    F.WriteData(Bytes);
+    QVERIFY(F.WriteData(Bytes));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     Form->ListView1->SetItemIndex(0);
     bool UntouchedWhileOpen = false;
     TWhenModal Act(&F.Prof, [&] {
@@ -335,9 +313,9 @@ void TstProfEdit::subjectDeletionReachesFileWhenDialogCloses()
 void TstProfEdit::failedSaveIsShownAndListShowsChange()
 {
     TEditFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     // The program directory vanishes: the save after the change fails.
     QVERIFY(F.Dir.remove());
     TWhenModal Act(&F.Prof, [&] {

@@ -113,9 +113,9 @@ void TstUndo::undoAndRedoRestoreTheFileByteForByte()
     QFETCH(QString, StepText);
     QFETCH(int, SelectedAfterUndo);
     TUndoFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     const QByteArray Before = F.ReadData();
     const QStringList ListBefore = F.Captions(0);
 
@@ -150,9 +150,9 @@ void TstUndo::undoAndRedoRestoreTheFileByteForByte()
 void TstUndo::undoneStepsGoWhenANewChangeComes()
 {
     TUndoFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     const QByteArray Start = F.ReadData();
     MakeChange(F, DeleteProf);
     const QByteArray AfterDelete = F.ReadData();
@@ -179,9 +179,9 @@ void TstUndo::failedSaveAsksBeforeEndingAndRetrySucceeds()
     TSmallTmpfs Disk(F.Dir.path(), 64);
     if (!Disk.Mounted())
         QSKIP("mounting a tmpfs needs root");
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     QVERIFY(Disk.Fill());
     const QByteArray Before = F.ReadData();
 
@@ -219,9 +219,9 @@ void TstUndo::failedSaveAsksBeforeEndingAndRetrySucceeds()
 void TstUndo::endingWithEverythingSavedAsksNothing()
 {
     TUndoFixture F;
-    F.WriteData(DataFileBytes(ThreeProfs()));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
-    F.ShowActive();
+    QVERIFY(F.ShowActive());
     MakeChange(F, DeleteProf);
     F.Questions.clear();
     Form->EndeBtn->click();

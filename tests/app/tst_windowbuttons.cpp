@@ -50,6 +50,7 @@ void TestWindowButtons::initTestCase()
         {"fach OkBtn", Fach->OkBtn},           {"ausgabe BitBtn1", Ausgabe->BitBtn1},
         {"ausgabe BitBtn2", Ausgabe->BitBtn2}, {"ausgabe SaveBtn", Ausgabe->SaveBtn},
         {"about BitBtnXP1", About->BitBtnXP1}, {"about BitBtn1", About->BitBtn1},
+        {"main ImportBtn", Form->ImportBtn},   {"main ExportBtn", Form->ExportBtn},
     };
 }
 
@@ -136,11 +137,18 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
     QVERIFY(Web->Caption().startsWith("http"));
     QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
-    // The save button was added beside the described ones: a plain caption, no picture, no role.
-    TBitBtnXP *Save = Buttons.at("ausgabe SaveBtn");
-    QCOMPARE(Save->Caption(), QStringLiteral("Speichern unter..."));
-    QVERIFY(Save->Glyph().Empty());
-    QCOMPARE(int(Save->Kind()), int(bkCustom));
+    // The save, import and export buttons carry their captions alone: no picture, no role.
+    const std::map<QString, QString> Plain{{"ausgabe SaveBtn", QStringLiteral("Speichern unter...")},
+                                           {"main ImportBtn", QStringLiteral("Importieren...")},
+                                           {"main ExportBtn", QStringLiteral("Exportieren...")}};
+    for (const auto &[Name, Caption] : Plain) {
+        TBitBtnXP *Button = Buttons.at(Name);
+        QCOMPARE(Button->Caption(), Caption);
+        QVERIFY(Button->Glyph().Empty());
+        QCOMPARE(int(Button->Kind()), int(bkCustom));
+        QVERIFY(!Button->Default() && !Button->Cancel());
+        QCOMPARE(Button->ModalResult(), int(platform::mrNone));
+    }
 
     // No push button of any window is anything else.
     for (QWidget *Window :

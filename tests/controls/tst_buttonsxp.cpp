@@ -102,25 +102,6 @@ QColor At(const QImage &Image, int X, int Y)
     return Image.pixelColor(X, Y);
 }
 
-// Where the face leaves the content, as the painting is described: the raised frame takes 2 pixels,
-// the pressed rectangle 1 and moves the content by 1, 1; the Enter look takes 1 before either, and
-// leaves 1 after either. The themed face takes nothing when up.
-QRect ContentRect(const QRect &Whole, bool Themed, bool ActiveLook, bool Down)
-{
-    QRect R = Whole;
-    if (ActiveLook && !Themed)
-        R.adjust(1, 1, -1, -1);
-    if (Down)
-        R.adjust(1, 1, -1, -1);
-    else if (!Themed)
-        R.adjust(2, 2, -2, -2);
-    if (ActiveLook)
-        R = Whole.adjusted(1, 1, -1, -1);
-    if (Down)
-        R.translate(1, 1);
-    return R;
-}
-
 class TButtonForm : public platform::TForm
 {
 public:
@@ -351,7 +332,7 @@ void TstButtonsXP::doubleClickGivesTwoClicks()
 {
     QFETCH(bool, ByHand);
     TButtonForm Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     int Clicks = 0;
     Form.Other->OnClick = [&Clicks] { ++Clicks; };
     const QPoint Middle = Form.Other->rect().center();
@@ -602,17 +583,18 @@ void TstButtonsXP::contentPlacedAndMovedWhenPressed_data()
     QTest::addColumn<bool>("Themed");
     QTest::addColumn<bool>("ActiveLook");
     QTest::addColumn<bool>("Down");
-    for (bool Themed : {false, true}) {
-        for (bool ActiveLook : {false, true}) {
-            for (bool Down : {false, true}) {
-                const QString Name = QStringLiteral("%1%2, %3")
-                                         .arg(Themed ? QStringLiteral("themed") : QStringLiteral("classic"),
-                                              ActiveLook ? QStringLiteral(" with Enter look") : QString(),
-                                              Down ? QStringLiteral("pressed") : QStringLiteral("up"));
-                QTest::newRow(qPrintable(Name)) << Themed << ActiveLook << Down;
-            }
-        }
-    }
+    QTest::addColumn<QRect>("Content");
+    // The content rectangle of the 75 x 25 button: the classic raised face leaves 2 pixels on each
+    // side, a pressed face (classic or themed) 1, the themed face up the whole button, and the Enter
+    // look 1 whatever the face; pressing then moves the content 1 right and 1 down.
+    QTest::newRow("classic, up") << false << false << false << QRect(2, 2, 71, 21);
+    QTest::newRow("classic, pressed") << false << false << true << QRect(2, 2, 73, 23);
+    QTest::newRow("classic with Enter look, up") << false << true << false << QRect(1, 1, 73, 23);
+    QTest::newRow("classic with Enter look, pressed") << false << true << true << QRect(2, 2, 73, 23);
+    QTest::newRow("themed, up") << true << false << false << QRect(0, 0, 75, 25);
+    QTest::newRow("themed, pressed") << true << false << true << QRect(2, 2, 73, 23);
+    QTest::newRow("themed with Enter look, up") << true << true << false << QRect(1, 1, 73, 23);
+    QTest::newRow("themed with Enter look, pressed") << true << true << true << QRect(2, 2, 73, 23);
 }
 
 // The glyph's marker lands where PlaceContent puts the glyph in the face's content rectangle, which
@@ -622,15 +604,16 @@ void TstButtonsXP::contentPlacedAndMovedWhenPressed()
     QFETCH(bool, Themed);
     QFETCH(bool, ActiveLook);
     QFETCH(bool, Down);
+    QFETCH(QRect, Content);
     const TThemedGuard Guard(Themed);
     TBitBtnXP Button;
     Prepare(Button);
+    QCOMPARE(Button.size(), QSize(75, 25));
     Button.SetGlyph(MarkerGlyph());
     Button.SetCaption(QStringLiteral("OK"));
     Button.UpdateDefaultLook(ActiveLook);
     const QImage Image = Paint(Button, Down, false);
 
-    const QRect Content = ContentRect(Button.rect(), Themed, ActiveLook, Down);
     const TContentPlace Place = Button.GlyphSet().PlaceContent(
         Content, Button.Caption(), Button.Layout(), Button.Margin(), Button.Spacing(), QFontMetrics(PixelFont()));
     const QPoint Red = Place.GlyphPos + Marker;
@@ -711,9 +694,12 @@ void TstButtonsXP::disabledPictureFollowsColours()
     Button.SetGlyph(BlockGlyph());
     Button.SetCaption(QString());
     Button.setEnabled(false);
+    QCOMPARE(Button.size(), QSize(75, 25));
+    // The classic raised face of a 75 x 25 button leaves its content this rectangle.
+    const QRect ClassicUpContent(2, 2, 71, 21);
     const QPoint Glyph =
         Button.GlyphSet()
-            .PlaceContent(ContentRect(Button.rect(), false, false, false), Button.Caption(), Button.Layout(),
+            .PlaceContent(ClassicUpContent, Button.Caption(), Button.Layout(),
                           Button.Margin(), Button.Spacing(), QFontMetrics(PixelFont()))
             .GlyphPos;
     const QPoint Dark = Glyph + QPoint(5, 5);
@@ -752,7 +738,7 @@ void TstButtonsXP::disabledPictureFollowsColours()
 void TstButtonsXP::activeLookFollowsEnterButton()
 {
     TButtonForm Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.Edit->setFocus();
     QTRY_VERIFY(Form.Edit->hasFocus());
     QVERIFY(Form.Ok->ActiveLook());
@@ -827,7 +813,7 @@ void TstButtonsXP::accelerator()
         Form.Other->SetCaption(caption);
     int Clicked = 0;
     Form.Other->OnClick = [&] { ++Clicked; };
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.Edit->setFocus();
     QTest::keyClick(Form.Edit, static_cast<Qt::Key>(key), Qt::AltModifier);
     // An accelerator presses the button visibly: the click follows a moment later.

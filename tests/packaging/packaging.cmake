@@ -1,5 +1,8 @@
 # Tests of the installed program's files, included by packaging/ where they are made. Exit code 77
 # marks a test skipped because a tool it needs is missing (scripts/setup --test installs them all).
+if(NOT BUILD_TESTING)
+    return()
+endif()
 
 # The menu entry and the AppStream metadata as the install puts them in place.
 add_test(NAME packaging_desktop_file

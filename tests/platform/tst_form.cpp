@@ -137,7 +137,7 @@ void TstForm::escapePressesFirstCancelButton()
 {
     QFETCH(QString, Focus);
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Press(Form.Control(Focus), Qt::Key_Escape);
     QCOMPARE(Form.Pressed, QStringList{QStringLiteral("Fach löschen")});
     QVERIFY(Form.isVisible());
@@ -146,7 +146,7 @@ void TstForm::escapePressesFirstCancelButton()
 void TstForm::escapeSkipsDisabledAndHiddenCancelButtons()
 {
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.Cancel1->setEnabled(false);
     Press(Form.Edit, Qt::Key_Escape);
     QCOMPARE(Form.Pressed, QStringList{QStringLiteral("Beenden")});
@@ -170,7 +170,7 @@ void TstForm::escapeWithoutCancelButtonDoesNothing()
     TTestDialog Form;
     Form.Cancel1->SetCancel(false);
     Form.Cancel2->SetCancel(false);
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Press(Form.Edit, Qt::Key_Escape);
     QVERIFY(Form.Pressed.isEmpty());
     QVERIFY(Form.isVisible());
@@ -200,7 +200,7 @@ void TstForm::enterPressesDefaultOrFocusedButton()
     QFETCH(QString, Pressed);
     for (Qt::Key Key : {Qt::Key_Return, Qt::Key_Enter}) {
         TTestDialog Form;
-        ShowActive(&Form);
+        QVERIFY(ShowActive(&Form));
         Press(Form.Control(Focus), Key);
         QCOMPARE(Form.Pressed, QStringList{Pressed});
     }
@@ -209,7 +209,7 @@ void TstForm::enterPressesDefaultOrFocusedButton()
 void TstForm::enterSkipsDisabledDefaultButton()
 {
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.OkBtn->setEnabled(false);
     Press(Form.Edit, Qt::Key_Return);
     QVERIFY(Form.Pressed.isEmpty());
@@ -218,7 +218,7 @@ void TstForm::enterSkipsDisabledDefaultButton()
 void TstForm::enterInTextViewMakesNewLine()
 {
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Press(Form.Text, Qt::Key_A);
     QTest::keyClick(Form.Text, Qt::Key_Return);
     QTest::keyClick(Form.Text, Qt::Key_B);
@@ -229,7 +229,7 @@ void TstForm::enterInTextViewMakesNewLine()
 void TstForm::enterAndEscapeEndInPlaceEdit()
 {
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.List->SetItemIndex(0);
     Press(Form.List, Qt::Key_F2);
     QWidget *Editor = QApplication::focusWidget();
@@ -255,7 +255,7 @@ void TstForm::enterAndEscapeEndInPlaceEdit()
 void TstForm::acceleratorPressesButton()
 {
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Press(Form.Edit, Qt::Key_X);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
     QTRY_COMPARE(Form.Pressed, QStringList{QStringLiteral("&Neues Fach")});
@@ -375,7 +375,7 @@ void TstForm::nestedModalForms()
 void TstForm::enterButtonFollowsFocus()
 {
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.Edit->setFocus();
     QTRY_COMPARE(Form.EnterButton(), Form.OkBtn);
     Form.Cancel2->setFocus();
@@ -390,7 +390,7 @@ void TstForm::enterButtonFollowsFocus()
 void TstForm::listViewItemIndexAndDoubleClick()
 {
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     int DblClicks = 0;
     int IndexAtDblClick = -2;
     Form.List->OnDblClick = [&] {
@@ -428,7 +428,7 @@ void TstForm::listViewDoubleClickButtons()
     QFETCH(Qt::MouseButton, Button);
     QFETCH(int, Runs);
     TTestDialog Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     int DblClicks = 0;
     Form.List->OnDblClick = [&DblClicks] { ++DblClicks; };
     const QPoint OnItem = Form.List->visualItemRect(Form.List->topLevelItem(0)).center();

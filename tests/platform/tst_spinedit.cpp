@@ -97,7 +97,7 @@ void TstSpinEdit::typingAndLeaving()
     QFETCH(QString, Shown);
     QFETCH(int, Left);
     TYearForm Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.Jahr->setFocus();
     QTRY_VERIFY(Form.Jahr->hasFocus());
     QTest::keyClick(Form.Jahr, Qt::Key_A, Qt::ControlModifier);
@@ -127,7 +127,7 @@ void TstSpinEdit::valueReadsWithoutLeaving()
     QFETCH(QString, Text);
     QFETCH(int, Value);
     TYearForm Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.Jahr->setFocus();
     QTest::keyClick(Form.Jahr, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(Form.Jahr, Text);
@@ -153,7 +153,7 @@ void TstSpinEdit::stepsByOne()
     QFETCH(int, Key);
     QFETCH(int, After);
     TYearForm Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     Form.Jahr->SetValue(Start);
     Form.Jahr->setFocus();
     QTest::keyClick(Form.Jahr, Qt::Key(Key));
@@ -164,7 +164,7 @@ void TstSpinEdit::stepsByOne()
 void TstSpinEdit::arrowButtonsStep()
 {
     TYearForm Form;
-    ShowActive(&Form);
+    QVERIFY(ShowActive(&Form));
     QStyleOptionSpinBox Option;
     Option.initFrom(Form.Jahr);
     Option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;

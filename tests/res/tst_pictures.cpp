@@ -46,19 +46,18 @@ struct PictureRow
     const char *Name;
     int Width; // of one image
     int Height;
-    int Images;
     const char *SameAs; // a picture this one must equal pixel for pixel, or ""
 };
 
 const PictureRow Pictures[] = {
-    {"BBOKX", 18, 18, 2, ""},     {"BBYESX", 18, 18, 2, "BBOKX"},
-    {"BBCANCELX", 18, 18, 2, ""}, {"BBABORTX", 18, 18, 2, "BBCANCELX"},
-    {"BBHELPX", 18, 18, 2, ""},   {"BBNOX", 18, 18, 2, ""},
-    {"BBCLOSEX", 18, 18, 2, ""},  {"BBRETRYX", 18, 18, 2, ""},
-    {"BBIGNOREX", 18, 18, 2, ""}, {"BBALLX", 18, 19, 2, ""},
-    {"NEWPROF", 18, 18, 2, ""},   {"EDITFACH", 18, 18, 2, ""},
-    {"DELFACH", 18, 18, 2, ""},   {"PRINTER", 16, 16, 2, ""},
-    {"WEBSITE", 16, 16, 2, ""},
+    {"BBOKX", 18, 18, ""},     {"BBYESX", 18, 18, "BBOKX"},
+    {"BBCANCELX", 18, 18, ""}, {"BBABORTX", 18, 18, "BBCANCELX"},
+    {"BBHELPX", 18, 18, ""},   {"BBNOX", 18, 18, ""},
+    {"BBCLOSEX", 18, 18, ""},  {"BBRETRYX", 18, 18, ""},
+    {"BBIGNOREX", 18, 18, ""}, {"BBALLX", 18, 19, ""},
+    {"NEWPROF", 18, 18, ""},   {"EDITFACH", 18, 18, ""},
+    {"DELFACH", 18, 18, ""},   {"PRINTER", 16, 16, ""},
+    {"WEBSITE", 16, 16, ""},
 };
 
 QString Where(const QString &Image, int X, int Y)
@@ -124,31 +123,28 @@ void TstPictures::picture_data()
 {
     QTest::addColumn<int>("Width");
     QTest::addColumn<int>("Height");
-    QTest::addColumn<int>("Images");
     QTest::addColumn<QString>("SameAs");
     for (const PictureRow &Row : Pictures)
-        QTest::newRow(Row.Name) << Row.Width << Row.Height << Row.Images << QString::fromLatin1(Row.SameAs);
+        QTest::newRow(Row.Name) << Row.Width << Row.Height << QString::fromLatin1(Row.SameAs);
 }
 
 void TstPictures::picture()
 {
     QFETCH(int, Width);
     QFETCH(int, Height);
-    QFETCH(int, Images);
     QFETCH(QString, SameAs);
     const QString Name = QString::fromLatin1(QTest::currentDataTag());
 
     const QImage Strip = Load(Name);
     QVERIFY2(!Strip.isNull(), qPrintable(Name + QStringLiteral(".xpm does not load")));
-    QCOMPARE(Strip.size(), QSize(Width * Images, Height));
+    // Exactly two images, the normal and the disabled one: the button uses no others.
+    QCOMPARE(Strip.size(), QSize(2 * Width, Height));
 
     for (int Y = 0; Y < Strip.height(); ++Y)
         for (int X = 0; X < Strip.width(); ++X)
             QVERIFY2(qAlpha(Strip.pixel(X, Y)) == 255 && Palette.contains(Strip.pixel(X, Y)),
                      qPrintable(Where(QStringLiteral("a colour outside the 16-colour palette in the"), X, Y)));
 
-    // The disabled state only ever needs the first two images.
-    QCOMPARE(Images, 2);
     const QImage Normal = Strip.copy(0, 0, Width, Height);
     const QImage Disabled = Strip.copy(Width, 0, Width, Height);
 

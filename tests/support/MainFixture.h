@@ -20,7 +20,8 @@
 #include <memory>
 
 // The main window on a temporary program directory, with the clock, the error box and the
-// question box replaced for as long as the fixture lives.
+// question box replaced for as long as the fixture lives. Helpers that can fail return whether
+// they succeeded, for the test to check (a QVERIFY in a helper would only leave the helper).
 //
 // Errors records each error box as "Title|Text", Questions each question as "Caption|Text". A
 // question is answered by the first of Answers still left (taken from the list), then by Answer.
@@ -34,15 +35,16 @@ public:
 
     QString DataPath() const { return Dir.path() + "/options.dat"; }
 
-    // Writes the data file with a time stamp long past, which DataRewritten looks for.
-    void WriteData(const QByteArray &Bytes)
+    // Writes the data file with a time stamp long past, which DataRewritten looks for. False when
+    // any step failed; check it with QVERIFY at the call.
+    [[nodiscard]] bool WriteData(const QByteArray &Bytes)
     {
         QFile F(DataPath());
-        QVERIFY(F.open(QIODevice::WriteOnly));
-        QCOMPARE(F.write(Bytes), Bytes.size());
+        if (!F.open(QIODevice::WriteOnly) || F.write(Bytes) != Bytes.size())
+            return false;
         F.close();
-        QVERIFY(F.open(QIODevice::ReadWrite));
-        QVERIFY(F.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+        return F.open(QIODevice::ReadWrite) &&
+               F.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime);
     }
 
     QByteArray ReadData() const { return ReadAllBytes(DataPath()); }
@@ -55,7 +57,8 @@ public:
         return Form.get();
     }
 
-    void ShowActive() { ::ShowActive(Form.get()); }
+    // Shows the main window and waits until it is active; false when it did not become active.
+    [[nodiscard]] bool ShowActive() { return ::ShowActive(Form.get()); }
 
     // The list's texts in column Column, top to bottom.
     QStringList Captions(int Column) const

@@ -4,10 +4,11 @@
 #include <QWidget>
 
 // Shows W and waits until it is the active window, as it is when the user works in it; key
-// presses and focus changes need that.
-inline void ShowActive(QWidget *W)
+// presses and focus changes need that. False when it did not become active in time: check it with
+// QVERIFY at the call, since a check in here would only leave this function.
+[[nodiscard]] inline bool ShowActive(QWidget *W)
 {
     W->show();
     W->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(W));
+    return QTest::qWaitForWindowActive(W);
 }

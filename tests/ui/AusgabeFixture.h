@@ -17,6 +17,9 @@
 
 #include <functional>
 
+// The attributes of a plain list line: black, 12 points.
+inline constexpr TLineAttrs Black12{0x000000, 0, 12};
+
 // Professors with subjects due and not due in the winter semester 2011 (the due ones are listed in
 // DueIn2011Ws, in list order). "Jörg Müller" is stored in Windows-1252, as the data file holds it.
 inline void FillWs2011(TModelFixture &Model)

@@ -1,5 +1,5 @@
-#include "platform/Application.h"
 #include "controls/ButtonsXP.h"
+#include "platform/Application.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
 #include "tests/support/WhenModal.h"
@@ -188,7 +188,7 @@ void TstAboutBox::keys()
 void TstAboutBox::panelAndPicture()
 {
     TAboutBox Box;
-    ShowActive(&Box);
+    QVERIFY(ShowActive(&Box));
     QCOMPARE(Box.windowTitle(), QStringLiteral("Info"));
     QCOMPARE(Box.size(), QSize(664, 453));
     QCOMPARE(Box.Panel1->size(), QSize(649, 385));

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr TLineAttrs Black18{0x000000, 0, 18};
-constexpr TLineAttrs Black12{0x000000, 0, 12};
 
 // The character format of the text of block Index.
 QTextCharFormat FormatOfBlock(const QTextEdit *Edit, int Index)
@@ -42,7 +41,7 @@ private slots:
     void layoutFollowsTheWindow()
     {
         QVERIFY(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
-        ShowActive(Form.get());
+        QVERIFY(ShowActive(Form.get()));
         for (const QSize Size : {QSize(1000, 700), QSize(500, 300)}) {
             Form->resize(Size);
             QTRY_COMPARE(Form->size(), Size);
@@ -96,7 +95,7 @@ private slots:
             }
             Text = Form->RichEdit1->toPlainText();
         }));
-        // "Speichern unter..." closes the round, after the described controls.
+        // "Speichern unter..." closes the round, after OK, "Drucken" and the view.
         QCOMPARE(Forward, (QList<QWidget *>{Form->BitBtn2, Form->RichEdit1, Form->SaveBtn, Form->BitBtn1}));
         QCOMPARE(Backward, (QList<QWidget *>{Form->BitBtn2, Form->BitBtn1, Form->SaveBtn, Form->RichEdit1}));
         QCOMPARE(Text, QStringLiteral("Liste\n"));

@@ -3,43 +3,19 @@
 #include "AusgabeFixture.h"
 #include "PrintServer.h"
 
-#include "platform/Application.h"
 #include "controls/ButtonsXP.h"
-#include "platform/MessageBoxes.h"
-#include "tests/support/HookGuards.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/cups/PrivateCups.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
-#include <memory>
-#include <optional>
-
-namespace {
-
-constexpr TLineAttrs Black12{0x000000, 0, 12};
-
-struct TBox
-{
-    QString Title, Text;
-};
-
-} // namespace
-
-class TestAusgabePrint : public QObject
+class TestAusgabePrint : public TPrintServerTest
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir Dir;
-    std::unique_ptr<TPrivateCups> Cups;
-    std::unique_ptr<TAusgabeForm> Form;
-    QList<TBox> Boxes;
-    std::optional<TErrorBoxGuard> ErrorBox;
-
     // Presses "Drucken" Times times while the window shows Lines (after Typing, when given) and
     // returns the jobs that came of it. Checks that the window stayed open with its content.
     QList<TPrivateCups::TJob> PrintWhileShown(const std::vector<TListLine> &Lines, int Times,
@@ -76,29 +52,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QString Error;
-        if (const QString Skip = StartPrintServer(Dir, Cups, Error); !Skip.isEmpty())
-            QSKIP(qPrintable(Skip));
-        QVERIFY2(Cups, qPrintable(Error));
-    }
-
-    void cleanupTestCase() { Cups.reset(); }
-
-    void init()
-    {
-        Form = std::make_unique<TAusgabeForm>();
-        Boxes.clear();
-        ErrorBox.emplace([this](const QString &Title, const QString &Text) { Boxes << TBox{Title, Text}; });
-    }
-
-    void cleanup()
-    {
-        ErrorBox.reset();
-        Form.reset();
-    }
-
     // Two presses, two jobs with the same content: the header and the due entries in order.
     void printTwice()
     {
@@ -218,7 +171,7 @@ private slots:
         const QByteArray OldTmp = qgetenv("TMPDIR");
         const auto Break = [&] {
             if (How == 0)
-                qputenv("TMPDIR", Dir.filePath(QStringLiteral("missing")).toLocal8Bit());
+                qputenv("TMPDIR", CupsDir.filePath(QStringLiteral("missing")).toLocal8Bit());
             else
                 QVERIFY(QProcess::execute(QStringLiteral("cupsreject"), {QStringLiteral("semtaro-null")}) == 0);
         };

@@ -3,9 +3,7 @@
 #include "AusgabeFixture.h"
 #include "PrintServer.h"
 
-#include "platform/Application.h"
 #include "controls/ButtonsXP.h"
-#include "platform/MessageBoxes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/cups/PrivateCups.h"
@@ -16,14 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-#include <optional>
-
 namespace {
 
 using TSaveFileNameGuard = THookGuard<TSaveFileNameHook, &SetSaveFileNameHook>;
-
-constexpr TLineAttrs Black12{0x000000, 0, 12};
 
 // What a file dialog was asked and what it answered.
 struct TAsked
@@ -39,17 +32,11 @@ QByteArray FileBytes(const QString &Path)
 
 } // namespace
 
-class TestAusgabeSave : public QObject
+class TestAusgabeSave : public TPrintServerTest
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir CupsDir;
-    std::unique_ptr<TPrivateCups> Cups;
-    std::unique_ptr<TAusgabeForm> Form;
-    QStringList Errors;
-    std::optional<TErrorBoxGuard> ErrorBox;
-
     // Shows List (with its entries as the main window hands them over) and presses "Speichern
     // unter...", the file dialog answering Answer; when Print is set, presses "Drucken" first.
     // Returns what the dialog was asked.
@@ -76,29 +63,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QString Error;
-        if (const QString Skip = StartPrintServer(CupsDir, Cups, Error); !Skip.isEmpty())
-            QSKIP(qPrintable(Skip));
-        QVERIFY2(Cups, qPrintable(Error));
-    }
-
-    void cleanupTestCase() { Cups.reset(); }
-
-    void init()
-    {
-        Form = std::make_unique<TAusgabeForm>();
-        Errors.clear();
-        ErrorBox.emplace([this](const QString &, const QString &Text) { Errors << Text; });
-    }
-
-    void cleanup()
-    {
-        ErrorBox.reset();
-        Form.reset();
-    }
-
     // The new button is made last and takes no role of OK; its place in the tab order is checked by
     // tst_ausgabe's tabChain.
     void buttonComesLastWithoutRole()
@@ -136,7 +100,7 @@ private slots:
         const QString Path = Dir.filePath(QStringLiteral("Liste.pdf"));
         const int Before = int(Cups->Jobs().size());
         SaveWhileShown(List, "WS 2011/2012", Path, true);
-        QCOMPARE(Errors, QStringList{});
+        QCOMPARE(BoxTexts(), QStringList{});
         QVERIFY(Cups->WaitForJobs(Before + 1));
         const QString Printed = PdfText(Cups->Jobs()[Before].Document);
         QVERIFY(!Printed.isEmpty());
@@ -182,7 +146,7 @@ private slots:
         QTemporaryDir Dir;
         const QString Path = Dir.filePath(QStringLiteral("Liste.CSV"));
         SaveWhileShown(List, "WS 2026/2027", Path);
-        QCOMPARE(Errors, QStringList{});
+        QCOMPARE(BoxTexts(), QStringList{});
         const QByteArray Bytes = FileBytes(Path);
         QVERIFY(Bytes.startsWith("\xEF\xBB\xBF"));
         QList<QByteArray> Rows = Bytes.mid(3).split('\n');
@@ -228,7 +192,7 @@ private slots:
         QCOMPARE(Asked.Proposed, QDir(Documents).filePath(Name));
         QVERIFY(Asked.Filter.contains(QLatin1String("*.pdf")));
         QVERIFY(Asked.Filter.contains(QLatin1String("*.csv")));
-        QCOMPARE(Errors, QStringList{});
+        QCOMPARE(BoxTexts(), QStringList{});
         QCOMPARE(QDir(Documents).entryList(QDir::Files), Before);
     }
 
@@ -252,9 +216,9 @@ private slots:
         Blocker.close();
         const QString Path = Dir.filePath(QStringLiteral("file.txt/") + Name);
         SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Path);
-        QCOMPARE(Errors.size(), 1);
-        QVERIFY2(Errors[0].startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(Path)),
-                 qPrintable(Errors[0]));
+        QCOMPARE(Boxes.size(), 1);
+        QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(Path)),
+                 qPrintable(Boxes[0].Text));
         QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("file.txt")});
         QCOMPARE(QFileInfo(Blocker.fileName()).size(), 0);

@@ -3,6 +3,7 @@
 #include "platform/ListView.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RxSpinEdit.h"
+#include "tests/support/CloseBy.h"
 #include "tests/support/EditDialogs.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
@@ -48,35 +49,6 @@ struct TDialogs : TEditDialogs
     // The subject dialog's fields as a row would take them.
     QStringList Fields() const { return Fach.RowCells(); }
 };
-
-// Ways to close the subject dialog; each must let the command take over what it shows.
-enum TCloseBy
-{
-    ByOkClick,
-    ByEnterInName,
-    ByEnterInSpinEdit,
-    ByTitleBar,
-};
-
-void CloseFachForm(TFachForm &Fach, TCloseBy How)
-{
-    switch (How) {
-    case ByOkClick:
-        Fach.OkBtn->click();
-        break;
-    case ByEnterInName:
-        Fach.Edit1->setFocus();
-        QTest::keyClick(Fach.Edit1, Qt::Key_Return);
-        break;
-    case ByEnterInSpinEdit:
-        Fach.InterVal->setFocus();
-        QTest::keyClick(Focused(), Qt::Key_Return);
-        break;
-    case ByTitleBar:
-        Fach.close();
-        break;
-    }
-}
 
 // Replaces the spin edit's text by typing, as the user does after selecting it all.
 void TypeInto(QWidget *Field, const QString &Text)
@@ -143,7 +115,7 @@ void TstProfForm::newSubjectAppendsWhatTheDialogShows()
     D.Fach.Edit2->setText("ALT");
     D.Fach.Quartal->setCurrentIndex(1);
     D.Fach.Jahr->SetValue(1999);
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
 
     QStringList Preset;
     bool NameFocused = false;
@@ -156,7 +128,7 @@ void TstProfForm::newSubjectAppendsWhatTheDialogShows()
         QTest::keyClick(D.Fach.Quartal, Qt::Key_Down);
         TypeInto(D.Fach.Jahr, "2033");
         TypeInto(D.Fach.InterVal, "5");
-        CloseFachForm(D.Fach, TCloseBy(CloseBy));
+        CloseDialog(D.Fach, TCloseBy(CloseBy));
     });
     D.Prof.NewBtn->click();
     QVERIFY(Act.Ran());
@@ -175,7 +147,7 @@ void TstProfForm::newSubjectKeepsLastIntervalOnly()
     TDialogs D;
     D.Prof.SetRows(ThreeRows);
     D.Prof.ListView1->SetItemIndex(1);
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
     // Editing "Physik" (interval 4) and closing with nothing changed...
     TWhenModal Edit(&D.Fach, [&] { D.Fach.OkBtn->click(); });
     D.Prof.EditBtn->click();
@@ -221,7 +193,7 @@ void TstProfForm::editSubjectFillsDialogFromRow()
     Rows.insert(1, Row);
     D.Prof.SetRows(Rows);
     D.Prof.ListView1->SetItemIndex(1);
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
 
     QStringList Opened;
     TWhenModal Act(&D.Fach, [&] {
@@ -269,7 +241,7 @@ void TstProfForm::editedRowIsTakenByItsPlaceAfterTheDialog()
     TDialogs D;
     D.Prof.SetRows(ThreeRows);
     D.Prof.ListView1->SetItemIndex(1);
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
 
     TWhenModal Act(&D.Fach, [&] {
         D.Prof.SetRows(ThreeRows.mid(0, RowsLeft));
@@ -297,7 +269,7 @@ void TstProfForm::editOrDoubleClickWithoutSelectionDoesNothing()
     QFETCH(bool, DoubleClick);
     TDialogs D;
     D.Prof.SetRows(ThreeRows);
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
     QCOMPARE(D.Prof.ListView1->ItemIndex(), -1);
     bool Shown = false;
     TWhenModal Act(&D.Fach, [&] {
@@ -460,7 +432,7 @@ void TstProfForm::outOfRangeNumberConfirmedWithEnterIsCorrected()
     QFETCH(QString, Stored);
     TDialogs D;
     platform::TRxSpinEdit *Field = Year ? D.Fach.Jahr : D.Fach.InterVal;
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
     TWhenModal Act(&D.Fach, [&] {
         TypeInto(Field, Typed);
         QTest::keyClick(Focused(), Qt::Key_Return);
@@ -556,7 +528,7 @@ void TstProfForm::moveKeysAlwaysSelect()
     QFETCH(int, Selected);
     TDialogs D;
     D.Prof.SetRows(ThreeRows);
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
     D.Prof.OkBtn->setFocus();
     QTest::keyClick(D.Prof.OkBtn, Qt::Key_Tab);
     QCOMPARE(Focused(), D.Prof.ListView1);
@@ -572,7 +544,7 @@ void TstProfForm::captionEditedInPlaceIsTakenOver()
 {
     TDialogs D;
     D.Prof.SetRows(ThreeRows);
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
     D.Prof.ListView1->setFocus();
     D.Prof.ListView1->SetItemIndex(1);
     QTest::keyClick(D.Prof.ListView1, Qt::Key_F2);
@@ -596,7 +568,7 @@ void TstProfForm::captionEditedInPlaceIsTakenOver()
 void TstProfForm::textThatWindows1252CannotHoldIsRefused()
 {
     TDialogs D;
-    ShowActive(&D.Prof);
+    QVERIFY(ShowActive(&D.Prof));
     TWhenModal Act(&D.Fach, [&] {
         TypeText(D.Fach.Edit1, QStringLiteral("Ab\u0142c"));
         TypeText(D.Fach.Edit2, QStringLiteral("\u20ac\u4e2d"));
@@ -618,7 +590,7 @@ QTEST_MAIN(TstProfForm)
 void TstProfForm::nextDueLineFollowsTheFields()
 {
     TDialogs D;
-    ShowActive(&D.Fach);
+    QVERIFY(ShowActive(&D.Fach));
     const QString Prefix = QStringLiteral("Nächste Evaluationen: ");
     D.Fach.ReadRow({"Mathematik", "MA", "WS", "2030", "3"});
     QCOMPARE(D.Fach.NextDueLabel->text(), Prefix + "SS 2032, WS 2033/2034, SS 2035");

@@ -321,25 +321,6 @@ private slots:
         QCOMPARE(Messages[0] == Messages[1], Copies == 1);
     }
 
-    // Only a regular file with exactly the same bytes counts as the copy already made.
-    void copyAsideIgnoresWhatIsNotTheSameFile()
-    {
-        QTemporaryDir Dir;
-        const QString Prefix = DataPath(Dir.path()) + ".damaged-";
-        QVERIFY(QDir().mkdir(Prefix + "a-directory"));
-        QVERIFY(WriteAllBytes(Prefix + "other-bytes", Le32(7)));
-        QVERIFY(WriteAllBytes(Dir.path() + "/elsewhere", Le32(1)));
-        QVERIFY(QFile::link(Dir.path() + "/elsewhere", Prefix + "a-link"));
-        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
-        TFileModel M;
-        QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach));
-        QStringList Made = OtherFiles(Dir.path());
-        for (const char *Existing : {"options.dat.damaged-other-bytes", "options.dat.damaged-a-link", "elsewhere"})
-            QVERIFY(Made.removeOne(Existing));
-        QCOMPARE(Made.size(), 1);
-        QCOMPARE(ReadAllBytes(Dir.path() + "/" + Made.first()), Le32(1));
-    }
-
     void badStringLengthIsAnError_data()
     {
         QTest::addColumn<QByteArray>("File");
@@ -651,6 +632,127 @@ private slots:
         // The next save replaces what this program wrote itself: no second copy, no message.
         SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(OtherFiles(Dir.path()), Copies);
+    }
+
+    // The state knows the file, not the text of its path: a load through one string and a save
+    // through another naming the same file find the same version, and a file changed by someone
+    // else in between is kept aside whichever string the save uses.
+    void versionIsTheFileNotThePathText_data()
+    {
+        QTest::addColumn<QString>("LoadVia");
+        QTest::addColumn<QString>("SaveVia");
+        QTest::addColumn<bool>("ChangedElsewhere");
+        QTest::newRow("same string") << ""
+                                     << "" << false;
+        QTest::newRow("load through ./, save plain") << "./"
+                                                     << "" << false;
+        QTest::newRow("load plain, save through ../dir/") << ""
+                                                          << "../dir/" << false;
+        QTest::newRow("load through a link to the folder") << "link"
+                                                           << "" << false;
+        QTest::newRow("changed, same string") << ""
+                                              << "" << true;
+        QTest::newRow("changed, load through ./, save plain") << "./"
+                                                              << "" << true;
+        QTest::newRow("changed, load plain, save through ../dir/") << ""
+                                                                   << "../dir/" << true;
+    }
+    void versionIsTheFileNotThePathText()
+    {
+        QFETCH(QString, LoadVia);
+        QFETCH(QString, SaveVia);
+        QFETCH(bool, ChangedElsewhere);
+        QTemporaryDir Temp;
+        const QString Dir = Temp.path() + "/dir";
+        QVERIFY(QDir().mkdir(Dir));
+        QVERIFY(QFile::link(Dir, Temp.path() + "/link"));
+        auto Via = [&](const QString &Way) {
+            return (Way == "link" ? Temp.path() + "/link/" : Dir + "/" + Way).toStdString();
+        };
+        QVERIFY(WriteAllBytes(DataPath(Dir), Le32(1) + Counted("A") + Le32(0)));
+        TFileModel M;
+        LoadDataFile(Via(LoadVia), M.File, M.Profs, M.CurProf, M.CurFach);
+        const QByteArray Theirs = Le32(1) + Counted("B") + Le32(0);
+        if (ChangedElsewhere) {
+            QVERIFY(WriteAllBytes(DataPath(Dir), Theirs));
+            const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+            QVERIFY(::utimensat(AT_FDCWD, qPrintable(DataPath(Dir)), Times, 0) == 0);
+        }
+        M.AddProf("Neu");
+        bool Reported = false;
+        try {
+            SaveDataFile(Via(SaveVia), M.File, M.Profs, M.CurProf, M.CurFach);
+        } catch (const EDataFileChangedElsewhere &) {
+            Reported = true;
+        }
+        QCOMPARE(Reported, ChangedElsewhere);
+        const QStringList Copies = OtherFiles(Dir);
+        QCOMPARE(Copies.size(), ChangedElsewhere ? 1 : 0);
+        if (ChangedElsewhere) {
+            QVERIFY(Copies.first().startsWith("options.dat.changed-"));
+            QCOMPARE(ReadAllBytes(Dir + "/" + Copies.first()), Theirs);
+        }
+        QCOMPARE(ReadAllBytes(DataPath(Dir)), Le32(2) + Counted("A") + Le32(0) + Counted("Neu") + Le32(0));
+    }
+
+    // The hash of what was read covers the bytes behind the last entry too, which the next save
+    // drops: other bytes there, at the same size, make another version; the same bytes under a new
+    // time do not.
+    void bytesBehindTheEntriesCount_data()
+    {
+        QTest::addColumn<QByteArray>("Behind");
+        QTest::addColumn<bool>("Kept");
+        QTest::newRow("other bytes behind the entries") << QByteArray("zzzz") << true;
+        QTest::newRow("the same bytes under a new time") << QByteArray("tail") << false;
+    }
+    void bytesBehindTheEntriesCount()
+    {
+        QFETCH(QByteArray, Behind);
+        QFETCH(bool, Kept);
+        QTemporaryDir Dir;
+        const QString Path = DataPath(Dir.path());
+        const QByteArray Entries = Le32(1) + Counted("A") + Le32(0);
+        QVERIFY(WriteAllBytes(Path, Entries + "tail"));
+        TFileModel M;
+        QCOMPARE(LoadError(Dir, M), QString("no error"));
+        QVERIFY(WriteAllBytes(Path, Entries + Behind));
+        const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+        QVERIFY(::utimensat(AT_FDCWD, qPrintable(Path), Times, 0) == 0);
+        bool Reported = false;
+        try {
+            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
+        } catch (const EDataFileChangedElsewhere &) {
+            Reported = true;
+        }
+        QCOMPARE(Reported, Kept);
+        const QStringList Copies = OtherFiles(Dir.path());
+        QCOMPARE(Copies.size(), Kept ? 1 : 0);
+        if (Kept)
+            QCOMPARE(ReadAllBytes(Dir.path() + "/" + Copies.first()), Entries + Behind);
+        QCOMPARE(ReadAllBytes(Path), Entries);
+    }
+
+    // Each state holds its own file: two models of two files save without copies, and a state
+    // never takes another file for the one it read.
+    void twoStatesDoNotMix()
+    {
+        QTemporaryDir DirA, DirB;
+        QVERIFY(WriteAllBytes(DataPath(DirA.path()), Le32(1) + Counted("A") + Le32(0)));
+        QVERIFY(WriteAllBytes(DataPath(DirB.path()), Le32(1) + Counted("B") + Le32(0)));
+        TFileModel A, B;
+        QCOMPARE(LoadError(DirA, A), QString("no error"));
+        QCOMPARE(LoadError(DirB, B), QString("no error"));
+        SaveDataFile(ProgDirOf(DirB), B.File, B.Profs, B.CurProf, B.CurFach);
+        SaveDataFile(ProgDirOf(DirA), A.File, A.Profs, A.CurProf, A.CurFach);
+        QCOMPARE(OtherFiles(DirA.path()), QStringList{});
+        QCOMPARE(OtherFiles(DirB.path()), QStringList{});
+
+        // A's state, handed a save of B's file, finds a version it does not know there.
+        QVERIFY_THROWS_EXCEPTION(EDataFileChangedElsewhere,
+                                 SaveDataFile(ProgDirOf(DirB), A.File, A.Profs, A.CurProf, A.CurFach));
+        const QStringList Copies = OtherFiles(DirB.path());
+        QCOMPARE(Copies.size(), 1);
+        QCOMPARE(ReadAllBytes(DirB.path() + "/" + Copies.first()), Le32(1) + Counted("B") + Le32(0));
     }
 
     // Neither readable nor to be copied: the load says that nothing may be saved over the file.

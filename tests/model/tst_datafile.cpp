@@ -57,6 +57,24 @@ QString LoadError(const QTemporaryDir &Dir, TFileModel &M)
     return "no error";
 }
 
+// Saves M into ProgDir; whether the save found another version there and kept it aside.
+bool SaveFindsOtherVersion(const std::string &ProgDir, TFileModel &M)
+{
+    try {
+        SaveDataFile(ProgDir, M.File, M.Profs, M.CurProf, M.CurFach);
+    } catch (const EDataFileChangedElsewhere &) {
+        return true;
+    }
+    return false;
+}
+
+// Gives the file a time of its own, so that a rewrite within the clock's tick still has another.
+bool SetOtherTime(const QString &Path)
+{
+    const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+    return ::utimensat(AT_FDCWD, qPrintable(Path), Times, 0) == 0;
+}
+
 QByteArray ExampleFile()
 {
     return QByteArray::fromHex("01000000"
@@ -639,23 +657,23 @@ private slots:
     // else in between is kept aside whichever string the save uses.
     void versionIsTheFileNotThePathText_data()
     {
-        QTest::addColumn<QString>("LoadVia");
+        QTest::addColumn<QString>("LoadVia"); // the folder as the load names it, in the test's folder
         QTest::addColumn<QString>("SaveVia");
         QTest::addColumn<bool>("ChangedElsewhere");
-        QTest::newRow("same string") << ""
-                                     << "" << false;
-        QTest::newRow("load through ./, save plain") << "./"
-                                                     << "" << false;
-        QTest::newRow("load plain, save through ../dir/") << ""
-                                                          << "../dir/" << false;
-        QTest::newRow("load through a link to the folder") << "link"
-                                                           << "" << false;
-        QTest::newRow("changed, same string") << ""
-                                              << "" << true;
-        QTest::newRow("changed, load through ./, save plain") << "./"
-                                                              << "" << true;
-        QTest::newRow("changed, load plain, save through ../dir/") << ""
-                                                                   << "../dir/" << true;
+        QTest::newRow("same string") << "dir/"
+                                     << "dir/" << false;
+        QTest::newRow("load through ./, save plain") << "dir/./"
+                                                     << "dir/" << false;
+        QTest::newRow("load plain, save through ../dir/") << "dir/"
+                                                          << "dir/../dir/" << false;
+        QTest::newRow("load through a link to the folder") << "link/"
+                                                           << "dir/" << false;
+        QTest::newRow("changed, same string") << "dir/"
+                                              << "dir/" << true;
+        QTest::newRow("changed, load through ./, save plain") << "dir/./"
+                                                              << "dir/" << true;
+        QTest::newRow("changed, load plain, save through ../dir/") << "dir/"
+                                                                   << "dir/../dir/" << true;
     }
     void versionIsTheFileNotThePathText()
     {
@@ -666,26 +684,14 @@ private slots:
         const QString Dir = Temp.path() + "/dir";
         QVERIFY(QDir().mkdir(Dir));
         QVERIFY(QFile::link(Dir, Temp.path() + "/link"));
-        auto Via = [&](const QString &Way) {
-            return (Way == "link" ? Temp.path() + "/link/" : Dir + "/" + Way).toStdString();
-        };
         QVERIFY(WriteAllBytes(DataPath(Dir), Le32(1) + Counted("A") + Le32(0)));
         TFileModel M;
-        LoadDataFile(Via(LoadVia), M.File, M.Profs, M.CurProf, M.CurFach);
+        LoadDataFile((Temp.path() + "/" + LoadVia).toStdString(), M.File, M.Profs, M.CurProf, M.CurFach);
         const QByteArray Theirs = Le32(1) + Counted("B") + Le32(0);
-        if (ChangedElsewhere) {
-            QVERIFY(WriteAllBytes(DataPath(Dir), Theirs));
-            const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
-            QVERIFY(::utimensat(AT_FDCWD, qPrintable(DataPath(Dir)), Times, 0) == 0);
-        }
+        if (ChangedElsewhere)
+            QVERIFY(WriteAllBytes(DataPath(Dir), Theirs) && SetOtherTime(DataPath(Dir)));
         M.AddProf("Neu");
-        bool Reported = false;
-        try {
-            SaveDataFile(Via(SaveVia), M.File, M.Profs, M.CurProf, M.CurFach);
-        } catch (const EDataFileChangedElsewhere &) {
-            Reported = true;
-        }
-        QCOMPARE(Reported, ChangedElsewhere);
+        QCOMPARE(SaveFindsOtherVersion((Temp.path() + "/" + SaveVia).toStdString(), M), ChangedElsewhere);
         const QStringList Copies = OtherFiles(Dir);
         QCOMPARE(Copies.size(), ChangedElsewhere ? 1 : 0);
         if (ChangedElsewhere) {
@@ -715,16 +721,8 @@ private slots:
         QVERIFY(WriteAllBytes(Path, Entries + "tail"));
         TFileModel M;
         QCOMPARE(LoadError(Dir, M), QString("no error"));
-        QVERIFY(WriteAllBytes(Path, Entries + Behind));
-        const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
-        QVERIFY(::utimensat(AT_FDCWD, qPrintable(Path), Times, 0) == 0);
-        bool Reported = false;
-        try {
-            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
-        } catch (const EDataFileChangedElsewhere &) {
-            Reported = true;
-        }
-        QCOMPARE(Reported, Kept);
+        QVERIFY(WriteAllBytes(Path, Entries + Behind) && SetOtherTime(Path));
+        QCOMPARE(SaveFindsOtherVersion(ProgDirOf(Dir), M), Kept);
         const QStringList Copies = OtherFiles(Dir.path());
         QCOMPARE(Copies.size(), Kept ? 1 : 0);
         if (Kept)

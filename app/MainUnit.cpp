@@ -278,7 +278,7 @@ void TMainForm::FormDestroy()
 void TMainForm::OpenAll()
 {
     try {
-        LoadDataFile(ProgDir, *Profs, CurProf, CurFach);
+        LoadDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
     } catch (const EDataFileNotPreserved &) {
         DataFileNotPreserved = true;
         ListProfs();
@@ -297,7 +297,7 @@ void TMainForm::SaveAll()
             throw EInOutError("Änderungen werden nicht gespeichert: \"" + DataFilePath(ProgDir) +
                               "\" konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt "
                               "werden. Verschieben Sie die Datei und starten Sie das Programm neu");
-        SaveDataFile(ProgDir, *Profs, CurProf, CurFach);
+        SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
     } catch (const EDataFileChangedElsewhere &) {
         // Saved; the message only says where the other version went.
         SetUnsaved(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DataFileState.h"
 #include "model/DynaArray.h"
 #include "model/ProfRec.h"
 #include "platform/Form.h"
@@ -63,6 +64,8 @@ public:
     // The data file's folder, ending in "/": the executable's own, or the user's data folder when
     // the program is installed (app/DataPlace.h).
     std::string ProgDir;
+    // What was last read or written of the data file, for the loads and saves of this model only.
+    TDataFileState DataFile;
 
     void FormCreate();
     void FormDestroy();

@@ -4,7 +4,7 @@
 #include "model/DataFile.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
-#include "system/ByteFile.h"
+#include "system/Leftovers.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachFUnit.h"
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
     }
     // Whoever left a replacement file behind is gone once the lock is ours.
     if (Lock.State() == TDataFileLock::Held)
-        platform::RemoveLeftoverReplacements(DataFilePath(Folder));
+        sys::RemoveLeftoverReplacements(DataFilePath(Folder));
 
     int Result = 0;
     {

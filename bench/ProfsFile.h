@@ -14,6 +14,7 @@ inline void WriteProfsFile(const std::string &Dir, int Count, int Subjects = 10)
     TProfRec *CurProf = nullptr;
     TFachRec *CurFach = nullptr;
     TDynaArray Profs(&CurProf);
+    TDataFileState State;
     std::vector<TFachValues> Faecher;
     for (int F = 0; F < Subjects; ++F) {
         const std::string Number = std::to_string(F);
@@ -22,6 +23,6 @@ inline void WriteProfsFile(const std::string &Dir, int Count, int Subjects = 10)
     }
     for (int P = 0; P < Count; ++P)
         AddProf(Profs, CurProf, CurFach, std::string("Prof. Dr. ").append(std::to_string(P)), Faecher);
-    SaveDataFile(Dir, Profs, CurProf, CurFach);
+    SaveDataFile(Dir, State, Profs, CurProf, CurFach);
     ReleaseProfs(Profs, CurProf, CurFach);
 }

@@ -23,7 +23,11 @@
 
 namespace {
 
-using TModel = TModelHolder;
+// A model with the state of its data file, as the main window holds them.
+struct TModel : TModelHolder
+{
+    TDataFileState File;
+};
 
 void Fill(TModel &M)
 {
@@ -108,13 +112,13 @@ int Run(const std::string &Dir, int Runs)
 
     TModel Source;
     Fill(Source);
-    SaveDataFile(Dir, Source.Profs, Source.CurProf, Source.CurFach);
+    SaveDataFile(Dir, Source.File, Source.Profs, Source.CurProf, Source.CurFach);
     const std::string Bytes = EncodeProfs(Source.Profs, Source.CurProf, Source.CurFach);
 
     std::vector<double> Save, Write, SyncedWrite, Load, Read, Allocate;
     for (int Run = 0; Run < Runs; ++Run) {
         auto T = std::chrono::steady_clock::now();
-        SaveDataFile(Dir, Source.Profs, Source.CurProf, Source.CurFach);
+        SaveDataFile(Dir, Source.File, Source.Profs, Source.CurProf, Source.CurFach);
         Save.push_back(Seconds(T));
 
         T = std::chrono::steady_clock::now();
@@ -128,7 +132,7 @@ int Run(const std::string &Dir, int Runs)
         {
             TModel Loaded;
             T = std::chrono::steady_clock::now();
-            LoadDataFile(Dir, Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
+            LoadDataFile(Dir, Loaded.File, Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
             Load.push_back(Seconds(T));
             if (Loaded.Profs.Count() != 10000)
                 Fail("the load lost professors");

@@ -42,7 +42,8 @@ double Median(std::vector<double> V)
 void Load(const TShape &Shape)
 {
     TModelHolder M;
-    LoadDataFile(Shape.Dir, M.Profs, M.CurProf, M.CurFach);
+    TDataFileState State;
+    LoadDataFile(Shape.Dir, State, M.Profs, M.CurProf, M.CurFach);
     if (M.Profs.Count() != Shape.Profs)
         Fail(std::string("the load of ") + Shape.Name + " lost professors");
 }

@@ -1,7 +1,14 @@
 #include "model/DataFile.h"
 
+#include "model/DataFileState.h"
 #include "model/Errors.h"
-#include "system/ByteFile.h"
+#include "system/ByteHash.h"
+#include "system/FileError.h"
+#include "system/FileReader.h"
+#include "system/GlobalMemory.h"
+#include "system/IdenticalCopy.h"
+#include "system/NewFile.h"
+#include "system/ReplacementFile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +17,6 @@
 #include <ctime>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -36,7 +42,7 @@ class TDataReader
 {
 public:
     explicit TDataReader(std::string_view Bytes) : Bytes(Bytes) {}
-    explicit TDataReader(platform::TFileReader &File) : File(&File) {}
+    explicit TDataReader(sys::TFileReader &File) : File(&File) {}
 
     std::uint64_t Left() const { return File ? File->Left() : Bytes.size() - Pos; }
     // Throws EInOutError "Read beyond end of file" when fewer than 4 bytes are left.
@@ -74,7 +80,7 @@ public:
     bool FromMemory() const { return !File; }
 
 private:
-    platform::TFileReader *File = nullptr;
+    sys::TFileReader *File = nullptr;
     std::string_view Bytes;
     std::size_t Pos = 0;
 };
@@ -157,14 +163,14 @@ struct TStringBuffer
 void ReadCountedString(TDataReader &F, TStringBuffer &Buf)
 {
     const std::uint32_t Length = ReadStringLength(F);
-    if (F.FromMemory() || Length <= platform::TFileReader::BufferSize) {
+    if (F.FromMemory() || Length <= sys::TFileReader::BufferSize) {
         AllocPChar(Buf.P, F.ReadBytes(Length));
         return;
     }
-    std::basic_string<char, std::char_traits<char>, platform::TGlobalAllocator<char>> Scratch;
+    std::basic_string<char, std::char_traits<char>, sys::TGlobalAllocator<char>> Scratch;
     Scratch.reserve(Length);
     for (std::uint32_t Done = 0; Done < Length;) {
-        const std::size_t Piece = std::min<std::size_t>(Length - Done, platform::TFileReader::BufferSize);
+        const std::size_t Piece = std::min<std::size_t>(Length - Done, sys::TFileReader::BufferSize);
         Scratch.append(F.ReadBytes(Piece));
         Done += static_cast<std::uint32_t>(Piece);
     }
@@ -337,15 +343,14 @@ std::string CauseOf(const std::exception &E)
 // before any save can replace the file. A copy already made of the same bytes, at an earlier start,
 // is kept as it is and named again, so that the same damaged file does not fill the directory.
 // The bytes are copied from the open file File, which need not fit in memory.
-[[noreturn]] void ThrowKeptAside(const std::string &Path, const platform::TFileReader &File, const std::string &Cause)
+[[noreturn]] void ThrowKeptAside(const std::string &Path, const sys::TFileReader &File, const std::string &Cause)
 {
     const std::string Prefix = Path + ".damaged-";
     std::string Copy;
     try {
-        Copy = platform::FindFileHolding(Prefix, File.Fd(), File.Size());
+        Copy = sys::FindFileHolding(Prefix, File.Fd(), File.Size());
         if (Copy.empty())
-            Copy = platform::CopyToNewFile(Prefix + Timestamp(), File.Fd(), File.Size(),
-                                           platform::PermissionsOf(Path, 0600));
+            Copy = sys::CopyToNewFile(Prefix + Timestamp(), File.Fd(), File.Size(), sys::PermissionsOf(Path, 0600));
     } catch (const std::exception &E) {
         throw EDataFileNotPreserved(Cause + ". Die Datendatei konnte nicht beiseitegelegt werden (" + CauseOf(E) +
                                     "), darum werden Änderungen nicht darüber gespeichert");
@@ -360,54 +365,38 @@ std::string CauseOf(const std::exception &E)
                                 ". Änderungen werden nicht darüber gespeichert");
 }
 
-// What this program last read or wrote of a data file, by the file's path.
-struct TKnownFile
-{
-    bool Exists = false;
-    platform::TFileIdentity Identity;
-    bool HashKnown = false;
-    std::uint64_t Hash = 0;
-};
-
-std::map<std::string, TKnownFile> &KnownFiles()
-{
-    static std::map<std::string, TKnownFile> Files;
-    return Files;
-}
-
-// A file this large is not read again just to tell, at a save, a file merely touched from one rewritten.
+// A file this large is not read to its end just to tell, at a save, a file merely touched from one
+// rewritten: a load reads it only as far as its entries go.
 constexpr std::uint64_t HashedSizeLimit = 16u << 20;
 
-void RememberRead(const std::string &Path, const platform::TFileReader &File)
+// Adds to State the hash of all the bytes of the file the load read, which takes reading only what
+// the load left unread. A read that fails leaves the hash unknown: the file then counts as the same
+// version only under the same identity.
+void RememberBytes(TDataFileState &State, sys::TFileReader &File)
 {
-    TKnownFile &Known = KnownFiles()[Path];
-    Known.Exists = true;
-    Known.Identity = platform::IdentityOf(File.Fd());
-    Known.HashKnown = File.Size() <= HashedSizeLimit;
-    Known.Hash = Known.HashKnown ? platform::HashOf(File.Fd(), File.Size()) : 0;
+    if (File.Size() > HashedSizeLimit)
+        return;
+    try {
+        State.RememberHash(File.HashToEnd());
+    } catch (const sys::EFileError &) {
+    }
 }
 
-// Copies the file at Path aside when it is not what this program last read or wrote there, so that
-// the save about to replace it loses nothing; returns the copy's name, or an empty string. The same
-// bytes under a new time or a new inode are the same version. Throws EFileError when the file cannot
-// be read or copied: the save must then not go on.
-std::string KeepOtherVersion(const std::string &Path)
+// Copies the file at Path aside when it is not the version State remembers, so that the save about
+// to replace it loses nothing; returns the copy's name, or an empty string. The same bytes under a
+// new time or a new inode are the same version. Throws EFileError when the file cannot be read or
+// copied: the save must then not go on.
+std::string KeepOtherVersion(const std::string &Path, const TDataFileState &State)
 {
-    const auto It = KnownFiles().find(Path);
-    platform::TFileIdentity Now;
-    if (It == KnownFiles().end() || !platform::IdentityOf(Path, Now))
+    sys::TFileIdentity Now;
+    if (!sys::IdentityOf(Path, Now) || !State.MayBeOther(Now))
         return {};
-    const TKnownFile &Known = It->second;
-    if (Known.Exists && Now == Known.Identity)
-        return {};
-    platform::TFileReader File;
+    sys::TFileReader File;
     if (!File.Open(Path))
         return {};
-    if (Known.Exists && Known.HashKnown && File.Size() == Known.Identity.Size &&
-        platform::HashOf(File.Fd(), File.Size()) == Known.Hash)
+    if (const auto Hash = State.HashOfVersion(File.Size()); Hash && sys::HashOf(File.Fd(), File.Size()) == *Hash)
         return {};
-    return platform::CopyToNewFile(Path + ".changed-" + Timestamp(), File.Fd(), File.Size(),
-                                   platform::PermissionsOf(Path, 0600));
+    return sys::CopyToNewFile(Path + ".changed-" + Timestamp(), File.Fd(), File.Size(), sys::PermissionsOf(Path, 0600));
 }
 
 // Writes the professors of Profs as the data file holds them; the caller flushes F.
@@ -452,39 +441,42 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
     return Bytes;
 }
 
-void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
+void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
-    platform::TFileReader File;
+    sys::TFileReader File;
     // A file that is not a regular one, or that cannot be opened, is as unread as one the system
     // refuses to give: nothing of it can be copied aside, so it must not be saved over either.
     try {
         if (!File.Open(Path)) {
-            KnownFiles()[Path] = TKnownFile{};
+            State.RememberMissing();
             return;
         }
-        RememberRead(Path, File);
+        State.Remember(sys::IdentityOf(File.Fd()));
     } catch (const std::exception &E) {
         ThrowNotRead(Path, CauseOf(E));
     }
     try {
         TDataReader F(File);
         ReadProfs(F, Profs, CurFach);
-    } catch (const platform::EFileError &E) {
+        RememberBytes(State, File);
+    } catch (const sys::EFileError &E) {
         ThrowNotRead(Path, E.what());
     } catch (const std::exception &E) {
+        RememberBytes(State, File);
         ThrowKeptAside(Path, File, CauseOf(E));
     }
 }
 
-void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
+void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                  TFachRec *&CurFach)
 {
     const std::string Path = DataFilePath(ProgDir);
     std::string Other;
     try {
-        Other = KeepOtherVersion(Path);
-        platform::TReplacementFile File(Path);
-        platform::TByteHash Hash;
+        Other = KeepOtherVersion(Path, State);
+        sys::TReplacementFile File(Path);
+        sys::TByteHash Hash;
         TDataWriter F([&File, &Hash](std::string_view Piece) {
             Hash.Add(Piece);
             File.Write(Piece);
@@ -492,8 +484,9 @@ void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurP
         WriteProfs(F, Profs, CurProf, CurFach);
         F.Flush();
         File.Commit();
-        KnownFiles()[Path] = TKnownFile{true, File.Committed(), true, Hash.Get()};
-    } catch (const platform::EFileError &E) {
+        State.Remember(File.Committed());
+        State.RememberHash(Hash.Get());
+    } catch (const sys::EFileError &E) {
         throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + E.what());
     }
     if (!Other.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DataFileState.h"
 #include "model/ProfRec.h"
 
 #include <string>
@@ -18,15 +19,19 @@ std::string DataFilePath(const std::string &ProgDir);
 // and where the copy is: a new copy, or one made before that holds the same bytes. When the file
 // cannot be read at all (also for want of memory), or the copy cannot be made, it throws
 // EDataFileNotPreserved: the caller must then not save over the file.
-void LoadDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+// State learns which file was read (or that there was none) and a hash of all its bytes.
+void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                  TFachRec *&CurFach);
 
 // Rewrites ProgDir's data file from Profs. Either the whole new contents reach the disk or the file
 // stays as it was; any failure throws EInOutError naming the file and the cause. When the file on
-// the disk is no longer the one this program last read or wrote (another file was put in its place,
-// or it was rewritten), that version is first copied aside under a new name; after the save
-// EDataFileChangedElsewhere names the copy.
+// the disk is no longer the version State holds, the one last read or written through it (another
+// file was put in its place, or it was rewritten), that version is first copied aside under a new
+// name; after the save EDataFileChangedElsewhere names the copy. A State that was told of no load
+// or save takes any file there for its own. State then holds the file just written.
 // Leaves CurProf on the last professor and CurFach on the last subject walked.
-void SaveDataFile(const std::string &ProgDir, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                  TFachRec *&CurFach);
 
 // The bytes SaveDataFile would write.
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);

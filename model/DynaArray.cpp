@@ -13,7 +13,7 @@ namespace {
 
 void ReportAllocationFailure(std::uint64_t Bytes)
 {
-    platform::ShowSystemError("Error while trying to allocate " + std::to_string(Bytes) +
+    sys::ShowSystemError("Error while trying to allocate " + std::to_string(Bytes) +
                               " bytes of RAM. Not enough memory.");
 }
 
@@ -22,7 +22,7 @@ void *AllocateBlock(std::uint64_t Bytes)
 {
     if (Bytes > std::numeric_limits<std::uint32_t>::max())
         return nullptr;
-    return platform::GlobalAllocZero(static_cast<std::size_t>(Bytes));
+    return sys::GlobalAllocZero(static_cast<std::size_t>(Bytes));
 }
 
 } // namespace
@@ -34,7 +34,7 @@ TDynaArray::TDynaArray(std::uint32_t RecSize, void *Cursor, TPublishFn PublishFn
 
 TDynaArray::~TDynaArray()
 {
-    platform::GlobalFreeBlock(FData);
+    sys::GlobalFreeBlock(FData);
 }
 
 std::uint64_t TDynaArray::BlockSizeFor(std::uint32_t Records) const
@@ -78,7 +78,7 @@ bool TDynaArray::Grow()
     // After a failed Shrink the old block can be larger than the new one.
     if (FData)
         std::memcpy(NewData, FData, std::min<std::uint64_t>(FAllocSize, NewSize));
-    platform::GlobalFreeBlock(FData);
+    sys::GlobalFreeBlock(FData);
     FData = NewData;
     FAllocSize = static_cast<std::uint32_t>(NewSize);
     return true;
@@ -90,7 +90,7 @@ void TDynaArray::Shrink()
 {
     FReserved = 0;
     if (FCount == 0) {
-        platform::GlobalFreeBlock(FData);
+        sys::GlobalFreeBlock(FData);
         FData = nullptr;
         FAllocSize = 0;
         return;
@@ -104,7 +104,7 @@ void TDynaArray::Shrink()
         return;
     }
     std::memcpy(NewData, FData, std::min<std::uint64_t>(FAllocSize, NewSize));
-    platform::GlobalFreeBlock(FData);
+    sys::GlobalFreeBlock(FData);
     FData = NewData;
     FAllocSize = static_cast<std::uint32_t>(NewSize);
 }
@@ -119,7 +119,7 @@ bool TDynaArray::Reserve(std::uint32_t Records)
         ReportAllocationFailure(NewSize);
         return false;
     }
-    platform::GlobalFreeBlock(FData);
+    sys::GlobalFreeBlock(FData);
     FData = NewData;
     FAllocSize = static_cast<std::uint32_t>(NewSize);
     FReserved = Records;
@@ -151,7 +151,7 @@ void TDynaArray::Clear()
 {
     FReserved = 0;
     FCount = 0;
-    platform::GlobalFreeBlock(FData);
+    sys::GlobalFreeBlock(FData);
     FData = nullptr;
     FCurrent = nullptr;
     FIndex = -1;

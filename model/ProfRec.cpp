@@ -10,7 +10,7 @@ void AllocPChar(char *&P, std::string_view S)
 {
     const std::string_view Text = S.substr(0, S.find('\0'));
     // Zero-filled, so the terminating zero is already there.
-    auto *Buffer = static_cast<char *>(platform::GlobalAllocZero(Text.size() + 1));
+    auto *Buffer = static_cast<char *>(sys::GlobalAllocZero(Text.size() + 1));
     if (!Buffer)
         throw EOutOfMemory();
     if (!Text.empty())
@@ -20,7 +20,7 @@ void AllocPChar(char *&P, std::string_view S)
 
 void StrDispose(char *&P)
 {
-    platform::GlobalFreeBlock(P);
+    sys::GlobalFreeBlock(P);
     P = nullptr;
 }
 

@@ -186,7 +186,7 @@ void ShowSystemMessageBox(const std::string &Text)
 
 void InstallSystemMessageBox()
 {
-    SetSystemMessageSink(&ShowSystemMessageBox);
+    sys::SetSystemMessageSink(&ShowSystemMessageBox);
 }
 
 } // namespace platform

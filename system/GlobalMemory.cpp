@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace platform {
+namespace sys {
 
 namespace {
 
@@ -44,4 +44,4 @@ TBlockAllocator SetBlockAllocator(TBlockAllocator Allocator)
     return Previous;
 }
 
-} // namespace platform
+} // namespace sys

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <new>
 
-namespace platform {
+namespace sys {
 
 // Where the model's memory comes from: the record arrays' blocks, the records' strings and the data
 // file's bytes. Alloc hands out a zero-filled block or null on failure; Free takes back what Alloc
@@ -45,4 +45,4 @@ template <class T> struct TGlobalAllocator
     template <class U> bool operator==(const TGlobalAllocator<U> &) const noexcept { return true; }
 };
 
-} // namespace platform
+} // namespace sys

@@ -5,7 +5,7 @@
 #include <jpeglib.h>
 #include <new>
 
-namespace platform {
+namespace sys {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::optional<TJpegImage> DecodeJpeg(const std::uint8_t *Data, std::size_t Size)
     return std::move(D.Image);
 }
 
-} // namespace platform
+} // namespace sys

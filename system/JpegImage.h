@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace sys {
 
 // A decoded picture: Width × Height pixels of three bytes each (red, green, blue), row by row from
 // the top, with no padding between rows.
@@ -30,4 +30,4 @@ inline constexpr int MaxJpegScans = 256;
 // prints, never ends the program, and leaves nothing allocated behind.
 std::optional<TJpegImage> DecodeJpeg(const std::uint8_t *Data, std::size_t Size);
 
-} // namespace platform
+} // namespace sys

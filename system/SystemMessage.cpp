@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace platform {
+namespace sys {
 
 namespace {
 
@@ -33,4 +33,4 @@ TSystemMessageSink SetSystemMessageSink(TSystemMessageSink Sink)
     return Previous;
 }
 
-} // namespace platform
+} // namespace sys

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace sys {
 
 // The system's plain error message: no owner window, the system's default title,
 // the error icon and one OK button. The core only hands over the text; the program
@@ -15,4 +15,4 @@ void ShowSystemError(const std::string &Text);
 // Installs a new sink and returns the previous one. The default sink writes to stderr.
 TSystemMessageSink SetSystemMessageSink(TSystemMessageSink Sink);
 
-} // namespace platform
+} // namespace sys

@@ -42,7 +42,7 @@ TUrlOpener &CurrentUrlOpener()
 QPixmap PixmapFromJpeg(const QByteArray &Jpeg)
 {
     const auto Image =
-        platform::DecodeJpeg(reinterpret_cast<const std::uint8_t *>(Jpeg.constData()), std::size_t(Jpeg.size()));
+        sys::DecodeJpeg(reinterpret_cast<const std::uint8_t *>(Jpeg.constData()), std::size_t(Jpeg.size()));
     if (!Image)
         return {};
     // The QImage only borrows the decoded rows; fromImage copies them before they go.

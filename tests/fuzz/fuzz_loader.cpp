@@ -19,6 +19,8 @@ namespace {
 
 struct TModel : TModelHolder
 {
+    TDataFileState File;
+
     void CheckWhole()
     {
         Profs.First();
@@ -68,7 +70,7 @@ void CheckOnDisk(std::string_view Bytes, const std::string &InMemory)
     TModel Model;
     bool Damaged = false;
     try {
-        LoadDataFile(Dir, Model.Profs, Model.CurProf, Model.CurFach);
+        LoadDataFile(Dir, Model.File, Model.Profs, Model.CurProf, Model.CurFach);
     } catch (const EDataFileNotPreserved &) {
         return; // nothing to save over: the program refuses
     } catch (const EInOutError &) {
@@ -90,11 +92,11 @@ void CheckOnDisk(std::string_view Bytes, const std::string &InMemory)
     if (Copies != (Damaged ? 1u : 0u))
         std::abort();
 
-    SaveDataFile(Dir, Model.Profs, Model.CurProf, Model.CurFach);
+    SaveDataFile(Dir, Model.File, Model.Profs, Model.CurProf, Model.CurFach);
     if (ReadFile(Path) != Encoded)
         std::abort();
     TModel Again;
-    LoadDataFile(Dir, Again.Profs, Again.CurProf, Again.CurFach);
+    LoadDataFile(Dir, Again.File, Again.Profs, Again.CurProf, Again.CurFach);
     if (EncodeProfs(Again.Profs, Again.CurProf, Again.CurFach) != Encoded)
         std::abort();
 }
@@ -103,7 +105,7 @@ void CheckOnDisk(std::string_view Bytes, const std::string &InMemory)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size)
 {
-    static bool Quiet = (platform::SetSystemMessageSink([](const std::string &) {}), true);
+    static bool Quiet = (sys::SetSystemMessageSink([](const std::string &) {}), true);
     (void)Quiet;
     TModel Model;
     try {

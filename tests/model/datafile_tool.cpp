@@ -32,10 +32,11 @@ int main(int argc, char **argv)
     TProfRec *CurProf = nullptr;
     TFachRec *CurFach = nullptr;
     TDynaArray Profs(&CurProf);
+    TDataFileState State;
     int Result = 0;
     try {
         if (std::string(argv[2]) == "load") {
-            LoadDataFile(Dir, Profs, CurProf, CurFach);
+            LoadDataFile(Dir, State, Profs, CurProf, CurFach);
             std::printf("loaded %u\n", Profs.Count());
         } else {
             std::vector<TFachValues> Faecher;
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
                 Faecher.push_back({"Fach " + std::to_string(J), "F" + std::to_string(J), 1 + J % 2, 2000 + J, 2});
             for (int I = 0, Count = std::atoi(argv[2]); I < Count; ++I)
                 AddProf(Profs, CurProf, CurFach, "Prof. Dr. Nummer " + std::to_string(I), Faecher);
-            SaveDataFile(Dir, Profs, CurProf, CurFach);
+            SaveDataFile(Dir, State, Profs, CurProf, CurFach);
             std::puts("saved");
         }
     } catch (const EDataFileNotPreserved &E) {

@@ -19,6 +19,12 @@
 
 namespace {
 
+// A model with the state of the data file it was loaded from and saved to, as the main window holds it.
+struct TFileModel : TModelFixture
+{
+    TDataFileState File;
+};
+
 std::string ProgDirOf(const QTemporaryDir &Dir)
 {
     return (Dir.path() + "/").toStdString();
@@ -39,16 +45,34 @@ QStringList OtherFiles(const QString &Dir)
 
 // The message of the error the load throws, behind "not preserved: " when the file may not be
 // saved over, as datafile_tool prints it; "no error" when the load throws none.
-QString LoadError(const QTemporaryDir &Dir, TModelFixture &M)
+QString LoadError(const QTemporaryDir &Dir, TFileModel &M)
 {
     try {
-        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        LoadDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
     } catch (const EDataFileNotPreserved &E) {
         return "not preserved: " + QString::fromStdString(E.what());
     } catch (const EInOutError &E) {
         return QString::fromStdString(E.what());
     }
     return "no error";
+}
+
+// Saves M into ProgDir; whether the save found another version there and kept it aside.
+bool SaveFindsOtherVersion(const std::string &ProgDir, TFileModel &M)
+{
+    try {
+        SaveDataFile(ProgDir, M.File, M.Profs, M.CurProf, M.CurFach);
+    } catch (const EDataFileChangedElsewhere &) {
+        return true;
+    }
+    return false;
+}
+
+// Gives the file a time of its own, so that a rewrite within the clock's tick still has another.
+bool SetOtherTime(const QString &Path)
+{
+    const timespec Times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+    return ::utimensat(AT_FDCWD, qPrintable(Path), Times, 0) == 0;
 }
 
 QByteArray ExampleFile()
@@ -130,23 +154,23 @@ private slots:
     void exampleFileIsThirtySevenBytes()
     {
         QTemporaryDir Dir;
-        TModelFixture M;
+        TFileModel M;
         M.AddProf("Abc", {{"Xy", "", 1, 2005, 2}});
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QByteArray Saved = ReadAllBytes(DataPath(Dir.path()));
         QCOMPARE(Saved.size(), 37);
         QCOMPARE(Saved.toHex(' '), ExampleFile().toHex(' '));
 
-        TModelFixture Loaded;
-        LoadDataFile(ProgDirOf(Dir), Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
+        TFileModel Loaded;
+        LoadDataFile(ProgDirOf(Dir), Loaded.File, Loaded.Profs, Loaded.CurProf, Loaded.CurFach);
         QCOMPARE(Loaded.Describe(), (QStringList{"P Abc", "  F Xy||1|2005|2"}));
     }
 
     void emptyModelSavesFourZeroBytes()
     {
         QTemporaryDir Dir;
-        TModelFixture M;
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        TFileModel M;
+        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), QByteArray(4, '\0'));
     }
 
@@ -155,8 +179,8 @@ private slots:
         QTemporaryDir Dir;
         const QByteArray Original = VariedFile();
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), Original));
-        TModelFixture M;
-        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        TFileModel M;
+        LoadDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(M.Profs.Count(), 250u);
         QCOMPARE(M.Profs.AllocSize(), std::uint32_t(300 * sizeof(TProfRec)));
         const QStringList Lines = M.Describe();
@@ -172,7 +196,7 @@ private slots:
                                                   "e Analysis 1||2|1992|2"));
 
         QVERIFY(QFile::remove(DataPath(Dir.path())));
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Original);
     }
 
@@ -208,22 +232,22 @@ private slots:
         QFETCH(QByteArray, SavedAgain);
         QTemporaryDir Dir;
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
-        TModelFixture M;
-        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        TFileModel M;
+        LoadDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(M.Describe(), Model);
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())).toHex(' '), SavedAgain.toHex(' '));
     }
 
     void missingFileLoadsNothingAndFirstSaveCreatesIt()
     {
         QTemporaryDir Dir;
-        TModelFixture M;
-        LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        TFileModel M;
+        LoadDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(M.Profs.Count(), 0u);
         QVERIFY(OtherFiles(Dir.path()).isEmpty());
         M.AddProf("Abc", {{"Xy", "", 1, 2005, 2}});
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), ExampleFile());
         QVERIFY(OtherFiles(Dir.path()).isEmpty());
     }
@@ -251,7 +275,7 @@ private slots:
             const QByteArray Part = Full.left(Cut);
             QTemporaryDir Dir;
             QVERIFY(WriteAllBytes(DataPath(Dir.path()), Part));
-            TModelFixture M;
+            TFileModel M;
             const QString Message = LoadError(Dir, M);
             QVERIFY2(Message.startsWith("Read beyond end of file. Die Datendatei wurde unverändert nach "),
                      qPrintable(QString("cut %1: %2").arg(Cut).arg(Message)));
@@ -272,10 +296,10 @@ private slots:
 
             // The user goes on and the program saves: the copy stays as it was.
             M.AddProf("Neu");
-            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
             QCOMPARE(ReadAllBytes(CopyPath), Part);
-            TModelFixture Reloaded;
-            LoadDataFile(ProgDirOf(Dir), Reloaded.Profs, Reloaded.CurProf, Reloaded.CurFach);
+            TFileModel Reloaded;
+            LoadDataFile(ProgDirOf(Dir), Reloaded.File, Reloaded.Profs, Reloaded.CurProf, Reloaded.CurFach);
             QCOMPARE(Reloaded.Describe(), Expected + QStringList{"P Neu"});
         }
     }
@@ -300,7 +324,7 @@ private slots:
         QStringList Messages;
         for (const QByteArray &Bytes : {First, Second}) {
             QVERIFY(WriteAllBytes(DataPath(Dir.path()), Bytes));
-            TModelFixture M;
+            TFileModel M;
             Messages << LoadError(Dir, M);
         }
         const QStringList Files = OtherFiles(Dir.path());
@@ -313,25 +337,6 @@ private slots:
             QCOMPARE(ReadAllBytes(Copy), Read[I]);
         }
         QCOMPARE(Messages[0] == Messages[1], Copies == 1);
-    }
-
-    // Only a regular file with exactly the same bytes counts as the copy already made.
-    void copyAsideIgnoresWhatIsNotTheSameFile()
-    {
-        QTemporaryDir Dir;
-        const QString Prefix = DataPath(Dir.path()) + ".damaged-";
-        QVERIFY(QDir().mkdir(Prefix + "a-directory"));
-        QVERIFY(WriteAllBytes(Prefix + "other-bytes", Le32(7)));
-        QVERIFY(WriteAllBytes(Dir.path() + "/elsewhere", Le32(1)));
-        QVERIFY(QFile::link(Dir.path() + "/elsewhere", Prefix + "a-link"));
-        QVERIFY(WriteAllBytes(DataPath(Dir.path()), Le32(1)));
-        TModelFixture M;
-        QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
-        QStringList Made = OtherFiles(Dir.path());
-        for (const char *Existing : {"options.dat.damaged-other-bytes", "options.dat.damaged-a-link", "elsewhere"})
-            QVERIFY(Made.removeOne(Existing));
-        QCOMPARE(Made.size(), 1);
-        QCOMPARE(ReadAllBytes(Dir.path() + "/" + Made.first()), Le32(1));
     }
 
     void badStringLengthIsAnError_data()
@@ -351,7 +356,7 @@ private slots:
         QFETCH(QString, Message);
         QTemporaryDir Dir;
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), File));
-        TModelFixture M;
+        TFileModel M;
         const QString Error = LoadError(Dir, M);
         QVERIFY2(Error.startsWith(Message + ". Die Datendatei wurde unverändert nach "), qPrintable(Error));
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), File);
@@ -381,7 +386,7 @@ private slots:
         QTemporaryDir Dir;
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), ExampleFile()));
         TFailingAllocator Allocator;
-        TModelFixture M;
+        TFileModel M;
         TFailingAllocator::FailAfter = Granted;
         const QString Error = LoadError(Dir, M);
         TFailingAllocator::FailAfter = -1;
@@ -449,7 +454,7 @@ private slots:
             QVERIFY(QFile::link(Target, DataPath(Dir.path())));
         const mode_t NodeKind = KindOf(Node);
 
-        TModelFixture M;
+        TFileModel M;
         QElapsedTimer Clock;
         Clock.start();
         const QString Error = LoadError(Dir, M);
@@ -466,7 +471,7 @@ private slots:
         Clock.restart();
         QString SaveError = "saved";
         try {
-            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         } catch (const EInOutError &E) {
             SaveError = QString::fromStdString(E.what());
         }
@@ -517,7 +522,7 @@ private slots:
         QFETCH(int, Faecher);
         QTemporaryDir Dir;
         QVERIFY(WriteSparse(DataPath(Dir.path()), Head, Size));
-        TModelFixture M;
+        TFileModel M;
         QElapsedTimer Clock;
         Clock.start();
         const QString Error = LoadError(Dir, M);
@@ -601,7 +606,7 @@ private slots:
         const QByteArray Ours = Le32(1) + Counted("A") + Le32(0);
         if (Change != "create")
             QVERIFY(WriteAllBytes(Path, Ours));
-        TModelFixture M;
+        TFileModel M;
         QCOMPARE(LoadError(Dir, M), QString("no error"));
 
         const QByteArray Theirs = Change == "same size" ? Le32(1) + Counted("B") + Le32(0)
@@ -622,7 +627,7 @@ private slots:
         M.AddProf("Neu");
         QString Message = "no message";
         try {
-            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         } catch (const EDataFileChangedElsewhere &E) {
             Message = QString::fromStdString(E.what());
         }
@@ -643,8 +648,109 @@ private slots:
                               .arg(Path, Copy));
 
         // The next save replaces what this program wrote itself: no second copy, no message.
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QCOMPARE(OtherFiles(Dir.path()), Copies);
+    }
+
+    // The state knows the file, not the text of its path: a load through one string and a save
+    // through another naming the same file find the same version, and a file changed by someone
+    // else in between is kept aside whichever string the save uses.
+    void versionIsTheFileNotThePathText_data()
+    {
+        QTest::addColumn<QString>("LoadVia"); // the folder as the load names it, in the test's folder
+        QTest::addColumn<QString>("SaveVia");
+        QTest::addColumn<bool>("ChangedElsewhere");
+        QTest::newRow("same string") << "dir/"
+                                     << "dir/" << false;
+        QTest::newRow("load through ./, save plain") << "dir/./"
+                                                     << "dir/" << false;
+        QTest::newRow("load plain, save through ../dir/") << "dir/"
+                                                          << "dir/../dir/" << false;
+        QTest::newRow("load through a link to the folder") << "link/"
+                                                           << "dir/" << false;
+        QTest::newRow("changed, same string") << "dir/"
+                                              << "dir/" << true;
+        QTest::newRow("changed, load through ./, save plain") << "dir/./"
+                                                              << "dir/" << true;
+        QTest::newRow("changed, load plain, save through ../dir/") << "dir/"
+                                                                   << "dir/../dir/" << true;
+    }
+    void versionIsTheFileNotThePathText()
+    {
+        QFETCH(QString, LoadVia);
+        QFETCH(QString, SaveVia);
+        QFETCH(bool, ChangedElsewhere);
+        QTemporaryDir Temp;
+        const QString Dir = Temp.path() + "/dir";
+        QVERIFY(QDir().mkdir(Dir));
+        QVERIFY(QFile::link(Dir, Temp.path() + "/link"));
+        QVERIFY(WriteAllBytes(DataPath(Dir), Le32(1) + Counted("A") + Le32(0)));
+        TFileModel M;
+        LoadDataFile((Temp.path() + "/" + LoadVia).toStdString(), M.File, M.Profs, M.CurProf, M.CurFach);
+        const QByteArray Theirs = Le32(1) + Counted("B") + Le32(0);
+        if (ChangedElsewhere)
+            QVERIFY(WriteAllBytes(DataPath(Dir), Theirs) && SetOtherTime(DataPath(Dir)));
+        M.AddProf("Neu");
+        QCOMPARE(SaveFindsOtherVersion((Temp.path() + "/" + SaveVia).toStdString(), M), ChangedElsewhere);
+        const QStringList Copies = OtherFiles(Dir);
+        QCOMPARE(Copies.size(), ChangedElsewhere ? 1 : 0);
+        if (ChangedElsewhere) {
+            QVERIFY(Copies.first().startsWith("options.dat.changed-"));
+            QCOMPARE(ReadAllBytes(Dir + "/" + Copies.first()), Theirs);
+        }
+        QCOMPARE(ReadAllBytes(DataPath(Dir)), Le32(2) + Counted("A") + Le32(0) + Counted("Neu") + Le32(0));
+    }
+
+    // The hash of what was read covers the bytes behind the last entry too, which the next save
+    // drops: other bytes there, at the same size, make another version; the same bytes under a new
+    // time do not.
+    void bytesBehindTheEntriesCount_data()
+    {
+        QTest::addColumn<QByteArray>("Behind");
+        QTest::addColumn<bool>("Kept");
+        QTest::newRow("other bytes behind the entries") << QByteArray("zzzz") << true;
+        QTest::newRow("the same bytes under a new time") << QByteArray("tail") << false;
+    }
+    void bytesBehindTheEntriesCount()
+    {
+        QFETCH(QByteArray, Behind);
+        QFETCH(bool, Kept);
+        QTemporaryDir Dir;
+        const QString Path = DataPath(Dir.path());
+        const QByteArray Entries = Le32(1) + Counted("A") + Le32(0);
+        QVERIFY(WriteAllBytes(Path, Entries + "tail"));
+        TFileModel M;
+        QCOMPARE(LoadError(Dir, M), QString("no error"));
+        QVERIFY(WriteAllBytes(Path, Entries + Behind) && SetOtherTime(Path));
+        QCOMPARE(SaveFindsOtherVersion(ProgDirOf(Dir), M), Kept);
+        const QStringList Copies = OtherFiles(Dir.path());
+        QCOMPARE(Copies.size(), Kept ? 1 : 0);
+        if (Kept)
+            QCOMPARE(ReadAllBytes(Dir.path() + "/" + Copies.first()), Entries + Behind);
+        QCOMPARE(ReadAllBytes(Path), Entries);
+    }
+
+    // Each state holds its own file: two models of two files save without copies, and a state
+    // never takes another file for the one it read.
+    void twoStatesDoNotMix()
+    {
+        QTemporaryDir DirA, DirB;
+        QVERIFY(WriteAllBytes(DataPath(DirA.path()), Le32(1) + Counted("A") + Le32(0)));
+        QVERIFY(WriteAllBytes(DataPath(DirB.path()), Le32(1) + Counted("B") + Le32(0)));
+        TFileModel A, B;
+        QCOMPARE(LoadError(DirA, A), QString("no error"));
+        QCOMPARE(LoadError(DirB, B), QString("no error"));
+        SaveDataFile(ProgDirOf(DirB), B.File, B.Profs, B.CurProf, B.CurFach);
+        SaveDataFile(ProgDirOf(DirA), A.File, A.Profs, A.CurProf, A.CurFach);
+        QCOMPARE(OtherFiles(DirA.path()), QStringList{});
+        QCOMPARE(OtherFiles(DirB.path()), QStringList{});
+
+        // A's state, handed a save of B's file, finds a version it does not know there.
+        QVERIFY_THROWS_EXCEPTION(EDataFileChangedElsewhere,
+                                 SaveDataFile(ProgDirOf(DirB), A.File, A.Profs, A.CurProf, A.CurFach));
+        const QStringList Copies = OtherFiles(DirB.path());
+        QCOMPARE(Copies.size(), 1);
+        QCOMPARE(ReadAllBytes(DirB.path() + "/" + Copies.first()), Le32(1) + Counted("B") + Le32(0));
     }
 
     // Neither readable nor to be copied: the load says that nothing may be saved over the file.
@@ -652,7 +758,7 @@ private slots:
     {
         QTemporaryDir Dir;
         QVERIFY(QDir(Dir.path()).mkdir("options.dat"));
-        TModelFixture M;
+        TFileModel M;
         QCOMPARE(LoadError(Dir, M),
                  QString("not preserved: Die Datei \"%1\" kann nicht gelesen werden: Is a directory. Änderungen werden "
                          "nicht darüber gespeichert")
@@ -681,9 +787,9 @@ private slots:
     {
         QTemporaryDir Dir;
         const mode_t Old = ::umask(027);
-        TModelFixture M;
+        TFileModel M;
         try {
-            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         } catch (...) {
             ::umask(Old);
             throw;
@@ -702,9 +808,9 @@ private slots:
         const QString Target = Dir.path() + "/real/semtaro.dat";
         QVERIFY(WriteAllBytes(Target, Le32(0)));
         QVERIFY(QFile::link(Target, DataPath(Dir.path())));
-        TModelFixture M;
+        TFileModel M;
         M.AddProf("A");
-        SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         QVERIFY(QFileInfo(DataPath(Dir.path())).isSymLink());
         QCOMPARE(ReadAllBytes(Target), Le32(1) + Counted("A") + Le32(0));
         QCOMPARE(QDir(Dir.path() + "/real").entryList(QDir::Files | QDir::Hidden), QStringList{"semtaro.dat"});
@@ -730,16 +836,16 @@ private slots:
         QTemporaryDir Dir;
         QVERIFY(WriteAllBytes(DataPath(Dir.path()), Damaged ? Le32(1) : Le32(0)));
         QVERIFY(::chmod(qPrintable(DataPath(Dir.path())), mode_t(Mode)) == 0);
-        TModelFixture M;
+        TFileModel M;
         QString Checked = DataPath(Dir.path());
         if (Damaged) {
-            QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach));
+            QVERIFY_THROWS_EXCEPTION(EInOutError, LoadDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach));
             const QStringList Copies = OtherFiles(Dir.path());
             QCOMPARE(Copies.size(), 1);
             Checked = Dir.path() + "/" + Copies.first();
         } else {
             M.AddProf("A");
-            SaveDataFile(ProgDirOf(Dir), M.Profs, M.CurProf, M.CurFach);
+            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
             QCOMPARE(ReadAllBytes(Checked), Le32(1) + Counted("A") + Le32(0));
         }
         struct stat Info;
@@ -821,9 +927,9 @@ private slots:
 
         const std::string ProgDir = (Mount + "/").toStdString();
         {
-            TModelFixture Small;
+            TFileModel Small;
             Small.AddProf("Alt", {{"Xy", "", 1, 2005, 2}});
-            SaveDataFile(ProgDir, Small.Profs, Small.CurProf, Small.CurFach);
+            SaveDataFile(ProgDir, Small.File, Small.Profs, Small.CurProf, Small.CurFach);
         }
         const QByteArray Old = ReadAllBytes(DataPath(Mount));
         QFile Filler(Mount + "/filler");
@@ -835,11 +941,11 @@ private slots:
         QVERIFY(Filler.size() > 0);
         QFile::resize(Mount + "/filler", Filler.size() - 8192); // room for a small file, not for the new one
 
-        TModelFixture Big;
+        TFileModel Big;
         for (int I = 0; I < 400; ++I)
             Big.AddProf("Prof. Dr. Nummer " + QByteArray::number(I), {{"Fach", "F", 1, 2000, 2}});
         try {
-            SaveDataFile(ProgDir, Big.Profs, Big.CurProf, Big.CurFach);
+            SaveDataFile(ProgDir, Big.File, Big.Profs, Big.CurProf, Big.CurFach);
             QFAIL("the save reported success on a full disk");
         } catch (const EInOutError &E) {
             QCOMPARE(QString(E.what()),

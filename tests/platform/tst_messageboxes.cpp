@@ -235,7 +235,7 @@ void TstMessageBoxes::systemMessageBox()
     platform::InstallSystemMessageBox();
     TSeenBox Seen;
     AnswerBox(Seen, QMessageBox::Ok);
-    platform::ShowSystemError("Error while trying to allocate 400 bytes");
+    sys::ShowSystemError("Error while trying to allocate 400 bytes");
     QVERIFY(Seen.Found);
     QCOMPARE(Seen.Title, QStringLiteral("Error"));
     QCOMPARE(Seen.Text, QStringLiteral("Error while trying to allocate 400 bytes"));

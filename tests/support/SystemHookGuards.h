@@ -25,5 +25,5 @@ private:
     THook FPrevious;
 };
 
-using TBlockAllocatorGuard = THookGuard<platform::TBlockAllocator, &platform::SetBlockAllocator>;
-using TSystemMessageGuard = THookGuard<platform::TSystemMessageSink, &platform::SetSystemMessageSink>;
+using TBlockAllocatorGuard = THookGuard<sys::TBlockAllocator, &sys::SetBlockAllocator>;
+using TSystemMessageGuard = THookGuard<sys::TSystemMessageSink, &sys::SetSystemMessageSink>;

@@ -27,9 +27,9 @@ QByteArray Name(TRgb C)
     return QByteArray::number(C.R) + ',' + QByteArray::number(C.G) + ',' + QByteArray::number(C.B);
 }
 
-std::optional<platform::TJpegImage> Decode(const TBytes &Bytes)
+std::optional<sys::TJpegImage> Decode(const TBytes &Bytes)
 {
-    return platform::DecodeJpeg(Bytes.data(), Bytes.size());
+    return sys::DecodeJpeg(Bytes.data(), Bytes.size());
 }
 
 TBytes CommittedPicture()
@@ -79,7 +79,7 @@ TBytes Encode(int Width, int Height, bool Progressive, bool Gray, TRgb Left, TRg
     return Bytes;
 }
 
-TRgb PixelAt(const platform::TJpegImage &Image, int X, int Y)
+TRgb PixelAt(const sys::TJpegImage &Image, int X, int Y)
 {
     const std::uint8_t *P = Image.Rgb.data() + (std::size_t(Y) * Image.Width + X) * 3;
     return {P[0], P[1], P[2]};
@@ -229,7 +229,7 @@ void TstJpegImage::damagedDataGivesNoPicture()
 {
     QFETCH(QByteArray, Bytes);
     const auto Image =
-        platform::DecodeJpeg(reinterpret_cast<const std::uint8_t *>(Bytes.constData()), std::size_t(Bytes.size()));
+        sys::DecodeJpeg(reinterpret_cast<const std::uint8_t *>(Bytes.constData()), std::size_t(Bytes.size()));
     QVERIFY(!Image);
 }
 

@@ -1,5 +1,5 @@
-#include "model/DataFile.h"
-#include "system/ByteFile.h"
+#include "system/Leftovers.h"
+#include "system/ReplacementFile.h"
 #include "tests/support/DataFileBytes.h"
 
 #include <QtTest>
@@ -97,7 +97,7 @@ void TstLeftovers::onlyReplacementsOfTheDataFileGo()
         break;
     }
 
-    QCOMPARE(platform::RemoveLeftoverReplacements(Data.toStdString()), Removed ? 1u : 0u);
+    QCOMPARE(sys::RemoveLeftoverReplacements(Data.toStdString()), Removed ? 1u : 0u);
 
     QCOMPARE(NamePresent(Entry), !Removed);
     QCOMPARE(ReadAllBytes(Data), DataBytes);
@@ -120,7 +120,7 @@ void TstLeftovers::leftoverOfASaveCutShortGoes()
     const pid_t Child = ::fork();
     QVERIFY(Child >= 0);
     if (Child == 0) {
-        platform::TReplacementFile Replacement(Data.toStdString());
+        sys::TReplacementFile Replacement(Data.toStdString());
         Replacement.Write("the new version, never put in place");
         ::_exit(0);
     }
@@ -130,7 +130,7 @@ void TstLeftovers::leftoverOfASaveCutShortGoes()
     const QStringList Left = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(Left.size(), 2);
 
-    QCOMPARE(platform::RemoveLeftoverReplacements(Data.toStdString()), 1u);
+    QCOMPARE(sys::RemoveLeftoverReplacements(Data.toStdString()), 1u);
     QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"options.dat"});
     QCOMPARE(ReadAllBytes(Data), DataBytes);
 }
@@ -146,7 +146,7 @@ void TstLeftovers::leftoversBesideTheLinkedFileGo()
     QVERIFY(QFile::link(RealFile, Dir.filePath("options.dat")));
     QVERIFY(WriteAllBytes(Real.filePath("semtaro.dat.tmp-77-0"), "half a save"));
 
-    QCOMPARE(platform::RemoveLeftoverReplacements(Dir.filePath("options.dat").toStdString()), 1u);
+    QCOMPARE(sys::RemoveLeftoverReplacements(Dir.filePath("options.dat").toStdString()), 1u);
     QVERIFY(!NamePresent(Real.filePath("semtaro.dat.tmp-77-0")));
     QVERIFY(QFileInfo(Dir.filePath("options.dat")).isSymLink());
     QCOMPARE(ReadAllBytes(RealFile), DataBytes);
@@ -156,7 +156,7 @@ void TstLeftovers::missingFolderRemovesNothing()
 {
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
-    QCOMPARE(platform::RemoveLeftoverReplacements(DataFilePath((Dir.path() + "/gone/").toStdString())), 0u);
+    QCOMPARE(sys::RemoveLeftoverReplacements((Dir.path() + "/gone/options.dat").toStdString()), 0u);
 }
 
 QTEST_GUILESS_MAIN(TstLeftovers)

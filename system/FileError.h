@@ -1,0 +1,26 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace sys {
+
+// A failed file operation. what() is the cause in plain words, as the system gives it
+// ("No space left on device"); callers add which file and what they were doing.
+class EFileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws EFileError with the system's words for Errno.
+[[noreturn]] void ThrowFileError(int Errno);
+
+// What a file of the mode Mode (as stat gives it) is when it is not a regular file, in the words
+// the user is shown ("ist ein Gerät"); empty for a regular file.
+std::string NotRegularCause(unsigned Mode);
+
+// The same for what Path names, links followed; empty also for a path that names nothing.
+std::string NotRegularFile(const std::string &Path);
+
+} // namespace sys

@@ -1,0 +1,100 @@
+#pragma once
+
+// The small steps on open files that the file parts here build on. Every failure throws EFileError.
+
+#include "system/FileError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace sys {
+
+// Closes Fd now and reports the result, since close can be the first to see a failed write-back.
+// Fd is -1 afterwards, whatever the result.
+void CloseChecked(int &Fd);
+
+// Closes on scope exit unless closed before; keeps error paths from leaking descriptors.
+class TFd
+{
+public:
+    explicit TFd(int Fd) : Fd(Fd) {}
+    TFd(const TFd &) = delete;
+    TFd &operator=(const TFd &) = delete;
+    ~TFd()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    int Get() const { return Fd; }
+    void Close() { CloseChecked(Fd); }
+
+private:
+    int Fd;
+};
+
+void WriteAll(int Fd, std::string_view Bytes);
+void SyncToDisk(int Fd);
+
+// The folder part of Path: "." for a bare name, "/" for a name in the root.
+std::string DirectoryOf(const std::string &Path);
+
+// Makes the rename or creation of Path last: it lives in the folder, which is synced too. Some file
+// systems refuse fsync on a folder, which costs nothing but that guarantee.
+void SyncDirectory(const std::string &Path);
+
+// Creates Path, which must not exist, for writing with the permission bits Mode less the umask;
+// -1 with errno set on failure. A file that must stay private until it has its own bits is
+// created with 0600.
+int CreateExclusive(const std::string &Path, unsigned Mode);
+
+// Opens Path for reading; -1 with errno set on failure.
+int OpenForReading(const std::string &Path);
+
+// Calls Take with every piece of the open file Fd from its position up to its end, until Take
+// returns false.
+template <class TTake> void ReadPieces(int Fd, TTake Take)
+{
+    char Chunk[65536];
+    for (;;) {
+        const ssize_t Got = ::read(Fd, Chunk, sizeof Chunk);
+        if (Got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowFileError(errno);
+        }
+        if (Got == 0 || !Take(std::string_view(Chunk, static_cast<std::size_t>(Got))))
+            return;
+    }
+}
+
+// Calls Take with every piece of the first Size bytes of the open file Fd, read from its first byte
+// whatever its position; returns how many bytes there were, fewer when the file was made shorter.
+// The buffer is as large as the file up to 1 MiB, and nothing fills it but the reads: a small file
+// costs no large block.
+template <class TTake> std::uint64_t ReadPiecesFromStart(int Fd, std::uint64_t Size, TTake Take)
+{
+    const std::size_t Capacity = static_cast<std::size_t>(std::min<std::uint64_t>(Size, 1 << 20));
+    const std::unique_ptr<char[]> Chunk(new char[Capacity]);
+    std::uint64_t Done = 0;
+    while (Done < Size) {
+        const std::size_t Want = static_cast<std::size_t>(std::min<std::uint64_t>(Capacity, Size - Done));
+        const ssize_t Got = ::pread(Fd, Chunk.get(), Want, static_cast<off_t>(Done));
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0)
+            ThrowFileError(errno);
+        if (Got == 0)
+            break;
+        Take(std::string_view(Chunk.get(), static_cast<std::size_t>(Got)));
+        Done += static_cast<std::uint64_t>(Got);
+    }
+    return Done;
+}
+
+} // namespace sys

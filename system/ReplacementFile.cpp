@@ -1,0 +1,89 @@
+#include "system/ReplacementFile.h"
+
+#include "system/FileError.h"
+#include "system/FileIo.h"
+#include "system/Links.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+// What follows a file's name in the name of its replacement, before the process id and the attempt.
+constexpr std::string_view ReplacementInfix = ".tmp-";
+
+bool AllDigits(std::string_view Text)
+{
+    return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+} // namespace
+
+bool IsReplacementName(std::string_view Name, std::string_view FileName)
+{
+    if (!Name.starts_with(FileName) || !Name.substr(FileName.size()).starts_with(ReplacementInfix))
+        return false;
+    const std::string_view Numbers = Name.substr(FileName.size() + ReplacementInfix.size());
+    const std::size_t Dash = Numbers.find('-');
+    return Dash != std::string_view::npos && AllDigits(Numbers.substr(0, Dash)) && AllDigits(Numbers.substr(Dash + 1));
+}
+
+TReplacementFile::TReplacementFile(const std::string &Path) : Path(ResolvedPath(Path))
+{
+    struct stat Existing;
+    const bool Exists = ::stat(this->Path.c_str(), &Existing) == 0;
+    if (Exists && !S_ISREG(Existing.st_mode))
+        throw EFileError(NotRegularCause(Existing.st_mode));
+    if (Exists && ::access(this->Path.c_str(), W_OK) != 0)
+        ThrowFileError(errno);
+
+    // The replacement of an existing file stays private until it has that file's bits; a new file
+    // gets its bits from the kernel, which applies the umask.
+    for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
+        TempPath =
+            this->Path + std::string(ReplacementInfix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+        Fd = CreateExclusive(TempPath, Exists ? 0600 : 0666);
+        if (Fd < 0 && (errno != EEXIST || Attempt > 1000))
+            ThrowFileError(errno);
+    }
+    if (Exists && ::fchmod(Fd, Existing.st_mode & 07777) != 0) {
+        const int Error = errno;
+        ::close(Fd);
+        ::unlink(TempPath.c_str());
+        ThrowFileError(Error);
+    }
+}
+
+TReplacementFile::~TReplacementFile()
+{
+    if (Fd >= 0)
+        ::close(Fd);
+    if (!TempPath.empty())
+        ::unlink(TempPath.c_str());
+}
+
+void TReplacementFile::Write(std::string_view Bytes)
+{
+    WriteAll(Fd, Bytes);
+}
+
+void TReplacementFile::Commit()
+{
+    SyncToDisk(Fd);
+    FCommitted = IdentityOf(Fd);
+    CloseChecked(Fd);
+    // Something may have put a device, a pipe or a socket in the file's place since we looked.
+    struct stat Now;
+    if (::lstat(Path.c_str(), &Now) == 0 && !S_ISREG(Now.st_mode))
+        throw EFileError(NotRegularCause(Now.st_mode));
+    if (::rename(TempPath.c_str(), Path.c_str()) != 0)
+        ThrowFileError(errno);
+    TempPath.clear();
+    SyncDirectory(Path);
+}
+
+} // namespace sys

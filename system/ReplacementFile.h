@@ -1,0 +1,41 @@
+#pragma once
+
+#include "system/FileIdentity.h"
+
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// A new version of the file Path, written beside it and put in its place by Commit, so that Path
+// holds either its old or its new contents, never a mix. An existing Path keeps its permission bits;
+// one that we may not write is refused as it would be by an in-place rewrite. A new Path gets the
+// bits 0666 less the umask, as any file a program creates. A symbolic link is followed: the file it
+// names is replaced, the link stays. Every step throws EFileError on failure; a version that was not
+// committed is removed and Path stays untouched.
+class TReplacementFile
+{
+public:
+    explicit TReplacementFile(const std::string &Path);
+    ~TReplacementFile();
+    TReplacementFile(const TReplacementFile &) = delete;
+    TReplacementFile &operator=(const TReplacementFile &) = delete;
+
+    void Write(std::string_view Bytes);
+    // Flushes the new version to the disk and renames it over Path.
+    void Commit();
+    // The identity of the file as Commit left it.
+    const TFileIdentity &Committed() const { return FCommitted; }
+
+private:
+    TFileIdentity FCommitted;
+    std::string Path;
+    std::string TempPath;
+    int Fd = -1;
+};
+
+// Whether Name is one that TReplacementFile gives a new version of the file FileName beside it: the
+// file's name followed by ".tmp-<digits>-<digits>" (the process and the attempt).
+bool IsReplacementName(std::string_view Name, std::string_view FileName);
+
+} // namespace sys

@@ -1,7 +1,6 @@
 #include "platform/FileDialogs.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <utility>
@@ -46,7 +45,7 @@ QString FilterExtension(const QString &Filter)
 QString WithFilterExtension(const QString &FileName, const QString &Filter)
 {
     const QString Extension = FilterExtension(Filter);
-    if (Extension.isEmpty() || !QFileInfo(FileName).suffix().isEmpty())
+    if (Extension.isEmpty() || FileName.endsWith(Extension, Qt::CaseInsensitive))
         return FileName;
     return FileName + Extension;
 }

@@ -36,7 +36,8 @@ TFileDialogHook SetFileDialogHook(TFileDialogHook Hook);
 
 // The extension a filter such as "CSV-Dateien (*.csv)" stands for (".csv"); empty when it names none.
 QString FilterExtension(const QString &Filter);
-// FileName with the extension of Filter added when its name has no extension of its own.
+// FileName with the extension of Filter added when it does not end in it: the filter chosen decides the
+// kind of file, also for a name typed with another extension ("liste.txt" becomes "liste.txt.csv").
 QString WithFilterExtension(const QString &FileName, const QString &Filter);
 
 } // namespace platform

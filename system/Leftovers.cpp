@@ -5,12 +5,57 @@
 #include "system/Links.h"
 #include "system/ReplacementFile.h"
 
+#include <cerrno>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace sys {
+
+namespace {
+
+// Removes the regular files and links among Paths; returns how many went.
+unsigned RemoveFilesAndLinks(const std::vector<std::string> &Paths)
+{
+    unsigned Removed = 0;
+    for (const std::string &Leftover : Paths) {
+        struct stat Info;
+        if (::lstat(Leftover.c_str(), &Info) == 0 && (S_ISREG(Info.st_mode) || S_ISLNK(Info.st_mode)) &&
+            ::unlink(Leftover.c_str()) == 0)
+            ++Removed;
+    }
+    return Removed;
+}
+
+// The names in Dir for which Keep holds, as paths.
+template <class TKeep> std::vector<std::string> EntriesOf(const std::string &Dir, const TKeep &Keep)
+{
+    std::vector<std::string> Paths;
+    DIR *Listing = ::opendir(Dir.c_str());
+    if (!Listing)
+        return Paths;
+    while (const dirent *Entry = ::readdir(Listing))
+        if (Keep(std::string_view(Entry->d_name)))
+            Paths.emplace_back(Dir + Entry->d_name);
+    ::closedir(Listing);
+    return Paths;
+}
+
+bool ProcessGone(long Pid)
+{
+    return Pid > 0 && ::kill(static_cast<pid_t>(Pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+unsigned RemoveLeftoverExports(const std::string &Folder)
+{
+    return RemoveFilesAndLinks(EntriesOf(Folder + "/", [](std::string_view Name) {
+        return ProcessGone(ReplacementWriter(Name, TReplacementFile::ExportInfix));
+    }));
+}
 
 unsigned RemoveLeftoverReplacements(const std::string &Path)
 {
@@ -23,22 +68,7 @@ unsigned RemoveLeftoverReplacements(const std::string &Path)
     }
     const std::string Dir = DirectoryOf(File) + "/";
     const std::string Name = File.substr(File.find_last_of('/') + 1);
-    DIR *Listing = ::opendir(Dir.c_str());
-    if (!Listing)
-        return 0;
-    std::vector<std::string> Leftovers;
-    while (const dirent *Entry = ::readdir(Listing))
-        if (IsReplacementName(Entry->d_name, Name))
-            Leftovers.emplace_back(Dir + Entry->d_name);
-    ::closedir(Listing);
-    unsigned Removed = 0;
-    for (const std::string &Leftover : Leftovers) {
-        struct stat Info;
-        if (::lstat(Leftover.c_str(), &Info) == 0 && (S_ISREG(Info.st_mode) || S_ISLNK(Info.st_mode)) &&
-            ::unlink(Leftover.c_str()) == 0)
-            ++Removed;
-    }
-    return Removed;
+    return RemoveFilesAndLinks(EntriesOf(Dir, [&Name](std::string_view Entry) { return IsReplacementName(Entry, Name); }));
 }
 
 } // namespace sys

@@ -12,4 +12,9 @@ namespace sys {
 // were removed; a folder that cannot be read has none.
 unsigned RemoveLeftoverReplacements(const std::string &Path);
 
+// Removes from Folder the new versions of exported files (TReplacementFile::ExportInfix) whose writing
+// process is gone: what an export cut short by a kill left there. A version that a running process is
+// still writing stays. Only regular files and symbolic links go. Returns how many were removed.
+unsigned RemoveLeftoverExports(const std::string &Folder);
+
 } // namespace sys

@@ -13,9 +13,6 @@ namespace sys {
 
 namespace {
 
-// What follows a file's name in the name of its replacement, before the process id and the attempt.
-constexpr std::string_view ReplacementInfix = ".tmp-";
-
 bool AllDigits(std::string_view Text)
 {
     return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
@@ -23,16 +20,39 @@ bool AllDigits(std::string_view Text)
 
 } // namespace
 
-bool IsReplacementName(std::string_view Name, std::string_view FileName)
+namespace {
+
+// Whether Numbers is "<digits>-<digits>"; the first number goes to Writer.
+bool IsProcessAndAttempt(std::string_view Numbers, long &Writer)
 {
-    if (!Name.starts_with(FileName) || !Name.substr(FileName.size()).starts_with(ReplacementInfix))
-        return false;
-    const std::string_view Numbers = Name.substr(FileName.size() + ReplacementInfix.size());
     const std::size_t Dash = Numbers.find('-');
-    return Dash != std::string_view::npos && AllDigits(Numbers.substr(0, Dash)) && AllDigits(Numbers.substr(Dash + 1));
+    if (Dash == std::string_view::npos || Dash > 18 || !AllDigits(Numbers.substr(0, Dash)) ||
+        !AllDigits(Numbers.substr(Dash + 1)))
+        return false;
+    Writer = std::stol(std::string(Numbers.substr(0, Dash)));
+    return true;
 }
 
-TReplacementFile::TReplacementFile(const std::string &Path) : Path(ResolvedPath(Path))
+} // namespace
+
+bool IsReplacementName(std::string_view Name, std::string_view FileName)
+{
+    const std::string_view Infix = TReplacementFile::DataInfix;
+    long Writer;
+    return Name.starts_with(FileName) && Name.substr(FileName.size()).starts_with(Infix) &&
+           IsProcessAndAttempt(Name.substr(FileName.size() + Infix.size()), Writer);
+}
+
+long ReplacementWriter(std::string_view Name, std::string_view Infix)
+{
+    const std::size_t At = Name.rfind(Infix);
+    long Writer = 0;
+    if (At == 0 || At == std::string_view::npos || !IsProcessAndAttempt(Name.substr(At + Infix.size()), Writer))
+        return 0;
+    return Writer;
+}
+
+TReplacementFile::TReplacementFile(const std::string &Path, std::string_view Infix) : Path(ResolvedPath(Path))
 {
     struct stat Existing;
     const bool Exists = ::stat(this->Path.c_str(), &Existing) == 0;
@@ -45,7 +65,7 @@ TReplacementFile::TReplacementFile(const std::string &Path) : Path(ResolvedPath(
     // gets its bits from the kernel, which applies the umask.
     for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
         TempPath =
-            this->Path + std::string(ReplacementInfix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+            this->Path + std::string(Infix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
         Fd = CreateExclusive(TempPath, Exists ? 0600 : 0666);
         if (Fd < 0 && (errno != EEXIST || Attempt > 1000))
             ThrowFileError(errno);

@@ -16,7 +16,13 @@ namespace sys {
 class TReplacementFile
 {
 public:
-    explicit TReplacementFile(const std::string &Path);
+    // What follows the file's name in the name of a new version, before the process id and the attempt:
+    // ".tmp-" for the data file, ExportInfix for a file the user asked for, so that a version left by a
+    // kill says whose it is and the next export into that folder can remove it.
+    static constexpr std::string_view DataInfix = ".tmp-";
+    static constexpr std::string_view ExportInfix = ".semtaro-export-";
+
+    explicit TReplacementFile(const std::string &Path, std::string_view Infix = DataInfix);
     ~TReplacementFile();
     TReplacementFile(const TReplacementFile &) = delete;
     TReplacementFile &operator=(const TReplacementFile &) = delete;
@@ -37,5 +43,7 @@ private:
 // Whether Name is one that TReplacementFile gives a new version of the file FileName beside it: the
 // file's name followed by ".tmp-<digits>-<digits>" (the process and the attempt).
 bool IsReplacementName(std::string_view Name, std::string_view FileName);
+// The process that wrote Name, when Name is a new version of any file made with Infix; 0 otherwise.
+long ReplacementWriter(std::string_view Name, std::string_view Infix);
 
 } // namespace sys

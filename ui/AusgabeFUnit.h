@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "schedule/ListSemester.h"
 #include "ui/ExportFile.h"
+#include "ui/ListOutput.h"
 
 #include <QString>
 
@@ -15,23 +16,6 @@ class QTextEdit;
 class QWidget;
 
 class TBitBtnXP;
-
-// A print job that could not be started or handed to the system. Its message goes to the standard
-// error box unchanged.
-class EPrinterError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-
-// Asks for the name of a file to save in, as QFileDialog::getSaveFileName does: Caption, the name
-// proposed, the filters offered. An empty answer means the user cancelled.
-using TSaveFileNameHook =
-    std::function<QString(const QString &Caption, const QString &Proposed, const QString &Filter)>;
-// Installs Hook in place of the file dialog (an empty one puts the file dialog back); returns the
-// hook installed before.
-TSaveFileNameHook SetSaveFileNameHook(TSaveFileNameHook Hook);
 
 // The output window: shows the evaluation list as rich text and prints it on the default printer.
 // Created once at start-up and kept hidden until a command shows it modally. The view keeps its
@@ -67,12 +51,13 @@ public:
     void BitBtn2Click();
 
     // "Speichern unter...": asks for a file, proposing "Evalutions-Liste <semester>.pdf" in the user's
-    // documents folder, and saves there as SaveAs does. Nothing happens when the user cancels.
+    // documents folder, and saves there as SaveAs does, in the kind of the filter chosen, whose extension
+    // a name without it gets. Nothing happens when the user cancels.
     void SaveBtnClick();
     // Saves the list in FileName: a name ending in ".csv" (in any case) gets the due entries as
     // semicolon-separated rows in UTF-8 with a byte-order mark, any other name the view as a PDF
-    // file, page for page as "Drucken" prints it. Written through a temporary file in the same folder
-    // and renamed, so a failure leaves no partial file; it throws ESaveError.
+    // file, page for page as "Drucken" prints it (ui/ListOutput.h). Written through the program's one safe
+    // writer, so a failure leaves no partial file and the old one untouched; it throws ESaveError.
     void SaveAs(const QString &FileName);
 
 private:
@@ -81,8 +66,6 @@ private:
     std::string FSemesterName;
 
     void ShowModalWith(const std::vector<TListLine> &Lines);
-    void SavePdf(const QString &FileName);
-    void SaveCsv(const QString &FileName);
 };
 
 // The one instance, set by the program while it runs (null before and after).

@@ -1,17 +1,32 @@
 #include "ui/ExportFile.h"
 
+#include "model/Errors.h"
 #include "platform/Application.h"
-#include "system/ByteFile.h"
+#include "system/FileError.h"
+#include "system/FileIo.h"
+#include "system/Leftovers.h"
+#include "system/Links.h"
+#include "system/ReplacementFile.h"
+
+#include <new>
 
 void SaveFileSafely(const QString &FileName, std::string_view Bytes)
 {
+    const auto Fail = [&FileName](const QString &Cause) {
+        throw ESaveError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                             .arg(FileName, Cause)
+                             .toStdString());
+    };
     try {
-        platform::TReplacementFile File(platform::FileSystemPath(FileName));
+        const std::string Path = platform::FileSystemPath(FileName);
+        // What an export cut short by a kill left in that folder goes before the next one is written.
+        sys::RemoveLeftoverExports(sys::DirectoryOf(sys::ResolvedPath(Path)));
+        sys::TReplacementFile File(Path, sys::TReplacementFile::ExportInfix);
         File.Write(Bytes);
         File.Commit();
-    } catch (const platform::EFileError &E) {
-        throw ESaveError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                             .arg(FileName, QString::fromLocal8Bit(E.what()))
-                             .toStdString());
+    } catch (const sys::EFileError &E) {
+        Fail(QString::fromLocal8Bit(E.what()));
+    } catch (const std::bad_alloc &) {
+        Fail(QString::fromUtf8(EOutOfMemory().what()));
     }
 }

@@ -8,22 +8,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "tests/support/UmaskGuard.h"
+
 #include <sys/stat.h>
 
 namespace {
-
-// Sets the process's umask for one scope and puts the one before back, whatever the test does.
-class TUmaskGuard
-{
-public:
-    explicit TUmaskGuard(mode_t Mask) : Old(::umask(Mask)) {}
-    ~TUmaskGuard() { ::umask(Old); }
-    TUmaskGuard(const TUmaskGuard &) = delete;
-    TUmaskGuard &operator=(const TUmaskGuard &) = delete;
-
-private:
-    mode_t Old;
-};
 
 mode_t BitsOf(const QString &Path)
 {

@@ -4,19 +4,26 @@
 #include "PrintServer.h"
 
 #include "controls/ButtonsXP.h"
+#include "platform/FileDialogs.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SmallTmpfs.h"
+#include "tests/support/UmaskGuard.h"
 #include "tests/support/cups/PrivateCups.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-using TSaveFileNameGuard = THookGuard<TSaveFileNameHook, &SetSaveFileNameHook>;
+using TFileDialogGuard = THookGuard<platform::TFileDialogHook, &platform::SetFileDialogHook>;
 
 // What a file dialog was asked and what it answered.
 struct TAsked
@@ -30,6 +37,30 @@ QByteArray FileBytes(const QString &Path)
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<missing>");
 }
 
+QStringList Entries(const QString &Dir)
+{
+    return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+}
+
+mode_t BitsOf(const QString &Path)
+{
+    struct stat Info;
+    return ::stat(QFile::encodeName(Path).constData(), &Info) == 0 ? Info.st_mode & 07777 : 0;
+}
+
+// What kind of file Bytes are: "PDF", "CSV" or "?".
+QString KindOf(const QByteArray &Bytes)
+{
+    if (Bytes.startsWith("%PDF"))
+        return QStringLiteral("PDF");
+    if (Bytes.startsWith("\xEF\xBB\xBFProfessor;"))
+        return QStringLiteral("CSV");
+    return QStringLiteral("?");
+}
+
+const QString PdfFilter = QStringLiteral("PDF-Dateien (*.pdf)");
+const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
+
 } // namespace
 
 class TestAusgabeSave : public TPrintServerTest
@@ -38,15 +69,17 @@ class TestAusgabeSave : public TPrintServerTest
 
 private:
     // Shows List (with its entries as the main window hands them over) and presses "Speichern
-    // unter...", the file dialog answering Answer; when Print is set, presses "Drucken" first.
-    // Returns what the dialog was asked.
+    // unter...", the file dialog answering Answer with the filter Chosen; when Print is set, presses
+    // "Drucken" first. Returns what the dialog was asked.
     TAsked SaveWhileShown(const TSemesterList &List, const std::string &Semester, const QString &Answer,
-                          bool Print = false)
+                          bool Print = false, const QString &Chosen = {})
     {
         TAsked Asked;
-        TSaveFileNameGuard Dialog{[&](const QString &Caption, const QString &Proposed, const QString &Filter) {
-            Asked = {Caption, Proposed, Filter};
-            return Answer;
+        TFileDialogGuard Dialog{[&](platform::TFileDialogKind Kind, const QString &Caption, const QString &Proposed,
+                                    const QString &Filter) {
+            if (Kind == platform::TFileDialogKind::Save)
+                Asked = {Caption, Proposed, Filter};
+            return platform::TFileChoice{Answer, Chosen};
         }};
         bool Shown = false;
         QTimer::singleShot(0, Form.get(), [&] {
@@ -130,6 +163,9 @@ private slots:
                                               << QByteArray("Dr. A;\"Mess; Regel\";MR;WS 2026/2027");
         QTest::newRow("quotes in a field") << QByteArray("Dr. \"Bee\" B") << QByteArray("Chemie") << QByteArray("C\"H")
                                            << QByteArray("\"Dr. \"\"Bee\"\" B\";Chemie;\"C\"\"H\";WS 2026/2027");
+        QTest::newRow("names a spreadsheet would run as formulas")
+            << QByteArray("=HYPERLINK(\"x\")") << QByteArray("-Minus") << QByteArray("@P")
+            << QByteArray("\"'=HYPERLINK(\"\"x\"\")\";'-Minus;'@P;WS 2026/2027");
     }
 
     void csvHoldsTheDueEntries()
@@ -194,6 +230,147 @@ private slots:
         QVERIFY(Asked.Filter.contains(QLatin1String("*.csv")));
         QCOMPARE(BoxTexts(), QStringList{});
         QCOMPARE(QDir(Documents).entryList(QDir::Files), Before);
+    }
+
+    // The filter chosen in the dialog decides the kind of file; its extension is added to a name that lacks it.
+    void filterDecidesTheKind_data()
+    {
+        QTest::addColumn<QString>("Answer");
+        QTest::addColumn<QString>("Filter");
+        QTest::addColumn<QString>("Written");
+        QTest::addColumn<QString>("Kind");
+        QTest::newRow("CSV filter, no extension") << "liste" << CsvFilter << "liste.csv" << "CSV";
+        QTest::newRow("PDF filter, no extension") << "liste" << PdfFilter << "liste.pdf" << "PDF";
+        QTest::newRow("CSV filter, another extension") << "liste.txt" << CsvFilter << "liste.txt.csv" << "CSV";
+        QTest::newRow("CSV filter, extension in capitals") << "Liste.CSV" << CsvFilter << "Liste.CSV" << "CSV";
+        QTest::newRow("PDF filter, a .csv name") << "liste.csv" << PdfFilter << "liste.csv.pdf" << "PDF";
+    }
+
+    void filterDecidesTheKind()
+    {
+        QFETCH(QString, Answer);
+        QFETCH(QString, Filter);
+        QFETCH(QString, Written);
+        QFETCH(QString, Kind);
+        TModelFixture Model;
+        FillWs2011(Model);
+        QTemporaryDir Dir;
+        SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Dir.filePath(Answer), false,
+                       Filter);
+        QCOMPARE(BoxTexts(), QStringList{});
+        QCOMPARE(Entries(Dir.path()), QStringList{Written});
+        QCOMPARE(KindOf(FileBytes(Dir.filePath(Written))), Kind);
+    }
+
+    // A new file gets the usual bits, 0666 less the umask; a file replaced keeps its own bits; a link is
+    // written through to the file it names and stays a link.
+    void permissionsAndLinks_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<int>("Umask");
+        QTest::addColumn<int>("Existing");
+        QTest::addColumn<int>("Bits");
+        for (const char *Name : {"list.pdf", "list.csv"}) {
+            QTest::addRow("%s, umask 022", Name) << QString::fromLatin1(Name) << 022 << 0 << 0644;
+            QTest::addRow("%s, umask 077", Name) << QString::fromLatin1(Name) << 077 << 0 << 0600;
+            QTest::addRow("%s over a file of bits 0640", Name) << QString::fromLatin1(Name) << 022 << 0640 << 0640;
+        }
+    }
+
+    void permissionsAndLinks()
+    {
+        QFETCH(QString, Name);
+        QFETCH(int, Umask);
+        QFETCH(int, Existing);
+        QFETCH(int, Bits);
+        TModelFixture Model;
+        FillWs2011(Model);
+        const TSemesterList List = BuildSemesterList(Model.Profs, 1, "WS", 2011);
+        QTemporaryDir Dir;
+        const QString Target = Dir.filePath(Name);
+        if (Existing != 0) {
+            QFile Old(Target);
+            QVERIFY(Old.open(QIODevice::WriteOnly));
+            Old.close();
+            QVERIFY(::chmod(QFile::encodeName(Target).constData(), mode_t(Existing)) == 0);
+        }
+        {
+            const TUmaskGuard Mask{mode_t(Umask)};
+            SaveWhileShown(List, "WS 2011/2012", Target);
+        }
+        QCOMPARE(BoxTexts(), QStringList{});
+        QCOMPARE(int(BitsOf(Target)), Bits);
+
+        // Through a link: the file it names gets the new contents, the link stays a link.
+        const QString Link = Dir.filePath(QStringLiteral("link-") + Name);
+        QVERIFY(QFile::link(Target, Link));
+        const QByteArray Before = FileBytes(Target);
+        QVERIFY(QFile::remove(Target));
+        SaveWhileShown(List, "WS 2011/2012", Link);
+        QCOMPARE(BoxTexts(), QStringList{});
+        QVERIFY(QFileInfo(Link).isSymLink());
+        QCOMPARE(KindOf(FileBytes(Target)), KindOf(Before));
+        QCOMPARE(Entries(Dir.path()), (QStringList{QStringLiteral("link-") + Name, Name}));
+    }
+
+    // On a real file system that runs full, the save fails with the reason shown, the good file of that
+    // name stays byte for byte as it was, and nothing else is left behind.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("PDF") << "list.pdf";
+        QTest::newRow("CSV") << "list.csv";
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, Name);
+        TModelFixture Model;
+        FillWs2011(Model);
+        // Long enough that neither file fits into what is left.
+        for (int I = 0; I < 200; ++I)
+            Model.AddProf("Prof. Dr. F\xfcllstand " + QByteArray::number(I), {{"Fach", "F", 2, 2011, 1}});
+        QTemporaryDir Dir;
+        TSmallTmpfs Disk(Dir.path(), 64);
+        if (!Disk.Mounted())
+            QSKIP("mounting a tmpfs needs root");
+        const QString Target = Dir.filePath(Name);
+        const QByteArray Old = "the good file of before\n";
+        {
+            QFile File(Target);
+            QVERIFY(File.open(QIODevice::WriteOnly));
+            QCOMPARE(File.write(Old), Old.size());
+        }
+        QVERIFY(Disk.Fill());
+        SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Target);
+        QCOMPARE(Boxes.size(), 1);
+        QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(Target)),
+                 qPrintable(Boxes[0].Text));
+        QCOMPARE(FileBytes(Target), Old);
+        QCOMPARE(Entries(Dir.path()), (QStringList{QStringLiteral("filler"), Name}));
+    }
+
+    // A version left behind by an export that was killed says what it is, and the next export into that
+    // folder removes it; one that a running program is still writing stays.
+    void exportRemovesWhatAKilledExportLeft()
+    {
+        TModelFixture Model;
+        FillWs2011(Model);
+        QTemporaryDir Dir;
+        QProcess Gone;
+        Gone.start(QStringLiteral("true"));
+        QVERIFY(Gone.waitForStarted());
+        const qint64 GonePid = Gone.processId();
+        QVERIFY(Gone.waitForFinished());
+        const QString Dead = QStringLiteral("alt.pdf.semtaro-export-%1-0").arg(GonePid);
+        const QString Running = QStringLiteral("anders.csv.semtaro-export-%1-3").arg(::getpid());
+        for (const QString &Leftover : {Dead, Running}) {
+            QFile File(Dir.filePath(Leftover));
+            QVERIFY(File.open(QIODevice::WriteOnly));
+        }
+        SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Dir.filePath("neu.csv"));
+        QCOMPARE(BoxTexts(), QStringList{});
+        QCOMPARE(Entries(Dir.path()), (QStringList{Running, QStringLiteral("neu.csv")}));
     }
 
     // A folder that cannot take the file: the error box tells why, and no file is left behind.

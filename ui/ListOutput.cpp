@@ -1,0 +1,141 @@
+#include "ui/ListOutput.h"
+
+#include "model/PlanCsv.h"
+#include "platform/Ansi.h"
+#include "platform/Printing.h"
+#include "system/Windows1252.h"
+#include "ui/ExportFile.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const char *const JobTitle = "Evalutions-Liste";
+
+// The colour, style and size of Attrs laid over Format; the font family stays.
+QTextCharFormat WithAttrs(QTextCharFormat Format, const TLineAttrs &Attrs)
+{
+    // Red is the lowest byte of the stored colour.
+    Format.setForeground(
+        QColor(int(Attrs.Color & 0xFF), int((Attrs.Color >> 8) & 0xFF), int((Attrs.Color >> 16) & 0xFF)));
+    Format.setFontWeight((Attrs.Style & fsBold) ? QFont::Bold : QFont::Normal);
+    Format.setFontItalic((Attrs.Style & fsItalic) != 0);
+    Format.setFontUnderline((Attrs.Style & fsUnderline) != 0);
+    Format.setFontStrikeOut((Attrs.Style & fsStrikeOut) != 0);
+    Format.setFontPointSize(Attrs.Size);
+    return Format;
+}
+
+std::string Utf8(const QString &Text)
+{
+    return Text.toUtf8().toStdString();
+}
+
+[[noreturn]] void ThrowSaveError(const QString &FileName, const QString &Cause)
+{
+    throw ESaveError(Utf8(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(FileName, Cause)));
+}
+
+// The PDF of Doc as PrintList pages it. The PDF engine writes a file of its own, in a private folder;
+// its result is taken only when the engine reported success and the file ends as a whole PDF does.
+QByteArray ListPdf(const QString &FileName, const QTextDocument &Doc, int ScreenDpi)
+{
+    const QTemporaryDir Scratch;
+    if (!Scratch.isValid())
+        ThrowSaveError(FileName, Scratch.errorString());
+    const QString PdfPath = Scratch.filePath(QStringLiteral("list.pdf"));
+    {
+        QPrinter Printer(QPrinter::HighResolution);
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        // The page of the default printer, so the file is paged as "Drucken" would page it.
+        if (const QPrinterInfo Info = QPrinterInfo::defaultPrinter(); !Info.isNull())
+            Printer.setPageSize(Info.defaultPageSize());
+        Printer.setOutputFileName(PdfPath);
+        const platform::TPrintResult Result =
+            platform::PrintDocument(Printer, Doc, QString::fromLatin1(JobTitle), ScreenDpi);
+        if (Result.Outcome != platform::TPrintResult::Printed)
+            ThrowSaveError(FileName, QStringLiteral("Die PDF-Datei kann nicht erzeugt werden"));
+    }
+    QFile Pdf(PdfPath);
+    if (!Pdf.open(QIODevice::ReadOnly))
+        ThrowSaveError(FileName, Pdf.errorString());
+    QByteArray Bytes = Pdf.readAll();
+    // A PDF ends with its trailer's "%%EOF"; a file cut short (a full disk under the engine) does not.
+    if (Pdf.error() != QFileDevice::NoError || !Bytes.trimmed().endsWith("%%EOF"))
+        ThrowSaveError(FileName, QStringLiteral("Die PDF-Datei ist unvollständig geblieben"));
+    return Bytes;
+}
+
+} // namespace
+
+QFont ListViewFont()
+{
+    return QFont(QStringLiteral("MS Sans Serif"), 8);
+}
+
+void FillListDocument(QTextDocument &Doc, const std::vector<TListLine> &Lines, QTextCharFormat Start)
+{
+    QTextCharFormat Current = std::move(Start);
+    QTextCursor Cursor(&Doc);
+    Cursor.movePosition(QTextCursor::End);
+    // Every line ends its paragraph, so what the user types behind the list starts a line of its
+    // own, in the attributes of the last line.
+    for (const TListLine &Line : Lines) {
+        if (Line.Attrs)
+            Current = WithAttrs(Current, *Line.Attrs);
+        Cursor.setBlockCharFormat(Current);
+        Cursor.insertText(platform::FromAnsi(Line.Text), Current);
+        Cursor.insertBlock(Cursor.blockFormat(), Current);
+    }
+}
+
+void PrintList(const QTextDocument &Doc, int ScreenDpi)
+{
+    const QPrinterInfo Info = QPrinterInfo::defaultPrinter();
+    if (Info.isNull())
+        throw EPrinterError("Zur Zeit ist kein Standard-Drucker gewählt");
+
+    QPrinter Printer(Info, QPrinter::HighResolution);
+    const platform::TPrintResult Result =
+        platform::PrintDocument(Printer, Doc, QString::fromLatin1(JobTitle), ScreenDpi);
+    switch (Result.Outcome) {
+    case platform::TPrintResult::Printed:
+        return;
+    case platform::TPrintResult::NotStarted:
+        throw EPrinterError(
+            Utf8(QStringLiteral("Der Druckauftrag für \"%1\" kann nicht begonnen werden").arg(Info.printerName())));
+    case platform::TPrintResult::Failed:
+        throw EPrinterError(
+            Utf8(QStringLiteral("Der Druckauftrag für \"%1\" ist fehlgeschlagen").arg(Info.printerName())));
+    case platform::TPrintResult::Refused:
+        throw EPrinterError(Utf8(QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag abgelehnt: %2")
+                                     .arg(Info.printerName(), Result.Reason)));
+    }
+}
+
+std::string ListCsv(const std::vector<TDueEntry> &Entries, const std::string &SemesterName)
+{
+    std::string Bytes = "\xEF\xBB\xBF";
+    Bytes += "Professor;Fach;Kürzel;Semester\r\n";
+    for (const TDueEntry &Due : Entries)
+        Bytes += CsvTextCell(sys::Utf8FromWindows1252(Due.Prof)) + ';' +
+                 CsvTextCell(sys::Utf8FromWindows1252(Due.Fach)) + ';' +
+                 CsvTextCell(sys::Utf8FromWindows1252(Due.Kuerzel)) + ';' + CsvTextCell(SemesterName) + "\r\n";
+    return Bytes;
+}
+
+void SaveList(const QString &FileName, const QTextDocument &Doc, int ScreenDpi, const std::vector<TDueEntry> &Entries,
+              const std::string &SemesterName)
+{
+    if (FileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+        SaveFileSafely(FileName, ListCsv(Entries, SemesterName));
+        return;
+    }
+    const QByteArray Pdf = ListPdf(FileName, Doc, ScreenDpi);
+    SaveFileSafely(FileName, std::string_view(Pdf.constData(), static_cast<std::size_t>(Pdf.size())));
+}

@@ -84,11 +84,13 @@ TLoadPlan LoadPlanWithLabels(const TDynaArray &Profs, std::int32_t SemesterIndex
     return Plan;
 }
 
-TPlanCounts DialogLoad(const TDynaArray &Profs, std::optional<std::uint32_t> Replaced,
+TPlanCounts DialogLoad(const TDynaArray *Profs, std::optional<std::uint32_t> Replaced,
                        const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex, std::int32_t Year)
 {
     TPlanCounts Counts{};
-    ForEachFach(Profs, Replaced, [&](const TFachRec &Fach) { AddMask(Counts, DueMask(Fach, SemesterIndex, Year)); });
+    if (Profs)
+        ForEachFach(*Profs, Replaced,
+                    [&](const TFachRec &Fach) { AddMask(Counts, DueMask(Fach, SemesterIndex, Year)); });
     for (const TFachValues &Row : Rows) {
         const TFachRec Fach{nullptr, nullptr, Row.Semester, Row.StartJahr, Row.Interval};
         AddMask(Counts, DueMask(Fach, SemesterIndex, Year));
@@ -97,7 +99,7 @@ TPlanCounts DialogLoad(const TDynaArray &Profs, std::optional<std::uint32_t> Rep
 }
 
 std::optional<std::size_t> EvenestStart(const TPlanCounts &Load, std::int32_t Interval, std::int32_t SemesterIndex,
-                                        std::int32_t Year)
+                                        std::int32_t Year, std::int32_t LastYear)
 {
     if (Interval < 1)
         return std::nullopt;
@@ -107,8 +109,7 @@ std::optional<std::size_t> EvenestStart(const TPlanCounts &Load, std::int32_t In
     std::uint64_t BestSquares = 0;
     for (std::size_t C = 0; C < Candidates; ++C) {
         const TPlanSemester Start = PlanSemester(SemesterIndex, Year, C);
-        // A start beyond the last stored year cannot be proposed.
-        if (Start.Year > std::numeric_limits<std::int32_t>::max())
+        if (Start.Year > LastYear)
             break;
         const TFachRec Fach{nullptr, nullptr, Start.SemesterIndex + 1, static_cast<std::int32_t>(Start.Year), Interval};
         TPlanCounts Counts = Load;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,13 +52,16 @@ TLoadPlan LoadPlanWithLabels(const TDynaArray &Profs, std::int32_t SemesterIndex
 
 // The load a subject being edited in the professor dialog is planned against: every subject of Profs
 // except those of professor Replaced (its saved subjects, which the dialog's rows stand in for; none for
-// a new professor or one no longer there), plus the subjects of Rows (the dialog's other rows).
-TPlanCounts DialogLoad(const TDynaArray &Profs, std::optional<std::uint32_t> Replaced,
+// a new professor or one no longer there), plus the subjects of Rows (the dialog's other rows). Without
+// Profs, the rows alone.
+TPlanCounts DialogLoad(const TDynaArray *Profs, std::optional<std::uint32_t> Replaced,
                        const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex, std::int32_t Year);
 
 // The start that evens the load out for a subject evaluated every Interval semesters, as an offset
 // into the plan of Load that starts with semester SemesterIndex of Year: of the first min(Interval, 12)
 // semesters, the one whose due semesters, added to Load, give the smallest largest count; ties go to
-// the smallest sum of the squared counts, then to the earlier start. None for an Interval below 1.
+// the smallest sum of the squared counts, then to the earlier start. A start in a year after LastYear
+// is not proposed. None for an Interval below 1, or when no start is left.
 std::optional<std::size_t> EvenestStart(const TPlanCounts &Load, std::int32_t Interval, std::int32_t SemesterIndex,
-                                        std::int32_t Year);
+                                        std::int32_t Year,
+                                        std::int32_t LastYear = std::numeric_limits<std::int32_t>::max());

@@ -128,6 +128,7 @@ private slots:
     void proposalMatchesBruteForce();
     void ties_data();
     void ties();
+    void noStartAfterTheLastYear();
 };
 
 void TestLoadPlan::countsMatchTheScan_data()
@@ -253,7 +254,7 @@ void TestLoadPlan::proposalMatchesBruteForce()
         const std::optional<std::uint32_t> Skip =
             Replaced < 0 ? std::nullopt : std::optional<std::uint32_t>(std::uint32_t(Replaced));
 
-        const TPlanCounts Load = DialogLoad(M.Profs, Skip, DialogRows, SemesterIndex, Year);
+        const TPlanCounts Load = DialogLoad(&M.Profs, Skip, DialogRows, SemesterIndex, Year);
         QCOMPARE(Show(Load), Show(ScanCounts(Model, Replaced, DialogRows, SemesterIndex, Year)));
         for (std::int32_t Interval = 1; Interval <= 14; ++Interval) {
             const auto Expected = BruteForceStart(Model, Replaced, DialogRows, Interval, SemesterIndex, Year);
@@ -299,6 +300,19 @@ void TestLoadPlan::ties()
     const TPlanCounts Load = LoadPlan(M.Profs, 0, 2027);
     QCOMPARE(EvenestStart(Load, interval, 0, 2027), std::optional<std::size_t>(start));
     QCOMPARE(BruteForceStart(model, -1, {}, interval, 0, 2027), std::optional<std::size_t>(start));
+}
+
+void TestLoadPlan::noStartAfterTheLastYear()
+{
+    // From SS 9999 on with 9999 as the last year: SS 9999 and WS 9999/10000 may start, SS 10000 not.
+    TPlanCounts Load{};
+    Load[0] = 5;
+    Load[1] = 5;
+    QCOMPARE(EvenestStart(Load, 3, 0, 9999, 9999), std::optional<std::size_t>(0));
+    QCOMPARE(EvenestStart(Load, 3, 0, 9999), std::optional<std::size_t>(2));
+    QVERIFY(!EvenestStart(Load, 3, 1, 10000, 9999));
+    // The rows alone, without a model.
+    QCOMPARE(Show(DialogLoad(nullptr, std::nullopt, {Fach("A", 2, 9998, 2)}, 1, 9998)), "1 0 1 0 1 0 1 0 1 0 1 0");
 }
 
 QTEST_GUILESS_MAIN(TestLoadPlan)

@@ -23,6 +23,7 @@
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachRow.h"
+#include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
 
 #include <QAction>
@@ -100,7 +101,10 @@ void TMainForm::CreateControls()
     DelBtn = BarButton(QStringLiteral("Professor löschen"), bkCancel, Panel1);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
+    // Neither Default nor Cancel: Escape stays with "Professor löschen".
+    PlanBtn = BarButton(QStringLiteral("Planung..."), bkCustom, Panel1);
     Row1->addWidget(DelBtn);
+    Row1->addWidget(PlanBtn);
     Row1->addStretch(1);
 
     ListView1 = new platform::TReportView(this);
@@ -158,11 +162,13 @@ void TMainForm::CreateControls()
     setTabOrder(Jahr, EndeBtn);
     setTabOrder(EndeBtn, AboutBtn);
     setTabOrder(AboutBtn, Quartal);
+    setTabOrder(Quartal, PlanBtn);
     NewBtn->setFocus();
 
     NewBtn->OnClick = [this] { NewBtnClick(); };
     EditBtn->OnClick = [this] { EditBtnClick(); };
     DelBtn->OnClick = [this] { DelBtnClick(); };
+    PlanBtn->OnClick = [this] { PlanBtnClick(); };
     ListBtn->OnClick = [this] { ListBtnClick(); };
     EndeBtn->OnClick = [this] { EndeBtnClick(); };
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
@@ -271,6 +277,7 @@ void TMainForm::ListProfs()
     const platform::TUpdatesSuspended Suspended(ListView1);
     ProfList->Reset(Profs);
     ShowLoad();
+    emit ModelChanged();
 }
 
 void TMainForm::ShowLoad()
@@ -289,9 +296,13 @@ void TMainForm::ShowLoad()
 
 void TMainForm::ListBtnClick()
 {
-    const TSemesterList List =
-        BuildSemesterList(*Profs, Quartal->currentIndex(), platform::ToAnsi(Quartal->currentText()), Jahr->Value());
-    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(Quartal->currentIndex(), Jahr->Value()));
+    ShowSemesterList(*Profs, Quartal->currentIndex(), Jahr->Value());
+}
+
+void TMainForm::PlanBtnClick()
+{
+    connect(this, &TMainForm::ModelChanged, PlanForm, &TPlanForm::Refresh, Qt::UniqueConnection);
+    PlanForm->ShowPlan(Profs, Quartal->currentIndex(), Jahr->Value());
 }
 
 void TMainForm::EndeBtnClick()

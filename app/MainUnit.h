@@ -43,6 +43,8 @@ public:
     TBitBtnXP *NewBtn;
     TBitBtnXP *EditBtn;
     TBitBtnXP *DelBtn;
+    // "Planung...", created after DelBtn in its bar but last in the tab order.
+    TBitBtnXP *PlanBtn;
     platform::TReportView *ListView1;
     QWidget *Panel2;
     TBitBtnXP *ListBtn;
@@ -70,6 +72,9 @@ public:
     void EditBtnClick();
     void DelBtnClick();
     void ListView1DblClick();
+    // "Planung...": the plan window for the selected semester and year, kept up to date through
+    // ModelChanged while it is open.
+    void PlanBtnClick();
 
     // Ctrl+Z and Ctrl+Y (also Ctrl+Shift+Z): take the last change of the model back, or make it again.
     // Each ends as every change does, with ListProfs and SaveAll; the professor the step touched is
@@ -89,6 +94,11 @@ public:
     // its subjects, each followed by ", ". One reset of the list's model, redrawn once, whatever
     // the number of professors. The status bar then shows the load of the selected semester.
     void ListProfs();
+
+signals:
+    // The model may have changed: emitted at the end of every ListProfs, which follows every change,
+    // undo, redo and load.
+    void ModelChanged();
 
 protected:
     // While a change is unsaved, asks whether to try the save again, to discard it or to stay.

@@ -1,6 +1,6 @@
 #include "app/MainUnit.h"
-#include "platform/Application.h"
 #include "controls/ButtonsXP.h"
+#include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
@@ -209,8 +209,9 @@ void TstMainForm::tabOrderAndInitialFocus()
     TMainForm *Form = F.Create();
     F.ShowActive();
     QTRY_COMPARE(QApplication::focusWidget(), Form->NewBtn);
+    // "Planung..." stands beside "Professor löschen" but comes last.
     const QList<QWidget *> Order = {Form->EditBtn, Form->DelBtn,   Form->ListView1, Form->ListBtn, Form->Jahr,
-                                    Form->EndeBtn, Form->AboutBtn, Form->Quartal,   Form->NewBtn};
+                                    Form->EndeBtn, Form->AboutBtn, Form->Quartal,   Form->PlanBtn, Form->NewBtn};
     for (QWidget *Next : Order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *Focus = QApplication::focusWidget();

@@ -53,7 +53,9 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(41);
     ListBtn = new TBitBtnXP(QStringLiteral("Auflisten"), Panel1);
+    // The picture of "Semester auflisten", which holds two images side by side.
     ListBtn->SetGlyph(ResourcePicture(QStringLiteral("BBALLX")));
+    ListBtn->SetNumGlyphs(2);
     ListBtn->SetDefault(true);
     ListBtn->setFixedSize(110, 27);
     // A Cancel button, so that Escape closes the window; closing is all it does.

@@ -319,7 +319,11 @@ void TMainForm::NewBtnClick()
 {
     ProfForm->Edit1->clear();
     ProfForm->SetRows({});
+    ProfForm->Load = [this](const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex, std::int32_t Year) {
+        return DialogLoad(Profs, std::nullopt, Rows, SemesterIndex, Year);
+    };
     ProfForm->ShowModal();
+    ProfForm->Load = nullptr;
     // Everything is read from the dialog before the model changes, so a row that cannot be read
     // leaves the model as it was.
     TProfValues Prof{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
@@ -336,7 +340,12 @@ void TMainForm::EditBtnClick()
     ProfForm->SetRows(FachRow::Rows(FachValuesOf(*CurProf->Faecher, CurFach)));
     // The dialog runs an event loop, and whatever runs in it may change Profs and move its block:
     // only the row is kept across it, and the record is taken again afterwards.
+    ProfForm->Load = [this, Index](const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex,
+                                   std::int32_t Year) {
+        return DialogLoad(Profs, std::uint32_t(Index), Rows, SemesterIndex, Year);
+    };
     ProfForm->ShowModal();
+    ProfForm->Load = nullptr;
     TProfValues After{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
     const auto Row = static_cast<std::uint32_t>(Index);
     if (Row >= Profs->Count()) {

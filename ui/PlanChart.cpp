@@ -106,6 +106,24 @@ void TPlanChart::Paint(QPainter &Painter, const TPlanChartState &State)
     Painter.setPen(State.Text);
     Painter.drawLine(Plot.left(), Plot.bottom() + 1, Plot.right(), Plot.bottom() + 1);
 
+    // The labels share one type, made smaller until the widest fits its place.
+    QFont Small = State.Font;
+    if (!State.Counts.empty()) {
+        QFont Bold = Small;
+        Bold.setBold(true);
+        const int Room = PlanChartSlot(State, 0).width() - 4;
+        const auto Widest = [&State](const QFont &Font) {
+            int Width = 0;
+            for (const QString &Label : State.Labels)
+                Width = std::max(Width, QFontMetrics(Font).horizontalAdvance(Label));
+            return Width;
+        };
+        while (Widest(Bold) > Room && Small.pointSizeF() > 5.0) {
+            Small.setPointSizeF(Small.pointSizeF() - 0.5);
+            Bold.setPointSizeF(Small.pointSizeF());
+        }
+    }
+
     for (int Index = 0; Index < int(State.Counts.size()); ++Index) {
         const bool Selected = Index == State.Selected;
         const QRect Slot = PlanChartSlot(State, Index);
@@ -122,7 +140,7 @@ void TPlanChart::Paint(QPainter &Painter, const TPlanChartState &State)
         Painter.drawText(QRect(Slot.left(), CountTop, Slot.width(), Line), Qt::AlignCenter, Count);
 
         // The semester under the bar; the selected one in bold.
-        QFont LabelFont = State.Font;
+        QFont LabelFont = Small;
         LabelFont.setBold(Selected);
         Painter.setFont(LabelFont);
         Painter.setPen(State.Text);

@@ -1,6 +1,7 @@
 // The plan of 12 semesters for 10,000 professors with 10 subjects each, next to one due count of the same
 // model (the status bar's count, CountDue). The plan is one pass over the subjects, so it should cost about
 // what one count costs, far below twelve counts; the ratio of the two times is printed at the end.
+#include "bench/RecordingReporter.h"
 #include "model/FachValues.h"
 #include "schedule/ListSemester.h"
 #include "schedule/LoadPlan.h"
@@ -57,39 +58,18 @@ void BM_LoadPlan(benchmark::State &State)
 }
 BENCHMARK(BM_LoadPlan)->Unit(benchmark::kMicrosecond);
 
-// Passes everything on to the console and keeps the time per iteration of each run.
-class TRecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> Times;
-
-    void ReportRuns(const std::vector<Run> &Runs) override
-    {
-        for (const Run &R : Runs)
-            if (R.run_type == Run::RT_Iteration && !R.error_occurred)
-                Times[R.benchmark_name()] = R.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(Runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const auto Times = RunRecorded(argc, argv, [] { Model(); });
+    if (!Times)
         return 1;
-    Model(); // built before the clock starts
-    TRecordingReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    benchmark::Shutdown();
-
-    const auto Count = Reporter.Times.find("BM_CountDue");
-    const auto Plan = Reporter.Times.find("BM_LoadPlan");
-    if (Count == Reporter.Times.end() || Plan == Reporter.Times.end() || Count->second <= 0)
-        return 0; // a filter left one of them out
-    const double Ratio = Plan->second / Count->second;
+    const auto Ratio = TimeRatio(*Times, "BM_LoadPlan", "BM_CountDue");
+    if (!Ratio)
+        return 0;
     std::printf("One due count: %.1f us, plan of 12 semesters: %.1f us, ratio plan/count: %.2f (%s %.1f)\n",
-                Count->second, Plan->second, Ratio, Ratio < RatioAim ? "under" : "NOT under", RatioAim);
-    return Ratio < RatioAim ? 0 : 2;
+                Times->at("BM_CountDue"), Times->at("BM_LoadPlan"), *Ratio, *Ratio < RatioAim ? "under" : "NOT under",
+                RatioAim);
+    return *Ratio < RatioAim ? 0 : 2;
 }

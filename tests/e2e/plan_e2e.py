@@ -37,31 +37,31 @@ def plan_model():
                     ("Prof. Dr. Kurz", [("Heutekunde", "HK", today[0], today[1], 0)])]
 
 
-def open_plan(s, window):
-    """Presses "Planung..." (last in the tab order, so Shift+Tab from the start focus) and returns the
-    plan window with the keyboard focus, or None."""
-    focus(s.env, window)
+def open_plan_two_ahead(s, picture):
+    """Starts the program's main window, presses "Planung..." (last in the tab order, so Shift+Tab from
+    the start focus), moves two semesters to the right and saves the picture, if one is asked for.
+    Returns (main window, plan window with the keyboard focus); None for a window that did not come up."""
+    window = s.main_window()
+    if window is None:
+        return None, None
     s.tab_in_main("Neuer Professor", "Planung...")
     press(s.env, "space")
     plan = find_window(s.env, "Planung")
     if not check(plan is not None and focus(s.env, plan), '"Planung..." opens the window "Planung"'):
-        return None
-    return plan
+        return window, None
+    press(s.env, "Right", "Right")
+    if picture:
+        check(screenshot(s.env, plan, picture), "screenshot saved to " + picture)
+    return window, plan
 
 
 def list_two_ahead(program_src, xvfb, display, picture):
     print("== Planung: Right, Right, Enter", flush=True)
     ahead = semester(2)
     with Session(program_src, xvfb, display, options_bytes(plan_model())) as s:
-        window = s.main_window()
-        if window is None:
-            return
-        plan = open_plan(s, window)
+        window, plan = open_plan_two_ahead(s, picture)
         if plan is None:
             return
-        press(s.env, "Right", "Right")
-        if picture:
-            check(screenshot(s.env, plan, picture), "screenshot saved to " + picture)
         press(s.env, "Return")
         out = find_window(s.env, "Ausgabe")
         if check(out is not None and focus(s.env, out), "Enter opens the output window"):
@@ -83,14 +83,9 @@ def classic_picture(program_src, xvfb, display, picture):
     print("== Planung in the classic look", flush=True)
     with Session(program_src, xvfb, display, options_bytes(plan_model()),
                  extra_env={"QT_STYLE_OVERRIDE": "windows"}) as s:
-        window = s.main_window()
-        if window is None:
-            return
-        plan = open_plan(s, window)
+        window, plan = open_plan_two_ahead(s, picture)
         if plan is None:
             return
-        press(s.env, "Right", "Right")
-        check(screenshot(s.env, plan, picture), "screenshot saved to " + picture)
         press(s.env, "Escape")
         check(window_gone(s.env, "Planung"), "Escape closes the plan window")
         s.quit_with_beenden(window, focused="Planung...")

@@ -12,7 +12,6 @@
 #include "tests/support/MainFixture.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/ShowActive.h"
-#include "tests/support/TypeText.h"
 #include "tests/support/WhenModal.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/PlanChart.h"
@@ -73,37 +72,29 @@ QString ListedText(TDynaArray &Profs, std::int32_t Index, std::int32_t Year)
     return Lines.join('\n');
 }
 
-// The output window, reachable through its global while this lives.
-struct TAusgabe
+// A window reachable through its global while this lives.
+template <class TWindow, TWindow *&Global> struct TGlobalWindow
 {
-    TAusgabeForm Form;
-    TAusgabe() { AusgabeForm = &Form; }
-    ~TAusgabe() { AusgabeForm = nullptr; }
-    TAusgabe(const TAusgabe &) = delete;
-    TAusgabe &operator=(const TAusgabe &) = delete;
+    TWindow Form;
+    TGlobalWindow() { Global = &Form; }
+    ~TGlobalWindow() { Global = nullptr; }
+    TGlobalWindow(const TGlobalWindow &) = delete;
+    TGlobalWindow &operator=(const TGlobalWindow &) = delete;
 };
-
-struct TPlan
-{
-    TPlanForm Form;
-    TPlan() { PlanForm = &Form; }
-    ~TPlan() { PlanForm = nullptr; }
-    TPlan(const TPlan &) = delete;
-    TPlan &operator=(const TPlan &) = delete;
-};
+using TAusgabe = TGlobalWindow<TAusgabeForm, AusgabeForm>;
+using TPlan = TGlobalWindow<TPlanForm, PlanForm>;
 
 std::vector<std::size_t> Counts(const TPlanForm &Form)
 {
     return Form.Chart->State().Counts;
 }
 
-void TypeInto(QWidget *Field, const QString &Text)
+// Steps the focused spin edit with the arrow keys, as the user does.
+void Step(QWidget *Spin, Qt::Key Key, int Times)
 {
-    Field->setFocus();
-    QWidget *Target = Focused();
-    QTest::keyClick(Target, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Target, Qt::Key_Delete);
-    TypeText(Target, Text);
+    Spin->setFocus();
+    for (int I = 0; I < Times; ++I)
+        QTest::keyClick(Focused(), Key);
 }
 
 } // namespace
@@ -289,14 +280,14 @@ void TstPlanForm::proposalLineFollowsTheInterval()
     QString Shown;
     TWhenModal Act(&D.Fach, [&] {
         Shown = D.Fach.ProposalLabel->text();
-        TypeInto(D.Fach.InterVal, "1");
+        Step(D.Fach.InterVal, Qt::Key_Down, 1);
         // Every semester once: the summers still carry more, but there is no other start.
         const QString EverySemester = D.Fach.ProposalLabel->text();
-        TypeInto(D.Fach.InterVal, "4");
+        Step(D.Fach.InterVal, Qt::Key_Up, 3);
         const QString EveryFourth = D.Fach.ProposalLabel->text();
         QCOMPARE(EverySemester, Prefix + "SS 2031");
         QCOMPARE(EveryFourth, Prefix + "WS 2031/2032");
-        TypeInto(D.Fach.InterVal, "2");
+        Step(D.Fach.InterVal, Qt::Key_Down, 2);
         D.Fach.TakeBtn->click();
         D.Fach.OkBtn->click();
     });

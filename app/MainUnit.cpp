@@ -26,6 +26,7 @@
 #include "ui/AusgabeFUnit.h"
 #include "ui/ExportFile.h"
 #include "ui/FachRow.h"
+#include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
 
 #include <QAction>
@@ -63,15 +64,18 @@ QHBoxLayout *BarLayout(QWidget *Bar)
     return Row;
 }
 
-// A bar button with the picture of its kind, or with its own picture for bkCustom.
-TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar, const QString &Picture = {})
+// A bar button with the picture of its kind, or with its own picture for bkCustom. MinWidth keeps the
+// buttons of a bar alike; the commands without a picture take less, so that the window can still be
+// made as narrow as before they came.
+TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar, const QString &Picture = {},
+                     int MinWidth = 120)
 {
     auto *Button = new TBitBtnXP(Caption, Bar);
     Button->SetKind(Kind);
     if (!Picture.isEmpty())
         Button->SetGlyph(ResourcePicture(Picture));
     Button->setFixedHeight(27);
-    Button->setMinimumWidth(std::max(120, Button->sizeHint().width() + 16));
+    Button->setMinimumWidth(std::max(MinWidth, Button->sizeHint().width() + 16));
     return Button;
 }
 
@@ -139,8 +143,8 @@ void TMainForm::CreateControls()
     // before the top bar, so Escape asks to delete a professor and does not end the program.
     DelBtn = BarButton(QStringLiteral("Professor löschen"), bkCancel, Panel1);
     // Plain commands with no kind of their own, so that no Escape or Enter role moves; last in the tab order.
-    ImportBtn = BarButton(QStringLiteral("Importieren..."), bkCustom, Panel1);
-    ExportBtn = BarButton(QStringLiteral("Exportieren..."), bkCustom, Panel1);
+    ImportBtn = BarButton(QStringLiteral("Importieren..."), bkCustom, Panel1, {}, 0);
+    ExportBtn = BarButton(QStringLiteral("Exportieren..."), bkCustom, Panel1, {}, 0);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
@@ -171,6 +175,9 @@ void TMainForm::CreateControls()
     EndeBtn = BarButton(QStringLiteral("Beenden"), bkCancel, Panel2);
     // No control carries a help context, so the Help kind runs its click handler.
     AboutBtn = BarButton(QStringLiteral("Über das Programm..."), bkHelp, Panel2);
+    // In the free middle of the top bar, beside the semester it plans from; neither Default nor Cancel,
+    // so Escape stays with "Professor löschen"; last in the tab order.
+    PlanBtn = BarButton(QStringLiteral("Planung..."), bkCustom, Panel2, {}, 0);
     for (QLabel *Label : {Label3, Label4}) {
         QFont Small = Label->font();
         Small.setPointSizeF(Small.pointSizeF() * 0.85);
@@ -182,6 +189,8 @@ void TMainForm::CreateControls()
     Row2->addSpacing(8);
     Row2->addLayout(platform::LabelOver(Label3, Quartal));
     Row2->addLayout(platform::LabelOver(Label4, Jahr));
+    Row2->addStretch(1);
+    Row2->addWidget(PlanBtn);
     Row2->addStretch(1);
     Row2->addWidget(EndeBtn);
     Row2->addWidget(AboutBtn);
@@ -205,11 +214,13 @@ void TMainForm::CreateControls()
     setTabOrder(AboutBtn, Quartal);
     setTabOrder(Quartal, ImportBtn);
     setTabOrder(ImportBtn, ExportBtn);
+    setTabOrder(ExportBtn, PlanBtn);
     NewBtn->setFocus();
 
     NewBtn->OnClick = [this] { NewBtnClick(); };
     EditBtn->OnClick = [this] { EditBtnClick(); };
     DelBtn->OnClick = [this] { DelBtnClick(); };
+    PlanBtn->OnClick = [this] { PlanBtnClick(); };
     ListBtn->OnClick = [this] { ListBtnClick(); };
     EndeBtn->OnClick = [this] { EndeBtnClick(); };
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
@@ -320,6 +331,7 @@ void TMainForm::ListProfs()
     const platform::TUpdatesSuspended Suspended(ListView1);
     ProfList->Reset(Profs);
     ShowLoad();
+    emit ModelChanged();
 }
 
 void TMainForm::ShowLoad()
@@ -338,9 +350,13 @@ void TMainForm::ShowLoad()
 
 void TMainForm::ListBtnClick()
 {
-    const TSemesterList List =
-        BuildSemesterList(*Profs, Quartal->currentIndex(), platform::ToAnsi(Quartal->currentText()), Jahr->Value());
-    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(Quartal->currentIndex(), Jahr->Value()));
+    ShowSemesterList(*Profs, Quartal->currentIndex(), Jahr->Value());
+}
+
+void TMainForm::PlanBtnClick()
+{
+    connect(this, &TMainForm::ModelChanged, PlanForm, &TPlanForm::Refresh, Qt::UniqueConnection);
+    PlanForm->ShowPlan(Profs, Quartal->currentIndex(), Jahr->Value());
 }
 
 void TMainForm::EndeBtnClick()
@@ -357,7 +373,11 @@ void TMainForm::NewBtnClick()
 {
     ProfForm->Edit1->clear();
     ProfForm->SetRows({});
+    ProfForm->Load = [this](const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex, std::int32_t Year) {
+        return DialogLoad(Profs, std::nullopt, Rows, SemesterIndex, Year);
+    };
     ProfForm->ShowModal();
+    ProfForm->Load = nullptr;
     // Everything is read from the dialog before the model changes, so a row that cannot be read
     // leaves the model as it was.
     TProfValues Prof{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
@@ -374,7 +394,12 @@ void TMainForm::EditBtnClick()
     ProfForm->SetRows(FachRow::Rows(FachValuesOf(*CurProf->Faecher, CurFach)));
     // The dialog runs an event loop, and whatever runs in it may change Profs and move its block:
     // only the row is kept across it, and the record is taken again afterwards.
+    ProfForm->Load = [this, Index](const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex,
+                                   std::int32_t Year) {
+        return DialogLoad(Profs, std::uint32_t(Index), Rows, SemesterIndex, Year);
+    };
     ProfForm->ShowModal();
+    ProfForm->Load = nullptr;
     TProfValues After{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
     const auto Row = static_cast<std::uint32_t>(Index);
     if (Row >= Profs->Count()) {

@@ -56,6 +56,8 @@ public:
     platform::TRxSpinEdit *Jahr;
     TBitBtnXP *EndeBtn;
     TBitBtnXP *AboutBtn;
+    // "Planung...", in the top bar's middle, last in the tab order.
+    TBitBtnXP *PlanBtn;
 
     // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
     TFachRec *CurFach = nullptr;
@@ -81,6 +83,9 @@ public:
     void ImportBtnClick();
     // "Exportieren...": asks for a file and writes the whole plan there as CSV.
     void ExportBtnClick();
+    // "Planung...": the plan window for the selected semester and year, kept up to date through
+    // ModelChanged while it is open.
+    void PlanBtnClick();
 
     // Ctrl+Z and Ctrl+Y (also Ctrl+Shift+Z): take the last change of the model back, or make it again.
     // Each ends as every change does, with ListProfs and SaveAll; the professor the step touched is
@@ -100,6 +105,11 @@ public:
     // its subjects, each followed by ", ". One reset of the list's model, redrawn once, whatever
     // the number of professors. The status bar then shows the load of the selected semester.
     void ListProfs();
+
+signals:
+    // The model may have changed: emitted at the end of every ListProfs, which follows every change,
+    // undo, redo and load.
+    void ModelChanged();
 
 protected:
     // While a change is unsaved, asks whether to try the save again, to discard it or to stay.

@@ -8,6 +8,7 @@
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachFUnit.h"
+#include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
 
 #include <QApplication>
@@ -55,11 +56,14 @@ int main(int argc, char *argv[])
         AusgabeForm = Ausgabe.get();
         auto About = std::make_unique<TAboutBox>();
         AboutBox = About.get();
+        auto Plan = std::make_unique<TPlanForm>();
+        PlanForm = Plan.get();
 
         Main->setAttribute(Qt::WA_QuitOnClose, true);
         Main->show();
         Result = App.exec();
 
+        PlanForm = nullptr;
         AboutBox = nullptr;
         AusgabeForm = nullptr;
         FachForm = nullptr;

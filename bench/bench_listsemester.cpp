@@ -1,6 +1,7 @@
 // Listing time must not grow with the distance between a subject's start year and the selected year:
 // 100,000 subjects starting between 1900 and 2020 are listed for 2020 and for 9999, and the ratio of the
 // two times is printed at the end.
+#include "bench/RecordingReporter.h"
 #include "model/FachValues.h"
 #include "model/ProfRec.h"
 #include "schedule/ListSemester.h"
@@ -74,39 +75,18 @@ void BM_ListSemester(benchmark::State &State)
 }
 BENCHMARK(BM_ListSemester)->Arg(2020)->Arg(9999)->Unit(benchmark::kMillisecond);
 
-// Passes everything on to the console and keeps the time per iteration of each run.
-class TRecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> Times;
-
-    void ReportRuns(const std::vector<Run> &Runs) override
-    {
-        for (const Run &R : Runs)
-            if (R.run_type == Run::RT_Iteration && !R.error_occurred)
-                Times[R.benchmark_name()] = R.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(Runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const auto Times = RunRecorded(argc, argv, [] { Model(); });
+    if (!Times)
         return 1;
-    Model(); // built before the clock starts
-    TRecordingReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    benchmark::Shutdown();
-
-    const auto Near = Reporter.Times.find("BM_ListSemester/2020");
-    const auto Far = Reporter.Times.find("BM_ListSemester/9999");
-    if (Near == Reporter.Times.end() || Far == Reporter.Times.end() || Near->second <= 0)
+    const auto Ratio = TimeRatio(*Times, "BM_ListSemester/9999", "BM_ListSemester/2020");
+    if (!Ratio)
         return 0; // a filter left one of them out
-    const double Ratio = Far->second / Near->second;
-    std::printf("Year 2020: %.3f ms, year 9999: %.3f ms, ratio 9999/2020: %.2f (%s)\n", Near->second, Far->second,
-                Ratio, Ratio < 2.0 && Ratio > 0.5 ? "within a factor of 2" : "NOT within a factor of 2");
-    return Ratio < 2.0 && Ratio > 0.5 ? 0 : 2;
+    std::printf("Year 2020: %.3f ms, year 9999: %.3f ms, ratio 9999/2020: %.2f (%s)\n",
+                Times->at("BM_ListSemester/2020"), Times->at("BM_ListSemester/9999"), *Ratio,
+                *Ratio < 2.0 && *Ratio > 0.5 ? "within a factor of 2" : "NOT within a factor of 2");
+    return *Ratio < 2.0 && *Ratio > 0.5 ? 0 : 2;
 }

@@ -19,6 +19,9 @@ TFachForm *FachForm = nullptr;
 
 namespace {
 
+// The largest year the year field takes: later semesters are neither shown nor proposed.
+constexpr std::int32_t LastYear = 9999;
+
 platform::TRxSpinEdit *SpinEdit(QWidget *Parent, int Min, int Max, int Value)
 {
     auto *Spin = new platform::TRxSpinEdit(Parent);
@@ -34,7 +37,7 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
 {
     platform::TBuildScope Building;
     setWindowTitle(QStringLiteral("Fach bearbeiten"));
-    setFixedSize(483, 213);
+    setFixedSize(483, 243);
     SetCenterOnScreen(true);
 
     Label1 = new QLabel(QStringLiteral("Fach:"), this);
@@ -46,7 +49,7 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
     Quartal->setEditable(false);
     Label4 = new QLabel(QStringLiteral("Start Jahr:"), this);
-    Jahr = SpinEdit(this, 1900, 9999, 2008);
+    Jahr = SpinEdit(this, 1900, LastYear, 2008);
     Label5 = new QLabel(QStringLiteral("Evalutionsinterval in Semestern:"), this);
     InterVal = SpinEdit(this, 1, 9999, 2);
     Bevel1 = new QFrame(this);
@@ -56,6 +59,9 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     OkBtn->SetKind(bkOK);
     OkBtn->setFixedSize(90, 27);
     NextDueLabel = new QLabel(this);
+    ProposalLabel = new QLabel(this);
+    TakeBtn = new TBitBtnXP(QStringLiteral("Übernehmen"), this);
+    TakeBtn->setFixedSize(100, 23);
 
     Edit2->setFixedWidth(160);
     Quartal->setFixedWidth(110);
@@ -95,6 +101,11 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     FieldsAndNextDue->setSpacing(2);
     FieldsAndNextDue->addLayout(Fields);
     FieldsAndNextDue->addWidget(NextDueLabel);
+    auto *ProposalRow = new QHBoxLayout;
+    ProposalRow->addWidget(ProposalLabel);
+    ProposalRow->addWidget(TakeBtn);
+    ProposalRow->addStretch(1);
+    FieldsAndNextDue->addLayout(ProposalRow);
     Top->addLayout(FieldsAndNextDue);
     Top->addStretch(1);
 
@@ -110,14 +121,18 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     setTabOrder(Jahr, InterVal);
     setTabOrder(InterVal, OkBtn);
     setTabOrder(OkBtn, Quartal);
+    setTabOrder(Quartal, TakeBtn);
     for (QWidget *Label : {Label1, Label2, Label3, Label4, Label5})
         Label->setFocusPolicy(Qt::NoFocus);
     StripHolder->setFocusPolicy(Qt::NoFocus);
     NextDueLabel->setFocusPolicy(Qt::NoFocus);
+    ProposalLabel->setFocusPolicy(Qt::NoFocus);
+    TakeBtn->OnClick = [this] { TakeBtnClick(); };
 
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowNextDue(); });
     Jahr->OnChange = [this] { ShowNextDue(); };
     InterVal->OnChange = [this] { ShowNextDue(); };
+    TakeLoad();
     ShowNextDue();
 }
 
@@ -153,13 +168,41 @@ void TFachForm::ShowNextDue()
     const platform::TDate Date = platform::Today();
     QStringList Names;
     for (const TDueSemester &Due : NextDueSemesters(Fach, Date.Month >= 7 ? 1 : 0, Date.Year, 3))
-        Names << QString::fromStdString(SemesterName(Due.SemesterIndex, Due.Year));
-    NextDueLabel->setText(QStringLiteral("Nächste Evaluationen: ") + Names.join(QStringLiteral(", ")));
+        if (Due.Year <= LastYear)
+            Names << QString::fromStdString(SemesterName(Due.SemesterIndex, Due.Year));
+    NextDueLabel->setText(QStringLiteral("Nächste Evaluationen: ") +
+                          (Names.isEmpty() ? QStringLiteral("keine") : Names.join(QStringLiteral(", "))));
+
+    const std::optional<std::size_t> Start = EvenestStart(FLoad, InterVal->Value(), FPlanIndex, FPlanYear, LastYear);
+    FProposal.reset();
+    if (Start)
+        FProposal = PlanSemester(FPlanIndex, FPlanYear, *Start);
+    ProposalLabel->setText(QStringLiteral("Gleichmäßigster Beginn: ") +
+                           (FProposal ? QString::fromStdString(SemesterName(FProposal->SemesterIndex, FProposal->Year))
+                                      : QStringLiteral("keiner")));
+    TakeBtn->setEnabled(FProposal.has_value());
+}
+
+void TFachForm::TakeLoad()
+{
+    const platform::TDate Date = platform::Today();
+    FPlanIndex = Date.Month >= 7 ? 1 : 0;
+    FPlanYear = Date.Year;
+    FLoad = Load ? Load(FPlanIndex, FPlanYear) : TPlanCounts{};
+}
+
+void TFachForm::TakeBtnClick()
+{
+    if (!FProposal)
+        return;
+    Quartal->setCurrentIndex(FProposal->SemesterIndex);
+    Jahr->SetValue(static_cast<std::int32_t>(FProposal->Year));
 }
 
 void TFachForm::showEvent(QShowEvent *Event)
 {
-    // The date may have moved on since the dialog was last shown.
+    // The date may have moved on since the dialog was last shown, and the load with it.
+    TakeLoad();
     ShowNextDue();
     platform::TForm::showEvent(Event);
     if (!Event->spontaneous())

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "schedule/LoadPlan.h"
 
 #include <QStringList>
+
+#include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -43,6 +47,15 @@ public:
     // The next three semesters in which the subject the fields stand for falls due, counted from
     // today's semester. A label, so it takes no focus and the tab order stays as it is.
     QLabel *NextDueLabel;
+    // The start that evens the load out ("Gleichmäßigster Beginn: WS 2027/2028"), and the button that
+    // puts it into the semester and year fields: neither Default nor Cancel, last in the tab order.
+    QLabel *ProposalLabel;
+    TBitBtnXP *TakeBtn;
+
+    // The load the subject is planned against, for the 12 semesters from semester SemesterIndex of
+    // Year on: set by the command that shows the dialog, empty for none (then the subject alone counts).
+    // Asked each time the dialog is shown.
+    std::function<TPlanCounts(std::int32_t SemesterIndex, std::int32_t Year)> Load;
 
     // Each time the dialog is shown, the focus goes to the name field.
     void FormShow();
@@ -55,7 +68,21 @@ public:
     QStringList RowCells() const;
     // Sets NextDueLabel from the semester, year and interval fields and today's date, e.g.
     // "Nächste Evaluationen: WS 2026/2027, SS 2028, WS 2029/2030". Runs whenever one of them changes.
+    // Semesters after the year 9999, which the year field cannot hold, are left out. Also sets
+    // ProposalLabel from the interval field and the load.
     void ShowNextDue();
+    // "Übernehmen": the proposed start into the semester and year fields.
+    void TakeBtnClick();
+
+private:
+    // Takes today's semester as the plan's first and asks Load for the load.
+    void TakeLoad();
+
+    // The load of the last showing, and the plan's first semester.
+    TPlanCounts FLoad{};
+    std::int32_t FPlanIndex = 0;
+    std::int32_t FPlanYear = 0;
+    std::optional<TPlanSemester> FProposal;
 
 protected:
     void showEvent(QShowEvent *Event) override;

@@ -143,7 +143,7 @@ void TProfForm::NewBtnClick()
     FachForm->Edit2->clear();
     FachForm->Quartal->setCurrentIndex(0);
     FachForm->Jahr->SetValue(platform::Today().Year);
-    FachForm->ShowModal();
+    ShowFachForm(-1);
     WriteRow(ListView1->AddItem(QString()), FachForm->RowCells());
 }
 
@@ -157,9 +157,30 @@ void TProfForm::EditBtnClick()
     FachForm->ReadRow(CellsOf(ListView1->topLevelItem(Index), ListView1->columnCount()));
     // The subject dialog runs an event loop in which the rows may be refilled: the row is taken again
     // by its place afterwards, and one that went meanwhile comes back at the end.
-    FachForm->ShowModal();
+    ShowFachForm(Index);
     QTreeWidgetItem *Row = ListView1->topLevelItem(Index);
     WriteRow(Row ? Row : ListView1->AddItem(QString()), FachForm->RowCells());
+}
+
+void TProfForm::ShowFachForm(int Editing)
+{
+    FachForm->Load = [this, Editing](std::int32_t SemesterIndex, std::int32_t Year) {
+        // The rows as they stand; one that cannot be read as a subject counts for nothing.
+        std::vector<TFachValues> Others;
+        const QList<QStringList> Cells = Rows();
+        for (int Row = 0; Row < Cells.size(); ++Row) {
+            if (Row == Editing)
+                continue;
+            try {
+                Others.push_back(FachRow::Values(Cells[Row]));
+            } catch (const FachRow::ENotAnInteger &) {
+            }
+        }
+        return Load ? Load(Others, SemesterIndex, Year)
+                    : DialogLoad(nullptr, std::nullopt, Others, SemesterIndex, Year);
+    };
+    FachForm->ShowModal();
+    FachForm->Load = nullptr;
 }
 
 void TProfForm::DelBtnClick()

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "model/FachValues.h"
 #include "platform/Form.h"
+#include "schedule/LoadPlan.h"
 
 #include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -39,6 +45,13 @@ public:
     QWidget *Panel2;
     TBitBtnXP *OkBtn;
 
+    // The load of the 12 semesters from semester SemesterIndex of Year on that a subject of this
+    // dialog is planned against, given the subjects of its other rows: set by the command that shows
+    // the dialog (the model's subjects, those of the professor being edited replaced by Rows). Empty:
+    // the rows alone.
+    std::function<TPlanCounts(const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex, std::int32_t Year)>
+        Load;
+
     // Each time the dialog is shown, the focus goes to the name field.
     void FormShow();
 
@@ -60,6 +73,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *Event) override;
+
+private:
+    // Shows the subject dialog with its load taken from every row but Editing (-1 for none).
+    void ShowFachForm(int Editing);
 };
 
 // The one instance, set by the program while it runs (null before and after).

@@ -7,6 +7,7 @@
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachFUnit.h"
+#include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
 
 #include <QtTest>
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<TFachForm> Fach;
     std::unique_ptr<TAusgabeForm> Ausgabe;
     std::unique_ptr<TAboutBox> About;
+    std::unique_ptr<TPlanForm> Plan;
     std::map<QString, TBitBtnXP *> Buttons;
 };
 
@@ -41,6 +43,7 @@ void TestWindowButtons::initTestCase()
     Fach = std::make_unique<TFachForm>();
     Ausgabe = std::make_unique<TAusgabeForm>();
     About = std::make_unique<TAboutBox>();
+    Plan = std::make_unique<TPlanForm>();
     Buttons = {
         {"main NewBtn", Form->NewBtn},         {"main EditBtn", Form->EditBtn},
         {"main DelBtn", Form->DelBtn},         {"main ListBtn", Form->ListBtn},
@@ -51,11 +54,14 @@ void TestWindowButtons::initTestCase()
         {"ausgabe BitBtn2", Ausgabe->BitBtn2}, {"ausgabe SaveBtn", Ausgabe->SaveBtn},
         {"about BitBtnXP1", About->BitBtnXP1}, {"about BitBtn1", About->BitBtn1},
         {"main ImportBtn", Form->ImportBtn},   {"main ExportBtn", Form->ExportBtn},
+        {"main PlanBtn", Form->PlanBtn},       {"plan ListBtn", Plan->ListBtn},
+        {"plan CloseBtn", Plan->CloseBtn},
     };
 }
 
 void TestWindowButtons::cleanupTestCase()
 {
+    Plan.reset();
     About.reset();
     Ausgabe.reset();
     Fach.reset();
@@ -107,6 +113,11 @@ void TestWindowButtons::button_data()
                                           << "Drucken" << int(bkCustom) << "PRINTER" << false << false << 0;
     QTest::newRow("About box: OK") << "about BitBtn1"
                                    << "OK" << int(bkOK) << Kinds << true << false << 1;
+    QTest::newRow("plan window: Auflisten, Default, the picture of All")
+        << "plan ListBtn"
+        << "Auflisten" << int(bkCustom) << "BBALLX" << true << false << 0;
+    QTest::newRow("plan window: Schließen, Cancel") << "plan CloseBtn"
+                                                    << "Schließen" << int(bkCancel) << Kinds << false << true << 2;
 }
 
 void TestWindowButtons::button()
@@ -137,10 +148,11 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
     QVERIFY(Web->Caption().startsWith("http"));
     QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
-    // The save, import and export buttons carry their captions alone: no picture, no role.
+    // The save, import, export and plan buttons carry their captions alone: no picture, no role.
     const std::map<QString, QString> Plain{{"ausgabe SaveBtn", QStringLiteral("Speichern unter...")},
                                            {"main ImportBtn", QStringLiteral("Importieren...")},
-                                           {"main ExportBtn", QStringLiteral("Exportieren...")}};
+                                           {"main ExportBtn", QStringLiteral("Exportieren...")},
+                                           {"main PlanBtn", QStringLiteral("Planung...")}};
     for (const auto &[Name, Caption] : Plain) {
         TBitBtnXP *Button = Buttons.at(Name);
         QCOMPARE(Button->Caption(), Caption);
@@ -151,8 +163,8 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     }
 
     // No push button of any window is anything else.
-    for (QWidget *Window :
-         std::initializer_list<QWidget *>{Main->Form.get(), Prof.get(), Fach.get(), Ausgabe.get(), About.get()}) {
+    for (QWidget *Window : std::initializer_list<QWidget *>{Main->Form.get(), Prof.get(), Fach.get(), Ausgabe.get(),
+                                                            About.get(), Plan.get()}) {
         for (QPushButton *Push : Window->findChildren<QPushButton *>())
             QVERIFY2(qobject_cast<TBitBtnXP *>(Push), qPrintable(Push->text()));
     }

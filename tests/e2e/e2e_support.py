@@ -20,7 +20,8 @@ MAIN_TITLE = "Brenwick Semtaro 1.0"
 # The main window's tab order, from its start focus "Neuer Professor" on; Tab after the last one
 # comes back to the first.
 MAIN_TAB_ORDER = ["Neuer Professor", "Professor bearbeiten", "Professor löschen", "list", "Semester auflisten",
-                  "year", "Beenden", "Über das Programm...", "semester"]
+                  "year", "Beenden", "Über das Programm...", "semester", "Importieren...", "Exportieren...",
+                  "Planung..."]
 
 failures = []
 

@@ -464,8 +464,8 @@ void TstProfForm::tabOrder()
     const QList<QWidget *> Order = ProfDialog
                                        ? QList<QWidget *>{D.Prof.Edit1, D.Prof.NewBtn,    D.Prof.EditBtn, D.Prof.DelBtn,
                                                           D.Prof.OkBtn, D.Prof.ListView1, D.Prof.Edit1}
-                                       : QList<QWidget *>{D.Fach.Edit1, D.Fach.Edit2,   D.Fach.Jahr, D.Fach.InterVal,
-                                                          D.Fach.OkBtn, D.Fach.Quartal, D.Fach.Edit1};
+                                       : QList<QWidget *>{D.Fach.Edit1, D.Fach.Edit2,   D.Fach.Jahr,    D.Fach.InterVal,
+                                                          D.Fach.OkBtn, D.Fach.Quartal, D.Fach.TakeBtn, D.Fach.Edit1};
     QList<QWidget *> Reached;
     TWhenModal Act(Form, [&] {
         for (int I = 0; I < Order.size(); ++I) {

@@ -1,0 +1,233 @@
+#include "ui/PlanChart.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Margin = 6;
+
+// The label band under the bars: one line of text with some air.
+int LabelBand(const TPlanChartState &State)
+{
+    return QFontMetrics(State.Font).height() + 8;
+}
+
+// Top of the bars' area: room for a count written over a bar too low to hold it.
+QRect PlotArea(const TPlanChartState &State)
+{
+    const int Top = QFontMetrics(State.Font).height() + Margin;
+    return State.Rect.adjusted(Margin, Top, -Margin, -LabelBand(State));
+}
+
+} // namespace
+
+QRect PlanChartSlot(const TPlanChartState &State, int Index)
+{
+    const int Bars = int(State.Counts.size());
+    if (Index < 0 || Index >= Bars)
+        return {};
+    const QRect Plot = PlotArea(State);
+    const int Left = Plot.left() + Plot.width() * Index / Bars;
+    const int Right = Plot.left() + Plot.width() * (Index + 1) / Bars;
+    return QRect(Left, State.Rect.top(), Right - Left, State.Rect.height());
+}
+
+QRect PlanChartBar(const TPlanChartState &State, int Index)
+{
+    const QRect Slot = PlanChartSlot(State, Index);
+    if (Slot.isEmpty())
+        return {};
+    const std::size_t Tallest = *std::max_element(State.Counts.begin(), State.Counts.end());
+    const std::size_t Count = State.Counts[std::size_t(Index)];
+    if (Count == 0)
+        return {};
+    const QRect Plot = PlotArea(State);
+    const int Height = int((double(Plot.height()) * double(Count) / double(Tallest)) + 0.5);
+    const int Width = std::max(4, Slot.width() * 3 / 5);
+    return QRect(Slot.left() + (Slot.width() - Width) / 2, Plot.bottom() + 1 - Height, Width, Height);
+}
+
+TPlanChart::TPlanChart(QWidget *Parent) : QWidget(Parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TPlanChart::~TPlanChart() = default;
+
+void TPlanChart::SetBars(std::vector<std::size_t> Counts, QStringList Labels)
+{
+    FCounts = std::move(Counts);
+    FLabels = std::move(Labels);
+    FSelected = std::clamp(FSelected, 0, std::max(0, int(FCounts.size()) - 1));
+    update();
+}
+
+void TPlanChart::SetSelected(int Index)
+{
+    Index = std::clamp(Index, 0, std::max(0, int(FCounts.size()) - 1));
+    if (Index == FSelected)
+        return;
+    FSelected = Index;
+    update();
+    if (OnSelect)
+        OnSelect();
+}
+
+TPlanChartState TPlanChart::State() const
+{
+    TPlanChartState S;
+    S.Rect = rect();
+    S.Counts = FCounts;
+    S.Labels = FLabels;
+    S.Selected = FCounts.empty() ? -1 : FSelected;
+    S.HasFocus = hasFocus();
+    S.Font = font();
+    S.Background = palette().color(QPalette::Base);
+    S.Bar = palette().color(QPalette::Dark);
+    S.SelectedBar = palette().color(QPalette::Highlight);
+    S.Text = palette().color(QPalette::Text);
+    S.SelectedText = palette().color(QPalette::HighlightedText);
+    return S;
+}
+
+void TPlanChart::Paint(QPainter &Painter, const TPlanChartState &State)
+{
+    Painter.save();
+    Painter.fillRect(State.Rect, State.Background);
+    Painter.setFont(State.Font);
+    const QFontMetrics Metrics(State.Font);
+    const QRect Plot = PlotArea(State);
+    Painter.setPen(State.Text);
+    Painter.drawLine(Plot.left(), Plot.bottom() + 1, Plot.right(), Plot.bottom() + 1);
+
+    // The labels share one type, made smaller until the widest fits its place.
+    QFont Small = State.Font;
+    if (!State.Counts.empty()) {
+        QFont Bold = Small;
+        Bold.setBold(true);
+        const int Room = PlanChartSlot(State, 0).width() - 4;
+        const auto Widest = [&State](const QFont &Font) {
+            int Width = 0;
+            for (const QString &Label : State.Labels)
+                Width = std::max(Width, QFontMetrics(Font).horizontalAdvance(Label));
+            return Width;
+        };
+        while (Widest(Bold) > Room && Small.pointSizeF() > 5.0) {
+            Small.setPointSizeF(Small.pointSizeF() - 0.5);
+            Bold.setPointSizeF(Small.pointSizeF());
+        }
+    }
+
+    for (int Index = 0; Index < int(State.Counts.size()); ++Index) {
+        const bool Selected = Index == State.Selected;
+        const QRect Slot = PlanChartSlot(State, Index);
+        const QRect Bar = PlanChartBar(State, Index);
+        if (!Bar.isEmpty())
+            Painter.fillRect(Bar, Selected ? State.SelectedBar : State.Bar);
+
+        // The count inside the top of its bar, or just over it when the bar is too low (or empty).
+        const QString Count = QString::number(State.Counts[std::size_t(Index)]);
+        const int Line = Metrics.height();
+        const bool Inside = Bar.height() >= Line + 4;
+        const int CountTop = Inside ? Bar.top() + 2 : Plot.bottom() + 1 - Bar.height() - Line - 1;
+        Painter.setPen(Inside ? (Selected ? State.SelectedText : State.Background) : State.Text);
+        Painter.drawText(QRect(Slot.left(), CountTop, Slot.width(), Line), Qt::AlignCenter, Count);
+
+        // The semester under the bar; the selected one in bold.
+        QFont LabelFont = Small;
+        LabelFont.setBold(Selected);
+        Painter.setFont(LabelFont);
+        Painter.setPen(State.Text);
+        const QRect Label(Slot.left(), Plot.bottom() + 4, Slot.width(), Line);
+        if (Index < State.Labels.size())
+            Painter.drawText(Label, Qt::AlignCenter, State.Labels[Index]);
+        Painter.setFont(State.Font);
+
+        if (Selected && State.HasFocus) {
+            Painter.setPen(QPen(State.Text, 1, Qt::DotLine));
+            Painter.setBrush(Qt::NoBrush);
+            Painter.drawRect(Slot.adjusted(1, 1, -2, -2));
+        }
+    }
+    Painter.restore();
+}
+
+QSize TPlanChart::sizeHint() const
+{
+    return {780, 260};
+}
+
+void TPlanChart::paintEvent(QPaintEvent *)
+{
+    QPainter Painter(this);
+    Paint(Painter, State());
+}
+
+void TPlanChart::keyPressEvent(QKeyEvent *Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Left:
+        SetSelected(FSelected - 1);
+        break;
+    case Qt::Key_Right:
+        SetSelected(FSelected + 1);
+        break;
+    case Qt::Key_Home:
+        SetSelected(0);
+        break;
+    case Qt::Key_End:
+        SetSelected(int(FCounts.size()) - 1);
+        break;
+    default:
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+}
+
+int TPlanChart::BarAt(const QPoint &Pos) const
+{
+    const TPlanChartState S = State();
+    for (int Index = 0; Index < int(FCounts.size()); ++Index)
+        if (PlanChartSlot(S, Index).contains(Pos))
+            return Index;
+    return -1;
+}
+
+void TPlanChart::mousePressEvent(QMouseEvent *Event)
+{
+    if (Event->button() == Qt::LeftButton) {
+        if (const int Index = BarAt(Event->position().toPoint()); Index >= 0)
+            SetSelected(Index);
+    }
+    QWidget::mousePressEvent(Event);
+}
+
+void TPlanChart::mouseDoubleClickEvent(QMouseEvent *Event)
+{
+    if (Event->button() == Qt::LeftButton && BarAt(Event->position().toPoint()) >= 0) {
+        SetSelected(BarAt(Event->position().toPoint()));
+        if (OnList)
+            OnList();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(Event);
+}
+
+void TPlanChart::focusInEvent(QFocusEvent *Event)
+{
+    update();
+    QWidget::focusInEvent(Event);
+}
+
+void TPlanChart::focusOutEvent(QFocusEvent *Event)
+{
+    update();
+    QWidget::focusOutEvent(Event);
+}

@@ -1,0 +1,153 @@
+#include "ui/PlanFUnit.h"
+
+#include "controls/ButtonsXP.h"
+#include "controls/Pictures.h"
+#include "platform/Ansi.h"
+#include "platform/MessageBoxes.h"
+#include "schedule/DueSemesters.h"
+#include "schedule/ListSemester.h"
+#include "ui/AusgabeFUnit.h"
+#include "ui/PlanChart.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TPlanForm *PlanForm = nullptr;
+
+void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    const TSemesterList List = BuildSemesterList(Profs, SemesterIndex, SemesterIndex == 0 ? "SS" : "WS", Year);
+    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(SemesterIndex, Year));
+}
+
+QString ShortSemesterName(const TPlanSemester &Semester)
+{
+    if (Semester.SemesterIndex == 0)
+        return QStringLiteral("SS %1").arg(Semester.Year);
+    return QStringLiteral("WS %1/%2").arg(Semester.Year).arg((Semester.Year + 1) % 100, 2, 10, QLatin1Char('0'));
+}
+
+TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
+{
+    platform::TBuildScope Building;
+    setWindowTitle(QStringLiteral("Planung"));
+    resize(820, 600);
+    SetCenterOnScreen(true);
+
+    Chart = new TPlanChart(this);
+    Chart->setMinimumHeight(240);
+
+    Table = new QTreeWidget(this);
+    Table->setColumnCount(3);
+    Table->setHeaderLabels({QStringLiteral("Semester"), QStringLiteral("Evaluationen"), QStringLiteral("Fächer")});
+    Table->setRootIsDecorated(false);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The keys belong to the chart; the table follows it and takes clicks only.
+    Table->setFocusPolicy(Qt::NoFocus);
+    Table->setColumnWidth(0, 110);
+    Table->setColumnWidth(1, 90);
+
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(41);
+    ListBtn = new TBitBtnXP(QStringLiteral("Auflisten"), Panel1);
+    // The picture of "Semester auflisten", which holds two images side by side.
+    ListBtn->SetGlyph(ResourcePicture(QStringLiteral("BBALLX")));
+    ListBtn->SetNumGlyphs(2);
+    ListBtn->SetDefault(true);
+    ListBtn->setFixedSize(110, 27);
+    // A Cancel button, so that Escape closes the window; closing is all it does.
+    CloseBtn = new TBitBtnXP(QStringLiteral("Schließen"), Panel1);
+    CloseBtn->SetKind(bkCancel);
+    CloseBtn->setFixedSize(110, 27);
+    auto *Buttons = new QHBoxLayout(Panel1);
+    Buttons->setContentsMargins(8, 2, 8, 2);
+    Buttons->addStretch(1);
+    Buttons->addWidget(ListBtn);
+    Buttons->addWidget(CloseBtn);
+
+    auto *Column = new QVBoxLayout(this);
+    Column->setContentsMargins(8, 8, 8, 0);
+    Column->setSpacing(8);
+    Column->addWidget(Chart, 3);
+    Column->addWidget(Table, 2);
+    Column->addWidget(Panel1);
+
+    setTabOrder(Chart, ListBtn);
+    setTabOrder(ListBtn, CloseBtn);
+
+    Chart->OnSelect = [this] { SelectRow(); };
+    Chart->OnList = [this] { platform::RunHandler([this] { ListBtnClick(); }); };
+    ListBtn->OnClick = [this] { ListBtnClick(); };
+    CloseBtn->OnClick = [this] { close(); };
+    connect(Table, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> Items = Table->selectedItems();
+        if (!Items.isEmpty())
+            Chart->SetSelected(Table->indexOfTopLevelItem(Items.front()));
+    });
+    connect(Table, &QTreeWidget::itemDoubleClicked, this, [this] { platform::RunHandler([this] { ListBtnClick(); }); });
+}
+
+TPlanForm::~TPlanForm() = default;
+
+void TPlanForm::ShowPlan(TDynaArray *Profs, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    FProfs = Profs;
+    FSemesterIndex = SemesterIndex;
+    FYear = Year;
+    Refresh();
+    Chart->SetSelected(0);
+    SelectRow();
+    show();
+    raise();
+    activateWindow();
+    Chart->setFocus();
+}
+
+void TPlanForm::Refresh()
+{
+    TLoadPlan Plan;
+    if (FProfs)
+        Plan = LoadPlanWithLabels(*FProfs, FSemesterIndex, FYear);
+    QStringList Labels;
+    QList<QTreeWidgetItem *> Rows;
+    for (std::size_t K = 0; K < PlanLength; ++K) {
+        Labels << ShortSemesterName(PlanSemester(FSemesterIndex, FYear, K));
+        QStringList Names;
+        for (const std::string &Label : Plan.Labels[K])
+            Names << platform::FromAnsi(Label);
+        auto *Row = new QTreeWidgetItem(
+            QStringList{Labels.back(), QString::number(Plan.Counts[K]), Names.join(QStringLiteral(", "))});
+        Row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        Rows << Row;
+    }
+    Chart->SetBars(std::vector<std::size_t>(Plan.Counts.begin(), Plan.Counts.end()), Labels);
+    const QSignalBlocker Quiet(Table);
+    Table->clear();
+    Table->addTopLevelItems(Rows);
+    SelectRow();
+}
+
+TPlanSemester TPlanForm::SelectedSemester() const
+{
+    return PlanSemester(FSemesterIndex, FYear, std::size_t(Chart->Selected()));
+}
+
+void TPlanForm::ListBtnClick()
+{
+    const TPlanSemester Semester = SelectedSemester();
+    if (!FProfs || Semester.Year > std::numeric_limits<std::int32_t>::max())
+        return;
+    ShowSemesterList(*FProfs, Semester.SemesterIndex, static_cast<std::int32_t>(Semester.Year));
+}
+
+void TPlanForm::SelectRow()
+{
+    const QSignalBlocker Quiet(Table);
+    if (QTreeWidgetItem *Row = Table->topLevelItem(Chart->Selected())) {
+        Table->setCurrentItem(Row);
+        Row->setSelected(true);
+    }
+}

@@ -441,9 +441,21 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
     return Bytes;
 }
 
-void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
+void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                  TFachRec *&CurFach)
 {
-    const std::string Path = DataFilePath(ProgDir);
+    LoadDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
+}
+
+void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                  TFachRec *&CurFach)
+{
+    SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
+}
+
+void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&,
+                    TFachRec *&CurFach)
+{
     sys::TFileReader File;
     // A file that is not a regular one, or that cannot be opened, is as unread as one the system
     // refuses to give: nothing of it can be copied aside, so it must not be saved over either.
@@ -468,10 +480,9 @@ void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
     }
 }
 
-void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                  TFachRec *&CurFach)
+void SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                    TFachRec *&CurFach)
 {
-    const std::string Path = DataFilePath(ProgDir);
     std::string Other;
     try {
         Other = KeepOtherVersion(Path, State);
@@ -488,6 +499,9 @@ void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
         State.RememberHash(Hash.Get());
     } catch (const sys::EFileError &E) {
         throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + E.what());
+    } catch (const std::exception &E) {
+        // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
+        throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + CauseOf(E));
     }
     if (!Other.empty())
         throw EDataFileChangedElsewhere("Gespeichert. Die Datei \"" + Path +

@@ -33,6 +33,12 @@ void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
 void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
                   TFachRec *&CurFach);
 
+// As LoadDataFile and SaveDataFile, for the data file at Path, whatever its name.
+void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                    TFachRec *&CurFach);
+void SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                    TFachRec *&CurFach);
+
 // The bytes SaveDataFile would write.
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 // Appends the professors encoded in Bytes to Profs; throws as the reads of LoadDataFile do.

@@ -1,0 +1,83 @@
+#include "model/DataFile.h"
+#include "model/DataFileState.h"
+#include "model/Errors.h"
+#include "tests/support/DataFileBytes.h"
+#include "tests/support/ModelFixture.h"
+
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <new>
+
+// A save that runs out of memory says so in the user's words and keeps the file. The allocation that
+// fails here is the buffer that copies aside a version of the file changed elsewhere: this test
+// program's operator new refuses large blocks while RefuseLarge is set.
+
+namespace {
+
+bool RefuseLarge = false;
+constexpr std::size_t Large = 256 * 1024;
+
+} // namespace
+
+void *operator new(std::size_t Size)
+{
+    if (RefuseLarge && Size >= Large)
+        throw std::bad_alloc();
+    if (void *P = std::malloc(Size > 0 ? Size : 1))
+        return P;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *P) noexcept
+{
+    std::free(P);
+}
+
+void operator delete(void *P, std::size_t) noexcept
+{
+    std::free(P);
+}
+
+class TstSaveOom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveWithoutMemoryKeepsTheFile();
+};
+
+void TstSaveOom::saveWithoutMemoryKeepsTheFile()
+{
+    QTemporaryDir Dir;
+    const std::string ProgDir = Dir.path().toStdString() + "/";
+    const QString Path = Dir.filePath(QStringLiteral("options.dat"));
+    TModelFixture M;
+    TDataFileState State;
+    M.AddProf("Prof. Dr. Weber", {{"Analysis", "AN", 1, 2020, 2}});
+    SaveDataFile(ProgDir, State, M.Profs, M.CurProf, M.CurFach);
+
+    // Someone else writes a large version meanwhile; the next save would first copy it aside.
+    const QByteArray Theirs = DataFileBytes({{QByteArray(2 << 20, 'x'), {}}});
+    {
+        QFile File(Path);
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        QCOMPARE(File.write(Theirs), Theirs.size());
+    }
+    QString Message;
+    RefuseLarge = true;
+    try {
+        SaveDataFile(ProgDir, State, M.Profs, M.CurProf, M.CurFach);
+    } catch (const EInOutError &E) {
+        Message = QString::fromUtf8(E.what());
+    }
+    RefuseLarge = false;
+    QCOMPARE(Message, QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: Zu wenig Arbeitsspeicher")
+                          .arg(QFile::decodeName(QFile::encodeName(Path))));
+    QCOMPARE(ReadAllBytes(Path), Theirs);
+}
+
+QTEST_APPLESS_MAIN(TstSaveOom)
+#include "tst_saveoom.moc"

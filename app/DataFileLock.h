@@ -15,9 +15,10 @@ class TDataFileLock
 {
     Q_DISABLE_COPY_MOVE(TDataFileLock)
 public:
-    // Takes the lock of the data file in DataFolder (ending in "/"), and first creates the folder
-    // when it is missing: the lock lives in it from the first start on.
-    explicit TDataFileLock(const std::string &DataFolder);
+    // Takes the lock of the data file in DataFolder (ending in "/"), named FileName or, without one,
+    // "options.dat", and first creates the folder when it is missing: the lock lives in it from the
+    // first start on.
+    explicit TDataFileLock(const std::string &DataFolder, const std::string &FileName = {});
     // Gives the lock back; the lock file goes.
     ~TDataFileLock() = default;
 

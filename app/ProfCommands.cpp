@@ -107,8 +107,7 @@ TImportStep::TImportStep(TMainForm &Form, TPlanMerge Merge, const QString &FileN
     : TProfStep(Form, QStringLiteral("Import aus „%1“").arg(FileName)), Merge(std::move(Merge)),
       FirstAdded(Form.Profs->Count())
 {
-    for (const TPlanMerge::TChanged &Changed : this->Merge.Changed)
-        Before.push_back(ProfValuesAt(*Form.Profs, Form.CurFach, Changed.Row));
+    Before = ValuesBeforeMerge(*Form.Profs, Form.CurFach, this->Merge);
 }
 
 int TImportStep::Touched() const
@@ -118,36 +117,12 @@ int TImportStep::Touched() const
 
 int TImportStep::Forward()
 {
-    std::size_t Changed = 0, Added = 0;
-    try {
-        for (; Changed < Merge.Changed.size(); ++Changed) {
-            Form.Profs->Select(static_cast<std::int32_t>(Merge.Changed[Changed].Row));
-            ReplaceProf(*Form.CurProf, Form.CurFach, Merge.Changed[Changed].After.Name,
-                        Merge.Changed[Changed].After.Faecher);
-        }
-        for (; Added < Merge.Added.size(); ++Added)
-            AddProf(*Form.Profs, Form.CurProf, Form.CurFach, Merge.Added[Added].Name, Merge.Added[Added].Faecher);
-    } catch (...) {
-        // A professor that could not be replaced whole is put back as well.
-        Revert(Changed < Merge.Changed.size() ? Changed + 1 : Changed, Added);
-        throw;
-    }
+    ApplyPlanMerge(*Form.Profs, Form.CurProf, Form.CurFach, Merge);
     return Touched();
 }
 
 int TImportStep::Backward()
 {
-    Revert(Merge.Changed.size(), Merge.Added.size());
+    UndoPlanMerge(*Form.Profs, Form.CurProf, Form.CurFach, Merge, Before);
     return Merge.Changed.empty() ? -1 : Touched();
-}
-
-void TImportStep::Revert(std::size_t Changed, std::size_t Added)
-{
-    while (Added > 0)
-        RemoveProf(*Form.Profs, Form.CurProf, Form.CurFach, FirstAdded + static_cast<std::uint32_t>(--Added));
-    while (Changed > 0) {
-        --Changed;
-        Form.Profs->Select(static_cast<std::int32_t>(Merge.Changed[Changed].Row));
-        ReplaceProf(*Form.CurProf, Form.CurFach, Before[Changed].Name, Before[Changed].Faecher);
-    }
 }

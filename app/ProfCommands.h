@@ -108,8 +108,7 @@ protected:
     int Backward() override;
 
 private:
-    // Undoes the first Changed changes and Added additions of Forward, last first.
-    void Revert(std::size_t Changed, std::size_t Added);
+    // The first professor the step changed, or else the first it added.
     int Touched() const;
 
     TPlanMerge Merge;

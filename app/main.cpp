@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
 #include "app/MainUnit.h"
@@ -25,6 +26,10 @@ constexpr int Refused = 1;
 
 int main(int argc, char *argv[])
 {
+    // One executable, two faces: a command works without a window and ends with its exit code.
+    if (WantsCommandLine(argc, argv))
+        return RunCommandLine(argc, argv);
+
     QApplication App(argc, argv);
     // Also the name of the user's data folder (app/DataPlace.h).
     QApplication::setApplicationName(QStringLiteral("Semtaro"));

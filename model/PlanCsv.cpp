@@ -492,3 +492,51 @@ std::string DescribeMerge(const TPlanMerge &Merge)
         return "ändert " + Changed;
     return "fügt " + Added + " hinzu" + (Changed.empty() ? "" : " und ändert " + Changed);
 }
+
+std::vector<TProfValues> ValuesBeforeMerge(TDynaArray &Profs, TFachRec *&CurFach, const TPlanMerge &Merge)
+{
+    std::vector<TProfValues> Before;
+    for (const TPlanMerge::TChanged &Changed : Merge.Changed)
+        Before.push_back(ProfValuesAt(Profs, CurFach, Changed.Row));
+    return Before;
+}
+
+namespace {
+
+// Takes back the first Changed changes and the first Added additions of a merge, the last first.
+void Revert(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge,
+            const std::vector<TProfValues> &Before, std::size_t Changed, std::size_t Added)
+{
+    while (Added-- > 0)
+        RemoveProf(Profs, CurProf, CurFach, Profs.Count() - 1);
+    while (Changed-- > 0) {
+        Profs.Select(static_cast<std::int32_t>(Merge.Changed[Changed].Row));
+        ReplaceProf(*CurProf, CurFach, Before[Changed].Name, Before[Changed].Faecher);
+    }
+}
+
+} // namespace
+
+void ApplyPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge)
+{
+    const std::vector<TProfValues> Before = ValuesBeforeMerge(Profs, CurFach, Merge);
+    std::size_t Changed = 0, Added = 0;
+    try {
+        for (; Changed < Merge.Changed.size(); ++Changed) {
+            Profs.Select(static_cast<std::int32_t>(Merge.Changed[Changed].Row));
+            ReplaceProf(*CurProf, CurFach, Merge.Changed[Changed].After.Name, Merge.Changed[Changed].After.Faecher);
+        }
+        for (; Added < Merge.Added.size(); ++Added)
+            AddProf(Profs, CurProf, CurFach, Merge.Added[Added].Name, Merge.Added[Added].Faecher);
+    } catch (...) {
+        // A professor that could not be given its new values whole is put back as well.
+        Revert(Profs, CurProf, CurFach, Merge, Before, Changed < Merge.Changed.size() ? Changed + 1 : Changed, Added);
+        throw;
+    }
+}
+
+void UndoPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge,
+                   const std::vector<TProfValues> &Before)
+{
+    Revert(Profs, CurProf, CurFach, Merge, Before, Merge.Changed.size(), Merge.Added.size());
+}

@@ -85,5 +85,16 @@ struct TPlanMerge
 // Records are read by index; nothing of Profs changes.
 TPlanMerge PlanMerge(const TDynaArray &Profs, const std::vector<TProfValues> &Import);
 
+// The values that the professors Merge changes have now, in the order of Merge.Changed: what takes the
+// merge back.
+std::vector<TProfValues> ValuesBeforeMerge(TDynaArray &Profs, TFachRec *&CurFach, const TPlanMerge &Merge);
+// Makes the changes of Merge in Profs: the professors it changes take their new values, the new ones
+// are appended. All or nothing: when memory runs out, Profs is as it was and EOutOfMemory is thrown.
+void ApplyPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge);
+// Takes back ApplyPlanMerge, with Before from ValuesBeforeMerge: removes the professors it appended,
+// the last ones of Profs, and gives the changed ones their values again.
+void UndoPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge,
+                   const std::vector<TProfValues> &Before);
+
 // What a merge does, in words: "fügt 2 Professoren und 5 Fächer hinzu und ändert 1 Fach" (UTF-8).
 std::string DescribeMerge(const TPlanMerge &Merge);

@@ -129,13 +129,22 @@ std::string ListCsv(const std::vector<TDueEntry> &Entries, const std::string &Se
     return Bytes;
 }
 
+void SaveListPdf(const QString &FileName, const QTextDocument &Doc, int ScreenDpi)
+{
+    const QByteArray Pdf = ListPdf(FileName, Doc, ScreenDpi);
+    SaveFileSafely(FileName, std::string_view(Pdf.constData(), static_cast<std::size_t>(Pdf.size())));
+}
+
+void SaveListCsv(const QString &FileName, const std::vector<TDueEntry> &Entries, const std::string &SemesterName)
+{
+    SaveFileSafely(FileName, ListCsv(Entries, SemesterName));
+}
+
 void SaveList(const QString &FileName, const QTextDocument &Doc, int ScreenDpi, const std::vector<TDueEntry> &Entries,
               const std::string &SemesterName)
 {
-    if (FileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
-        SaveFileSafely(FileName, ListCsv(Entries, SemesterName));
-        return;
-    }
-    const QByteArray Pdf = ListPdf(FileName, Doc, ScreenDpi);
-    SaveFileSafely(FileName, std::string_view(Pdf.constData(), static_cast<std::size_t>(Pdf.size())));
+    if (FileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        SaveListCsv(FileName, Entries, SemesterName);
+    else
+        SaveListPdf(FileName, Doc, ScreenDpi);
 }

@@ -40,8 +40,11 @@ void PrintList(const QTextDocument &Doc, int ScreenDpi);
 // mark, CRLF; a name a spreadsheet would take for a formula gets a leading apostrophe.
 std::string ListCsv(const std::vector<TDueEntry> &Entries, const std::string &SemesterName);
 
-// Saves the list in FileName: a name ending in ".csv" (in any case) gets ListCsv, any other the PDF of
-// Doc, page for page as PrintList prints it. Written through the program's one safe writer; throws
-// ESaveError (ui/ExportFile.h).
+// Saves Doc as a PDF file, page for page as PrintList prints it, through the program's one safe writer;
+// throws ESaveError (ui/ExportFile.h).
+void SaveListPdf(const QString &FileName, const QTextDocument &Doc, int ScreenDpi);
+// Saves ListCsv in FileName as SaveListPdf does.
+void SaveListCsv(const QString &FileName, const std::vector<TDueEntry> &Entries, const std::string &SemesterName);
+// Saves the list in FileName: a name ending in ".csv" (in any case) as CSV, any other as PDF.
 void SaveList(const QString &FileName, const QTextDocument &Doc, int ScreenDpi, const std::vector<TDueEntry> &Entries,
               const std::string &SemesterName);

@@ -1,0 +1,201 @@
+#include "app/DataFileLock.h"
+#include "model/DataFile.h"
+#include "model/DataFileState.h"
+#include "platform/Application.h"
+#include "tests/support/DataFileBytes.h"
+#include "tests/support/ModelFixture.h"
+#include "tests/support/PdfText.h"
+#include "tests/ui/AusgabeFixture.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The command line run as a scheduled job runs it: the real program, no display, an almost empty
+// environment. Its list, PDF and CSV are what the window makes of the same model, and each exit code
+// is reached.
+
+namespace {
+
+struct TRun
+{
+    int Code = -1;
+    QString Out, Err;
+};
+
+// The program with Arguments in an environment of PATH alone (and the sanitizers' settings, which are
+// not the program's), no display, in Dir.
+TRun Semtaro(const QStringList &Arguments, const QString &Dir)
+{
+    QProcessEnvironment Env;
+    Env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    for (const char *Kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(Kept))
+            Env.insert(QString::fromLatin1(Kept), qEnvironmentVariable(Kept));
+    }
+    QProcess P;
+    P.setProcessEnvironment(Env);
+    P.setWorkingDirectory(Dir);
+    P.start(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments);
+    TRun Run;
+    if (!P.waitForFinished(60000))
+        return Run;
+    Run.Code = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
+    Run.Out = QString::fromUtf8(P.readAllStandardOutput());
+    Run.Err = QString::fromUtf8(P.readAllStandardError());
+    return Run;
+}
+
+QString Describe(const TRun &Run)
+{
+    return QStringLiteral("exit %1\n--- out\n%2--- err\n%3").arg(Run.Code).arg(Run.Out, Run.Err);
+}
+
+bool WriteBytes(const QString &Path, const QByteArray &Bytes)
+{
+    QFile File(Path);
+    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
+}
+
+QStringList Entries(const QString &Dir)
+{
+    return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TstCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listIsWhatTheWindowMakes();
+    void exportThenImportGivesTheSameDataFile();
+    void exitCodes_data();
+    void exitCodes();
+};
+
+void TstCommandLine::listIsWhatTheWindowMakes()
+{
+    QTemporaryDir Dir;
+    TModelFixture Model;
+    FillWs2011(Model);
+    const QString Data = Dir.filePath(QStringLiteral("options.dat"));
+    QVERIFY(WriteBytes(Data, QByteArray::fromStdString(EncodeProfs(Model.Profs, Model.CurProf, Model.CurFach))));
+
+    // The window: the output window as "Semester auflisten" shows it, saved as PDF and CSV.
+    const TSemesterList List = BuildSemesterList(Model.Profs, 1, "WS", 2011);
+    TAusgabeForm Form;
+    QTimer::singleShot(0, &Form, [&] { Form.BitBtn1->click(); });
+    Form.ShowList(List.Lines, List.Entries, "WS 2011/2012");
+    Form.SaveAs(Dir.filePath(QStringLiteral("window.pdf")));
+    Form.SaveAs(Dir.filePath(QStringLiteral("window.csv")));
+
+    const QStringList Base{QStringLiteral("liste"), QStringLiteral("ws"), QStringLiteral("2011"),
+                           QStringLiteral("--datei"), Data};
+    const TRun Text = Semtaro(Base, Dir.path());
+    QVERIFY2(Text.Code == 0 && Text.Err.isEmpty(), qPrintable(Describe(Text)));
+    QStringList Expected;
+    for (const TListLine &Line : List.Lines)
+        Expected << QString::fromLatin1(Line.Text.c_str());
+    QCOMPARE(Text.Out.split('\n'), Expected + QStringList{QString()});
+
+    for (const char *Kind : {"pdf", "csv"}) {
+        const QString Name = QStringLiteral("command.") + QLatin1String(Kind);
+        const TRun File = Semtaro(Base + QStringList{QStringLiteral("--") + QLatin1String(Kind), Name}, Dir.path());
+        QVERIFY2(File.Code == 0 && File.Out.isEmpty() && File.Err.isEmpty(), qPrintable(Describe(File)));
+    }
+    QCOMPARE(ReadAllBytes(Dir.filePath(QStringLiteral("command.csv"))),
+             ReadAllBytes(Dir.filePath(QStringLiteral("window.csv"))));
+    const QString Pdf = Dir.filePath(QStringLiteral("command.pdf"));
+    const QString WindowPdf = Dir.filePath(QStringLiteral("window.pdf"));
+    QCOMPARE(PdfText(Pdf), PdfText(WindowPdf));
+    QCOMPARE(PdfLines(Pdf), QStringList{QStringLiteral("Evalutions Liste WS 2011/2012")} + DueIn2011Ws);
+    for (const QString &Field : {QStringLiteral("Pages"), QStringLiteral("Page size")})
+        QCOMPARE(PdfInfo(Pdf, Field), PdfInfo(WindowPdf, Field));
+}
+
+// The whole plan out through "export" and into an empty data file through "import": the same bytes.
+void TstCommandLine::exportThenImportGivesTheSameDataFile()
+{
+    QTemporaryDir Dir;
+    TModelFixture Model;
+    Model.AddProf("Prof. Dr. J\xfcrgen \"Jupp\" Wei\xdf", {{"Analysis; I", "AN", 1, 2020, 2}, {"=Formel", "", 2, 2021, 4}});
+    Model.AddProf("Dr. Ohne F\xe4\x63her");
+    const QByteArray Bytes = QByteArray::fromStdString(EncodeProfs(Model.Profs, Model.CurProf, Model.CurFach));
+    QVERIFY(WriteBytes(Dir.filePath(QStringLiteral("a.dat")), Bytes));
+
+    const TRun Export = Semtaro({"export", "plan.csv", "--datei", "a.dat"}, Dir.path());
+    QVERIFY2(Export.Code == 0, qPrintable(Describe(Export)));
+    const TRun Probe = Semtaro({"import", "plan.csv", "--probe", "--datei", "b.dat"}, Dir.path());
+    QCOMPARE(Probe.Out, QStringLiteral("Der Import aus „plan.csv“ fügt 2 Professoren und 2 Fächer hinzu.\n"));
+    QVERIFY(!QFile::exists(Dir.filePath(QStringLiteral("b.dat"))));
+    const TRun Import = Semtaro({"import", "plan.csv", "--datei", "b.dat"}, Dir.path());
+    QVERIFY2(Import.Code == 0, qPrintable(Describe(Import)));
+    QCOMPARE(ReadAllBytes(Dir.filePath(QStringLiteral("b.dat"))), Bytes);
+    // Imported again, it changes nothing and writes nothing.
+    const TRun Again = Semtaro({"import", "plan.csv", "--datei", "b.dat"}, Dir.path());
+    QCOMPARE(Again.Out, QStringLiteral("Der Import aus „plan.csv“ ändert nichts.\n"));
+    QCOMPARE(Entries(Dir.path()), (QStringList{"a.dat", "b.dat", "plan.csv"}));
+}
+
+void TstCommandLine::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<int>("Code");
+    QTest::addColumn<QString>("Said");
+    QTest::newRow("0: the plan of four semesters")
+        << QStringList{"plan", "WS", "2026", "4", "--datei", "options.dat"} << 0
+        << "WS 2026/2027;1\nSS 2027;0\nWS 2027/2028;1\nSS 2028;0\n";
+    QTest::newRow("0: the evenest start") << QStringList{"vorschlag", "2", "--ab", "WS", "2026", "--datei", "options.dat"}
+                                          << 0 << "SS 2027\n";
+    QTest::newRow("1: import while the window holds the lock")
+        << QStringList{"import", "good.csv", "--datei", "options.dat"} << 1 << QStringLiteral("läuft bereits");
+    QTest::newRow("2: no semester") << QStringList{"liste", "XS", "2026"} << 2 << "„XS“ ist kein Semester";
+    QTest::newRow("2: an option of another command") << QStringList{"export", "x.csv", "--probe"} << 2 << "--probe";
+    QTest::newRow("3: a damaged data file") << QStringList{"liste", "WS", "2026", "--datei", "damaged.dat"} << 3
+                                            << "Read beyond end of file";
+    QTest::newRow("4: a folder that cannot take the output")
+        << QStringList{"export", "good.csv/plan.csv", "--datei", "options.dat"} << 4 << "kann nicht gespeichert werden";
+    QTest::newRow("5: an import file with errors")
+        << QStringList{"import", "bad.csv", "--datei", "options.dat"} << 5
+        << "Zeile 2, Startjahr: „20x6“ ist keine Zahl";
+}
+
+void TstCommandLine::exitCodes()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(int, Code);
+    QFETCH(QString, Said);
+    QTemporaryDir Dir;
+    const QByteArray Data = DataFileBytes({{"Weber", {{"Analysis", "AN", 2, 2026, 2}}}});
+    const QByteArray Damaged = Data.left(Data.size() - 3);
+    const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
+    QVERIFY(WriteBytes(Dir.filePath("options.dat"), Data));
+    QVERIFY(WriteBytes(Dir.filePath("damaged.dat"), Damaged));
+    QVERIFY(WriteBytes(Dir.filePath("good.csv"), Header + "Lang;Physik;PH;SS;2027;2\n"));
+    QVERIFY(WriteBytes(Dir.filePath("bad.csv"), Header + "Lang;Physik;PH;SS;20x6;2\n"));
+    const QStringList Before = Entries(Dir.path());
+
+    // The window's lock on options.dat, taken as the program takes it at its start.
+    std::optional<TDataFileLock> Window;
+    if (Code == 1) {
+        Window.emplace(platform::FileSystemPath(Dir.path() + '/'));
+        QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
+    }
+    const TRun Run = Semtaro(Arguments, Dir.path());
+    QVERIFY2(Run.Code == Code, qPrintable(Describe(Run)));
+    QVERIFY2((Code == 0 ? Run.Out : Run.Err).contains(Said), qPrintable(Describe(Run)));
+    if (Code == 0)
+        QCOMPARE(Run.Out, Said);
+    // Nothing changed, nothing copied aside, nothing left behind.
+    QCOMPARE(ReadAllBytes(Dir.filePath("options.dat")), Data);
+    QCOMPARE(ReadAllBytes(Dir.filePath("damaged.dat")), Damaged);
+    Window.reset();
+    QCOMPARE(Entries(Dir.path()), Before);
+}
+
+QTEST_MAIN(TstCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,129 @@
+#include "app/MainUnit.h"
+#include "controls/ButtonsXP.h"
+#include "platform/FileDialogs.h"
+#include "platform/ReportView.h"
+#include "tests/support/MainFixture.h"
+
+#include <QtTest>
+
+// "Importieren..." and "Exportieren..." in the main window: the file dialog, the preview before anything
+// changes, the errors, and the import as one step that undo takes back whole.
+
+namespace {
+
+using TFileDialogGuard = THookGuard<platform::TFileDialogHook, &platform::SetFileDialogHook>;
+
+const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\r\n";
+
+bool WriteBytes(const QString &Path, const QByteArray &Bytes)
+{
+    QFile File(Path);
+    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
+}
+
+void Press(TMainForm *Form, QKeyCombination Key)
+{
+    QApplication::setActiveWindow(Form);
+    QTest::keyClick(Form, Key.key(), Key.keyboardModifiers());
+}
+
+} // namespace
+
+class TstPlanImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importShowsWhatItDoesAndIsOneStep_data();
+    void importShowsWhatItDoesAndIsOneStep();
+    void importWithErrorsChangesNothing();
+    void exportWritesThePlanWithTheExtension();
+};
+
+void TstPlanImport::importShowsWhatItDoesAndIsOneStep_data()
+{
+    QTest::addColumn<int>("Answer");
+    QTest::newRow("Übernehmen") << int(platform::idYes);
+    QTest::newRow("Abbrechen") << int(platform::idCancel);
+}
+
+void TstPlanImport::importShowsWhatItDoesAndIsOneStep()
+{
+    QFETCH(int, Answer);
+    TMainFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.ShowActive());
+    const QByteArray Before = F.ReadData();
+    const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
+    QVERIFY(WriteBytes(Plan, Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\n"
+                                      "Neu;Chemie;CH;SS;2031;2\r\n"
+                                      "Neu;Biologie;;WS;2031;4\r\n"));
+    QStringList Asked;
+    TFileDialogGuard Dialog{[&](platform::TFileDialogKind Kind, const QString &Caption, const QString &, const QString &Filter) {
+        Asked << QStringLiteral("%1|%2|%3").arg(Kind == platform::TFileDialogKind::Open ? "open" : "save", Caption, Filter);
+        return platform::TFileChoice{Plan, Filter};
+    }};
+    F.Answer = Answer;
+    Form->ImportBtn->click();
+    QCOMPARE(Asked, QStringList{QStringLiteral("open|Importieren|CSV-Dateien (*.csv)")});
+    QCOMPARE(F.Questions, QStringList{QStringLiteral("Importieren|Der Import aus „plan.csv“ fügt 1 Professor und 2 "
+                                                     "Fächer hinzu und ändert 1 Fach.")});
+    QVERIFY(F.Errors.isEmpty());
+    if (Answer != platform::idYes) {
+        QCOMPARE(F.ReadData(), Before);
+        return;
+    }
+    QList<TProfBytes> Expected = ThreeProfs();
+    Expected[0].Faecher[0] = {"Mathematik", "MA", 2, 2030, 3};
+    Expected << TProfBytes{"Neu", {{"Chemie", "CH", 1, 2031, 2}, {"Biologie", "", 2, 2031, 4}}};
+    QCOMPARE(F.ReadData(), DataFileBytes(Expected));
+
+    Press(Form, QKeyCombination(Qt::CTRL, Qt::Key_Z));
+    QCOMPARE(F.ReadData(), Before);
+    QCOMPARE(F.Captions(0).size(), 3);
+    Press(Form, QKeyCombination(Qt::CTRL, Qt::Key_Y));
+    QCOMPARE(F.ReadData(), DataFileBytes(Expected));
+}
+
+void TstPlanImport::importWithErrorsChangesNothing()
+{
+    TMainFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.ShowActive());
+    const QByteArray Before = F.ReadData();
+    const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
+    QVERIFY(WriteBytes(Plan, Header + "Neu;Chemie;CH;SS;20x6;2\r\n;Physik;PH;XS;2031;2\r\n"));
+    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
+        return platform::TFileChoice{Plan, Filter};
+    }};
+    Form->ImportBtn->click();
+    QVERIFY(F.Questions.isEmpty());
+    QCOMPARE(F.Errors, QStringList{QStringLiteral("Semtaro|Die Datei „plan.csv“ kann nicht importiert werden; nichts "
+                                                  "wurde geändert:\nZeile 2, Startjahr: „20x6“ ist keine Zahl\n"
+                                                  "Zeile 3, Professor: der Name fehlt\n"
+                                                  "Zeile 3, Start Semester: „XS“ ist weder SS noch WS.")});
+    QCOMPARE(F.ReadData(), Before);
+}
+
+void TstPlanImport::exportWritesThePlanWithTheExtension()
+{
+    TMainFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    QString Proposed;
+    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &Name, const QString &Filter) {
+        Proposed = QFileInfo(Name).fileName();
+        return platform::TFileChoice{F.Dir.filePath(QStringLiteral("plan")), Filter};
+    }};
+    Form->ExportBtn->click();
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(Proposed, QStringLiteral("Semtaro-Plan.csv"));
+    const QByteArray Csv = ReadAllBytes(F.Dir.filePath(QStringLiteral("plan.csv")));
+    QVERIFY(Csv.startsWith("\xEF\xBB\xBF" + Header));
+    QCOMPARE(Csv.count("\r\n"), 5); // the header, two subjects, a professor without, one subject
+}
+
+QTEST_MAIN(TstPlanImport)
+#include "tst_planimport.moc"

@@ -266,7 +266,7 @@ QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
 int Import(const TCommand &C, const std::string &DataPath)
 {
     C.Expect(1, 1, {QStringLiteral("probe")});
-    const std::vector<TProfValues> Profs = ReadImportFile(C.At(0));
+    std::vector<TProfValues> Profs = ReadImportFile(C.At(0));
     if (C.IsSet("probe")) {
         TProfModel Model;
         ReadModel(DataPath, Model);
@@ -293,7 +293,7 @@ int Import(const TCommand &C, const std::string &DataPath)
     } catch (const std::exception &E) {
         Fail(exDataUnreadable, Cause(E));
     }
-    const TPlanMerge Merge = PlanMerge(Model.Profs, Profs);
+    const TPlanMerge Merge = PlanMerge(Model.Profs, std::move(Profs));
     if (!Merge.Empty()) {
         try {
             ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);

@@ -439,12 +439,12 @@ void TMainForm::ImportBtnClick()
     if (Choice.FileName.isEmpty())
         return;
     const QString Name = QFileInfo(Choice.FileName).fileName();
-    const TPlanImport Import = ReadPlanCsv(ReadPlanFile(Choice.FileName));
+    TPlanImport Import = ReadPlanCsv(ReadPlanFile(Choice.FileName));
     if (!Import.Errors.empty()) {
         platform::ShowErrorBox(ImportErrorsText(Name, Import.Errors));
         return;
     }
-    TPlanMerge Merge = PlanMerge(*Profs, Import.Profs);
+    TPlanMerge Merge = PlanMerge(*Profs, std::move(Import.Profs));
     const QString Summary =
         QStringLiteral("Der Import aus „%1“ %2.").arg(Name, QString::fromStdString(DescribeMerge(Merge)));
     if (Merge.Empty()) {

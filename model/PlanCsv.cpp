@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 const char *const PlanColumns[6] = {"Professor", "Fach", "Kürzel", "Start Semester", "Startjahr", "Intervall"};
@@ -47,19 +48,24 @@ bool StartsLikeFormula(std::string_view Text)
 
 // ---- Writing
 
-std::string NumberCell(std::int32_t Value)
+// Appends the text cell Bytes (Windows-1252) as UTF-8, as CsvTextCell makes it.
+void AppendTextCell(std::string &Out, std::string_view Bytes)
 {
-    return std::to_string(Value);
-}
-
-void AppendRow(std::string &Out, const std::array<std::string, ColumnCount> &Cells)
-{
-    for (std::size_t I = 0; I < ColumnCount; ++I) {
-        if (I > 0)
-            Out += ';';
-        Out += Cells[I];
+    const bool Quote = Bytes.find_first_of(";\"\r\n") != std::string_view::npos;
+    if (Quote)
+        Out += '"';
+    if (StartsLikeFormula(Bytes))
+        Out += '\'';
+    for (const char B : Bytes) {
+        if (B == '"')
+            Out += '"';
+        if (static_cast<unsigned char>(B) < 0x80)
+            Out += B;
+        else
+            Out += sys::EncodeUtf8(sys::Windows1252ToUnicode(static_cast<unsigned char>(B)));
     }
-    Out += "\r\n";
+    if (Quote)
+        Out += '"';
 }
 
 // ---- Reading
@@ -78,59 +84,64 @@ class TCsvParser
 public:
     TCsvParser(std::string_view Text, char Sep, std::size_t FirstLine) : Text(Text), Sep(Sep), Line(FirstLine) {}
 
-    // The next row; false at the end. An unclosed quote ends the file with an error in Unclosed.
+    // The next row; false at the end. An unclosed quote ends the file, and Unclosed names its line.
+    // The fields' strings are reused from row to row.
     bool Next(TRecord &Record)
     {
         if (Pos >= Text.size())
             return false;
         Record.Line = Line;
-        Record.Fields.clear();
+        std::size_t Count = 0;
         for (;;) {
-            Record.Fields.push_back(Field());
-            if (Pos >= Text.size())
-                return true;
-            const char C = Text[Pos++];
-            if (C == '\n') {
-                ++Line;
+            if (Count == Record.Fields.size())
+                Record.Fields.emplace_back();
+            Field(Record.Fields[Count++]);
+            const bool End = Pos >= Text.size();
+            if (End || Text[Pos++] == '\n') {
+                if (!End)
+                    ++Line;
+                Record.Fields.resize(Count);
                 return true;
             }
-            // C is the separator: the next field follows.
+            // The separator: the next field follows.
         }
     }
     std::optional<std::size_t> Unclosed;
 
 private:
-    std::string Field()
+    void Field(std::string &Value)
     {
-        std::string Value;
+        Value.clear();
         if (Pos < Text.size() && Text[Pos] == '"') {
             const std::size_t OpenedOn = Line;
             ++Pos;
             for (;;) {
-                if (Pos >= Text.size()) {
+                const std::size_t Quote = Text.find('"', Pos);
+                if (Quote == std::string_view::npos) {
                     Unclosed = OpenedOn;
-                    return Value;
+                    Pos = Text.size();
+                    return;
                 }
-                const char C = Text[Pos++];
-                if (C == '"') {
-                    if (Pos < Text.size() && Text[Pos] == '"') {
-                        Value += '"';
-                        ++Pos;
-                        continue;
-                    }
-                    break;
+                const std::string_view Run = Text.substr(Pos, Quote - Pos);
+                Line += static_cast<std::size_t>(std::count(Run.begin(), Run.end(), '\n'));
+                Value += Run;
+                Pos = Quote + 1;
+                if (Pos < Text.size() && Text[Pos] == '"') {
+                    Value += '"';
+                    ++Pos;
+                    continue;
                 }
-                if (C == '\n')
-                    ++Line;
-                Value += C;
+                break;
             }
         }
         // Unquoted text, or what stands between a closing quote and the separator.
-        while (Pos < Text.size() && Text[Pos] != Sep && Text[Pos] != '\n')
-            Value += Text[Pos++];
+        std::size_t End = Pos;
+        while (End < Text.size() && Text[End] != Sep && Text[End] != '\n')
+            ++End;
+        Value += Text.substr(Pos, End - Pos);
+        Pos = End;
         if (!Value.empty() && Value.back() == '\r' && (Pos >= Text.size() || Text[Pos] == '\n'))
             Value.pop_back();
-        return Value;
     }
 
     std::string_view Text;
@@ -202,13 +213,18 @@ bool IsBlank(const TRecord &Record)
     });
 }
 
-std::string Trimmed(std::string_view Text)
+std::string_view Trimmed(std::string_view Text)
 {
     const std::size_t First = Text.find_first_not_of(" \t");
     if (First == std::string_view::npos)
         return {};
     const std::size_t Last = Text.find_last_not_of(" \t");
-    return std::string(Text.substr(First, Last - First + 1));
+    return Text.substr(First, Last - First + 1);
+}
+
+bool IsPlainAscii(std::string_view Text)
+{
+    return std::all_of(Text.begin(), Text.end(), [](char C) { return C >= 0x20 && C < 0x7F; });
 }
 
 // Checks one row and turns it into model values; each problem goes to Errors.
@@ -223,11 +239,15 @@ public:
     // The text of column C as the model keeps it (Windows-1252), without the formula guard.
     std::string Text(std::size_t C)
     {
-        std::string Value = Cell(C);
-        if (Value.size() > 1 && Value.front() == '\'' && StartsLikeFormula(std::string_view(Value).substr(1)))
-            Value.erase(0, 1);
+        std::string_view Value = Cell(C);
+        if (Value.size() > 1 && Value.front() == '\'' && StartsLikeFormula(Value.substr(1)))
+            Value.remove_prefix(1);
+        if (IsPlainAscii(Value))
+            return std::string(Value);
         std::string Bytes;
-        for (const char32_t Code : sys::DecodeUtf8(Value)) {
+        Bytes.reserve(Value.size());
+        for (std::size_t Pos = 0; Pos < Value.size();) {
+            const char32_t Code = sys::NextCodePoint(Value, Pos);
             if (Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code < 0xA0)) {
                 Error(C, "enthält ein Steuerzeichen (" + CodePoint(Code) + ")");
                 return {};
@@ -245,11 +265,10 @@ public:
 
     std::int32_t Semester()
     {
-        const std::string Value = Trimmed(Cell(colSemester));
-        const std::string Upper = Folded(Value);
-        if (Upper == "ss")
+        const std::string_view Value = Trimmed(Cell(colSemester));
+        if (Value.size() == 2 && (Value[0] == 'S' || Value[0] == 's') && (Value[1] == 'S' || Value[1] == 's'))
             return 1;
-        if (Upper == "ws")
+        if (Value.size() == 2 && (Value[0] == 'W' || Value[0] == 'w') && (Value[1] == 'S' || Value[1] == 's'))
             return 2;
         Error(colSemester, Value.empty() ? "der Wert fehlt" : Quoted(Value) + " ist weder SS noch WS");
         return 1;
@@ -257,31 +276,31 @@ public:
 
     std::int32_t Number(std::size_t C, std::int32_t Min, std::int32_t Max)
     {
-        const std::string Value = Trimmed(Cell(C));
+        const std::string_view Value = Trimmed(Cell(C));
         if (Value.empty()) {
             Error(C, "der Wert fehlt");
             return Min;
         }
         const bool Negative = Value.front() == '-';
-        const std::string_view Digits = std::string_view(Value).substr(Negative ? 1 : 0);
+        const std::string_view Digits = Value.substr(Negative ? 1 : 0);
         if (Digits.empty() || Digits.find_first_not_of("0123456789") != std::string_view::npos) {
             Error(C, Quoted(Value) + " ist keine Zahl");
             return Min;
         }
         std::int64_t Number = 0;
-        for (const char D : Digits) {
+        for (const char D : Digits)
             Number = std::min<std::int64_t>(Number * 10 + (D - '0'), std::int64_t(1) << 40);
-        }
         if (Negative)
             Number = -Number;
         if (Number < Min || Number > Max) {
-            Error(C, Value + " liegt nicht zwischen " + std::to_string(Min) + " und " + std::to_string(Max));
+            Error(C, std::string(Value) + " liegt nicht zwischen " + std::to_string(Min) + " und " +
+                         std::to_string(Max));
             return Min;
         }
         return static_cast<std::int32_t>(Number);
     }
 
-    bool HasSubject()
+    bool HasSubject() const
     {
         for (const std::size_t C : {colFach, colKuerzel, colSemester, colStartjahr, colIntervall}) {
             if (!Trimmed(Cell(C)).empty())
@@ -295,12 +314,16 @@ public:
         Errors.push_back({Record.Line, PlanColumns[C], std::move(Reason)});
     }
 
-private:
-    std::string Cell(std::size_t C) const
+    // The cell of column C as the file holds it.
+    const std::string &RawCell(std::size_t C) const
     {
+        static const std::string Missing;
         const std::size_t I = *Header.Index[C];
-        return I < Record.Fields.size() ? Record.Fields[I] : std::string();
+        return I < Record.Fields.size() ? Record.Fields[I] : Missing;
     }
+
+private:
+    std::string_view Cell(std::size_t C) const { return RawCell(C); }
 
     const TRecord &Record;
     const THeader &Header;
@@ -345,17 +368,29 @@ std::string CsvTextCell(std::string_view Text)
 std::string PlanToCsv(const TDynaArray &Profs)
 {
     std::string Out(Bom);
-    AppendRow(Out, {PlanColumns[0], PlanColumns[1], PlanColumns[2], PlanColumns[3], PlanColumns[4], PlanColumns[5]});
+    // About what a row of usual names takes, so that the text grows seldom.
+    Out.reserve(64 + std::size_t(Profs.Count()) * 10 * 64);
+    for (std::size_t C = 0; C < ColumnCount; ++C)
+        Out += std::string(C > 0 ? ";" : "") + PlanColumns[C];
+    Out += "\r\n";
     for (std::uint32_t P = 0; P < Profs.Count(); ++P) {
         const TProfRec &Prof = ProfAt(Profs, P);
-        const std::string Name = CsvTextCell(sys::Utf8FromWindows1252(Prof.Name));
-        if (Prof.Faecher->Count() == 0)
-            AppendRow(Out, {Name, {}, {}, {}, {}, {}});
+        if (Prof.Faecher->Count() == 0) {
+            AppendTextCell(Out, Prof.Name);
+            Out += ";;;;;\r\n";
+        }
         for (std::uint32_t F = 0; F < Prof.Faecher->Count(); ++F) {
             const TFachRec &Fach = FachAt(*Prof.Faecher, F);
-            AppendRow(Out, {Name, CsvTextCell(sys::Utf8FromWindows1252(Fach.Name)),
-                            CsvTextCell(sys::Utf8FromWindows1252(Fach.Kuerzel)), Fach.Semester == 1 ? "SS" : "WS",
-                            NumberCell(Fach.StartJahr), NumberCell(Fach.Interval)});
+            AppendTextCell(Out, Prof.Name);
+            Out += ';';
+            AppendTextCell(Out, Fach.Name);
+            Out += ';';
+            AppendTextCell(Out, Fach.Kuerzel);
+            Out += Fach.Semester == 1 ? ";SS;" : ";WS;";
+            Out += std::to_string(Fach.StartJahr);
+            Out += ';';
+            Out += std::to_string(Fach.Interval);
+            Out += "\r\n";
         }
     }
     return Out;
@@ -366,7 +401,10 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
     TPlanImport Result;
     if (Bytes.substr(0, Bom.size()) == Bom)
         Bytes.remove_prefix(Bom.size());
-    const std::string Text = sys::IsUtf8(Bytes) ? std::string(Bytes) : sys::Utf8FromWindows1252(Bytes);
+    std::string Converted;
+    if (!sys::IsUtf8(Bytes))
+        Converted = sys::Utf8FromWindows1252(Bytes);
+    const std::string_view Text = Converted.empty() ? Bytes : std::string_view(Converted);
 
     // The header is the first line that is not empty.
     std::size_t Start = 0;
@@ -394,7 +432,9 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
 
     const std::size_t BodyStart = std::min(Text.find('\n', Start), Text.size());
     TCsvParser Parser(std::string_view(Text).substr(std::min(BodyStart + 1, Text.size())), Header.Sep, Line + 1);
-    std::map<std::string, std::size_t> ProfIndex;
+    std::unordered_map<std::string, std::size_t> ProfIndex;
+    TProfValues *Current = nullptr;
+    std::string LastNameCell;
     TRecord Record;
     while (Parser.Next(Record)) {
         // A quote never closed took the rest of the file into one field: that row is not checked.
@@ -403,26 +443,34 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
         if (IsBlank(Record))
             continue;
         TRowReader Row(Record, Header, Result.Errors);
-        const std::size_t ErrorsBefore = Result.Errors.size();
-        const std::string Name = Row.Text(colProfessor);
-        if (Name.empty() && Result.Errors.size() == ErrorsBefore)
-            Row.Error(colProfessor, "der Name fehlt");
-        std::optional<TFachValues> Fach;
-        if (Row.HasSubject()) {
-            Fach = TFachValues{};
-            Fach->Name = Row.Text(colFach);
-            Fach->Kuerzel = Row.Text(colKuerzel);
-            Fach->Semester = Row.Semester();
-            Fach->StartJahr = Row.Number(colStartjahr, 1900, 9999);
-            Fach->Interval = Row.Number(colIntervall, 1, 9999);
+        // A professor's rows mostly follow one another: the same cell as the row before is the same
+        // professor, checked once.
+        const std::string &NameCell = Row.RawCell(colProfessor);
+        if (Result.Errors.empty() && Current && NameCell == LastNameCell) {
+            // The professor of the row before.
+        } else {
+            const std::size_t ErrorsBefore = Result.Errors.size();
+            const std::string Name = Row.Text(colProfessor);
+            if (Name.empty() && Result.Errors.size() == ErrorsBefore)
+                Row.Error(colProfessor, "der Name fehlt");
+            if (Result.Errors.empty()) {
+                const auto [It, New] = ProfIndex.try_emplace(Name, Result.Profs.size());
+                if (New)
+                    Result.Profs.push_back({Name, {}});
+                Current = &Result.Profs[It->second];
+                LastNameCell = NameCell;
+            }
         }
-        if (!Result.Errors.empty())
+        if (!Row.HasSubject())
             continue;
-        auto [It, New] = ProfIndex.try_emplace(Name, Result.Profs.size());
-        if (New)
-            Result.Profs.push_back({Name, {}});
-        if (Fach)
-            Result.Profs[It->second].Faecher.push_back(std::move(*Fach));
+        TFachValues Fach;
+        Fach.Name = Row.Text(colFach);
+        Fach.Kuerzel = Row.Text(colKuerzel);
+        Fach.Semester = Row.Semester();
+        Fach.StartJahr = Row.Number(colStartjahr, 1900, 9999);
+        Fach.Interval = Row.Number(colIntervall, 1, 9999);
+        if (Result.Errors.empty())
+            Current->Faecher.push_back(std::move(Fach));
     }
     if (Parser.Unclosed)
         Result.Errors.push_back({*Parser.Unclosed, {}, "ein Anführungszeichen wird nicht geschlossen"});
@@ -431,21 +479,22 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
     return Result;
 }
 
-TPlanMerge PlanMerge(const TDynaArray &Profs, const std::vector<TProfValues> &Import)
+TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import)
 {
     TPlanMerge Merge;
-    std::map<std::string, std::uint32_t> RowOf;
+    std::unordered_map<std::string, std::uint32_t> RowOf;
     for (std::uint32_t P = Profs.Count(); P-- > 0;)
         RowOf[ProfAt(Profs, P).Name] = P;
-    for (const TProfValues &Prof : Import) {
+    for (TProfValues &Prof : Import) {
         const auto Found = RowOf.find(Prof.Name);
         if (Found == RowOf.end()) {
-            TProfValues Added{Prof.Name, {}};
-            for (const TFachValues &Fach : Prof.Faecher) {
+            TProfValues Added{std::move(Prof.Name), {}};
+            Added.Faecher.reserve(Prof.Faecher.size());
+            for (TFachValues &Fach : Prof.Faecher) {
                 if (auto Same = FindFach(Added.Faecher, Fach); Same != Added.Faecher.end())
-                    *Same = Fach;
+                    *Same = std::move(Fach);
                 else
-                    Added.Faecher.push_back(Fach);
+                    Added.Faecher.push_back(std::move(Fach));
             }
             ++Merge.AddedProfs;
             Merge.AddedFaecher += Added.Faecher.size();

@@ -83,7 +83,7 @@ struct TPlanMerge
 // unknown one is added; a subject is matched within its professor by name and abbreviation and then
 // takes the file's semester, year and interval, an unknown one is appended to its professor's subjects.
 // Records are read by index; nothing of Profs changes.
-TPlanMerge PlanMerge(const TDynaArray &Profs, const std::vector<TProfValues> &Import);
+TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import);
 
 // The values that the professors Merge changes have now, in the order of Merge.Changed: what takes the
 // merge back.

@@ -91,17 +91,32 @@ std::string EncodeUtf8(char32_t C)
     return Out;
 }
 
-std::string Utf8FromWindows1252(std::string_view Bytes)
+void AppendUtf8FromWindows1252(std::string &Out, std::string_view Bytes)
 {
-    std::string Out;
-    Out.reserve(Bytes.size());
     for (const char B : Bytes) {
         if (static_cast<unsigned char>(B) < 0x80)
             Out += B;
         else
             Out += EncodeUtf8(Windows1252ToUnicode(static_cast<unsigned char>(B)));
     }
+}
+
+std::string Utf8FromWindows1252(std::string_view Bytes)
+{
+    std::string Out;
+    Out.reserve(Bytes.size());
+    AppendUtf8FromWindows1252(Out, Bytes);
     return Out;
+}
+
+char32_t NextCodePoint(std::string_view Text, std::size_t &Pos)
+{
+    char32_t C;
+    const std::size_t Length = Utf8Sequence(Text, Pos, C);
+    if (Length == 0)
+        return static_cast<unsigned char>(Text[Pos++]);
+    Pos += Length;
+    return C;
 }
 
 bool IsUtf8(std::string_view Bytes)
@@ -114,20 +129,6 @@ bool IsUtf8(std::string_view Bytes)
         Pos += Length;
     }
     return true;
-}
-
-std::u32string DecodeUtf8(std::string_view Text)
-{
-    std::u32string Out;
-    Out.reserve(Text.size());
-    char32_t C;
-    for (std::size_t Pos = 0; Pos < Text.size();) {
-        const std::size_t Length = Utf8Sequence(Text, Pos, C);
-        // Not well-formed: the byte stands for itself, so nothing is lost.
-        Out += Length == 0 ? char32_t(static_cast<unsigned char>(Text[Pos])) : C;
-        Pos += Length == 0 ? 1 : Length;
-    }
-    return Out;
 }
 
 } // namespace sys

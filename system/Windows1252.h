@@ -16,8 +16,11 @@ int Windows1252Byte(char32_t C);
 std::string Utf8FromWindows1252(std::string_view Bytes);
 // Whether Bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsUtf8(std::string_view Bytes);
-// The code points of well-formed UTF-8 Text.
-std::u32string DecodeUtf8(std::string_view Text);
+// The code point of the UTF-8 sequence at Text[Pos], moving Pos past it; a byte that starts no
+// well-formed sequence stands for itself.
+char32_t NextCodePoint(std::string_view Text, std::size_t &Pos);
+// Appends Bytes in Windows-1252 to Out as UTF-8.
+void AppendUtf8FromWindows1252(std::string &Out, std::string_view Bytes);
 // Code point C as UTF-8.
 std::string EncodeUtf8(char32_t C);
 

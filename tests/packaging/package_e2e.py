@@ -36,7 +36,8 @@ def expected_files(app_id, sizes):
              "usr/share/applications/%s.desktop" % app_id,
              "usr/share/metainfo/%s.metainfo.xml" % app_id,
              "usr/share/icons/hicolor/scalable/apps/%s.svg" % app_id,
-             "usr/share/semtaro/installed"]
+             "usr/share/semtaro/installed",
+             "usr/share/man/man1/semtaro.1.gz"]
     files += ["usr/share/icons/hicolor/%sx%s/apps/%s.png" % (size, size, app_id) for size in sizes]
     return sorted(files)
 

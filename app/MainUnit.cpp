@@ -22,6 +22,7 @@
 #include "platform/UpdatesSuspended.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
+#include "system/FileError.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/ExportFile.h"
@@ -92,12 +93,13 @@ QString PlanFilters()
 // The bytes of a plan file to import; throws EInOutError, naming the file, when it cannot be read.
 std::string ReadPlanFile(const QString &FileName)
 {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    try {
+        return ReadFileBytes(FileName);
+    } catch (const sys::EFileError &E) {
         throw EInOutError(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                              .arg(FileName, File.errorString())
+                              .arg(FileName, QString::fromLocal8Bit(E.what()))
                               .toStdString());
-    return File.readAll().toStdString();
+    }
 }
 
 // The errors of an import file as the error box shows them: the first few, one a line, and how many more.

@@ -1,5 +1,6 @@
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
+#include "app/Language.h"
 #include "app/MainUnit.h"
 #include "model/DataFile.h"
 #include "platform/Application.h"
@@ -26,6 +27,8 @@ constexpr int Refused = 1;
 int main(int argc, char *argv[])
 {
     QApplication App(argc, argv);
+    // Before any text is made: every window and message speaks the language chosen here.
+    InstallLanguage(App, RequestedLanguage(QApplication::arguments()));
     // Also the name of the user's data folder (app/DataPlace.h).
     QApplication::setApplicationName(QStringLiteral("Semtaro"));
     platform::SetApplicationTitle(QStringLiteral("Semtaro"));

@@ -1,5 +1,6 @@
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
+#include "app/DesktopEntry.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
 #include "model/DataFile.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     InstallLanguage(App, RequestedLanguage(QApplication::arguments()));
     // Also the name of the user's data folder (app/DataPlace.h).
     QApplication::setApplicationName(QStringLiteral("Semtaro"));
+    InstallDesktopEntryName();
     platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     platform::InstallSystemMessageBox();
 

@@ -158,6 +158,7 @@ void TMainForm::CreateControls()
     ProfList = new TProfListModel(this);
     ListView1->setModel(ProfList);
     ListView1->SetColumnWidths({200, 500});
+    ListView1->setAccessibleName(QStringLiteral("Professoren und ihre Fächer"));
 
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
@@ -173,6 +174,11 @@ void TMainForm::CreateControls()
     Jahr->SetMinValue(1900);
     Jahr->SetValue(2008);
     Jahr->setFixedWidth(80);
+    Label3->setBuddy(Quartal);
+    Label4->setBuddy(Jahr);
+    Jahr->setAccessibleName(QStringLiteral("Jahr"));
+    // A combo box speaks its value; its name is what it chooses.
+    Quartal->setAccessibleName(QStringLiteral("Semester"));
     // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
     EndeBtn = BarButton(QStringLiteral("Beenden"), bkCancel, Panel2);
     // No control carries a help context, so the Help kind runs its click handler.
@@ -347,7 +353,11 @@ void TMainForm::ShowLoad()
 
     const QString Semester = QString::fromStdString(SemesterName(SemesterIndex, Year));
     const QString Noun = Count == 1 ? QStringLiteral("Evaluation") : QStringLiteral("Evaluationen");
-    StatusBar1->showMessage(QStringLiteral("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun));
+    const QString Due = QStringLiteral("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun);
+    StatusBar1->showMessage(Due);
+    // A screen reader announces the count when the status bar's name changes.
+    if (StatusBar1->accessibleName() != Due)
+        StatusBar1->setAccessibleName(Due);
 }
 
 void TMainForm::ListBtnClick()

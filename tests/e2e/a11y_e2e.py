@@ -109,6 +109,18 @@ def focused(app):
     return node
 
 
+def opened(s, app, title, what):
+    """The X window titled title and its accessible window, once checked that both are there and that the
+    latter's focusable objects are named; None for either that is missing."""
+    window = find_window(s.env, title, timeout=10.0)
+    if not check(window is not None, what):
+        return None, None
+    accessible = frame(app, title)
+    if check(accessible is not None, 'the window "%s" is on the accessibility bus' % title):
+        check_named(accessible, title)
+    return window, accessible
+
+
 def run(program_src, xvfb, display, pictures):
     env_extra = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
     with Session(program_src, xvfb, display, options_bytes(MODEL), extra_env=env_extra) as s:
@@ -140,11 +152,9 @@ def run(program_src, xvfb, display, pictures):
         press(s.env, "Home")
         s.tab_in_main("list", "Neuer Professor")
         press(s.env, "Escape")
-        question = find_window(s.env, "Löschen", timeout=10.0)
-        if check(question is not None, "Escape asks the deletion question"):
-            box = frame(app, "Löschen")
-            if check(box is not None, "the question box is on the bus"):
-                check_named(box, "question box")
+        question, box = opened(s, app, "Löschen", "Escape asks the deletion question")
+        if question is not None:
+            if box is not None:
                 buttons = sorted(n.name for n in walk(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
                 check(buttons == ["Abbrechen", "Ja", "Nein"], "its buttons read Ja, Nein, Abbrechen (%s)" % buttons)
                 default = [n.name for n in walk(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
@@ -165,11 +175,9 @@ def run(program_src, xvfb, display, pictures):
         subprocess.run(["xdotool", "type", "2026"], env=s.env, check=True)
         s.tab_in_main("year", "Planung...")
         press(s.env, "space")
-        plan_window = find_window(s.env, "Planung", timeout=10.0)
-        if check(plan_window is not None, '"Planung..." opens the plan window'):
-            plan = frame(app, "Planung")
-            if check(plan is not None, "the plan window is on the bus"):
-                check_named(plan, "plan window")
+        plan_window, plan = opened(s, app, "Planung", '"Planung..." opens the plan window')
+        if plan_window is not None:
+            if plan is not None:
                 bars = [n.name for n in walk(plan) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
                 check(bars[:2] == ["WS 2026/2027: 3 Evaluationen", "SS 2027: 0 Evaluationen"],
                       "the chart's bars read out semester and count (%s)" % bars[:3])

@@ -22,6 +22,7 @@
 #include "platform/UpdatesSuspended.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
+#include "system/FileError.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/ExportFile.h"
@@ -92,12 +93,13 @@ QString PlanFilters()
 // The bytes of a plan file to import; throws EInOutError, naming the file, when it cannot be read.
 std::string ReadPlanFile(const QString &FileName)
 {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    try {
+        return ReadFileBytes(FileName);
+    } catch (const sys::EFileError &E) {
         throw EInOutError(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                              .arg(FileName, File.errorString())
+                              .arg(FileName, QString::fromLocal8Bit(E.what()))
                               .toStdString());
-    return File.readAll().toStdString();
+    }
 }
 
 // The errors of an import file as the error box shows them: the first few, one a line, and how many more.
@@ -156,6 +158,7 @@ void TMainForm::CreateControls()
     ProfList = new TProfListModel(this);
     ListView1->setModel(ProfList);
     ListView1->SetColumnWidths({200, 500});
+    ListView1->setAccessibleName(QStringLiteral("Professoren und ihre Fächer"));
 
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
@@ -171,6 +174,11 @@ void TMainForm::CreateControls()
     Jahr->SetMinValue(1900);
     Jahr->SetValue(2008);
     Jahr->setFixedWidth(80);
+    Label3->setBuddy(Quartal);
+    Label4->setBuddy(Jahr);
+    Jahr->setAccessibleName(QStringLiteral("Jahr"));
+    // A combo box speaks its value; its name is what it chooses.
+    Quartal->setAccessibleName(QStringLiteral("Semester"));
     // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
     EndeBtn = BarButton(QStringLiteral("Beenden"), bkCancel, Panel2);
     // No control carries a help context, so the Help kind runs its click handler.
@@ -345,7 +353,11 @@ void TMainForm::ShowLoad()
 
     const QString Semester = QString::fromStdString(SemesterName(SemesterIndex, Year));
     const QString Noun = Count == 1 ? QStringLiteral("Evaluation") : QStringLiteral("Evaluationen");
-    StatusBar1->showMessage(QStringLiteral("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun));
+    const QString Due = QStringLiteral("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun);
+    StatusBar1->showMessage(Due);
+    // A screen reader announces the count when the status bar's name changes.
+    if (StatusBar1->accessibleName() != Due)
+        StatusBar1->setAccessibleName(Due);
 }
 
 void TMainForm::ListBtnClick()

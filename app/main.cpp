@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
+#include "app/DesktopEntry.h"
+#include "app/Language.h"
 #include "app/MainUnit.h"
 #include "model/DataFile.h"
 #include "platform/Application.h"
@@ -31,8 +33,11 @@ int main(int argc, char *argv[])
         return RunCommandLine(argc, argv);
 
     QApplication App(argc, argv);
+    // Before any text is made: every window and message speaks the language chosen here.
+    InstallLanguage(App, RequestedLanguage(QApplication::arguments()));
     // Also the name of the user's data folder (app/DataPlace.h).
     QApplication::setApplicationName(QStringLiteral("Semtaro"));
+    InstallDesktopEntryName();
     platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     platform::InstallSystemMessageBox();
 

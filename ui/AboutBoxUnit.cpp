@@ -97,6 +97,7 @@ TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setFixedSize(306, 322);
+    ProgramIcon->setAccessibleName(QStringLiteral("Produktbild von Semtaro"));
 
     ProductName = PanelLabel(QStringLiteral("Semtaro 1.0 – Evaluationsplanung für die Lehre"), Panel1, false);
     // QFont's pixel size is the em height, the height of the characters without the leading above

@@ -8,6 +8,7 @@
 #include "system/Links.h"
 #include "system/ReplacementFile.h"
 
+#include <cerrno>
 #include <new>
 
 void SaveFileSafely(const QString &FileName, std::string_view Bytes)
@@ -29,4 +30,17 @@ void SaveFileSafely(const QString &FileName, std::string_view Bytes)
     } catch (const std::bad_alloc &) {
         Fail(QString::fromUtf8(EOutOfMemory().what()));
     }
+}
+
+std::string ReadFileBytes(const QString &FileName)
+{
+    const sys::TFd File(sys::OpenForReading(platform::FileSystemPath(FileName)));
+    if (File.Get() < 0)
+        sys::ThrowFileError(errno);
+    std::string Bytes;
+    sys::ReadPieces(File.Get(), [&Bytes](std::string_view Piece) {
+        Bytes += Piece;
+        return true;
+    });
+    return Bytes;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 // A file the user asked for that could not be saved. Its message, which names the file and the cause,
@@ -17,3 +18,7 @@ public:
 // flushed, then renamed over it, so that FileName holds either its old or its new contents. A link is
 // written through to the file it names. Throws ESaveError on any failure, leaving no file behind.
 void SaveFileSafely(const QString &FileName, std::string_view Bytes);
+
+// The whole content of the file FileName. Throws sys::EFileError with the system's words for what went
+// wrong, in the language of the system's messages, since Qt's file errors come in English.
+std::string ReadFileBytes(const QString &FileName);

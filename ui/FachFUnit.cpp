@@ -52,6 +52,12 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     Jahr = SpinEdit(this, 1900, LastYear, 2008);
     Label5 = new QLabel(QStringLiteral("Evalutionsinterval in Semestern:"), this);
     InterVal = SpinEdit(this, 1, 9999, 2);
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    Label3->setBuddy(Quartal);
+    Quartal->setAccessibleName(QStringLiteral("Start Semester"));
+    Label4->setBuddy(Jahr);
+    Label5->setBuddy(InterVal);
     Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);

@@ -3,6 +3,7 @@
 #include "model/PlanCsv.h"
 #include "platform/Ansi.h"
 #include "platform/Printing.h"
+#include "system/FileError.h"
 #include "system/Windows1252.h"
 #include "ui/ExportFile.h"
 
@@ -61,12 +62,14 @@ QByteArray ListPdf(const QString &FileName, const QTextDocument &Doc, int Screen
         if (Result.Outcome != platform::TPrintResult::Printed)
             ThrowSaveError(FileName, QStringLiteral("Die PDF-Datei kann nicht erzeugt werden"));
     }
-    QFile Pdf(PdfPath);
-    if (!Pdf.open(QIODevice::ReadOnly))
-        ThrowSaveError(FileName, Pdf.errorString());
-    QByteArray Bytes = Pdf.readAll();
+    QByteArray Bytes;
+    try {
+        Bytes = QByteArray::fromStdString(ReadFileBytes(PdfPath));
+    } catch (const sys::EFileError &E) {
+        ThrowSaveError(FileName, QString::fromLocal8Bit(E.what()));
+    }
     // A PDF ends with its trailer's "%%EOF"; a file cut short (a full disk under the engine) does not.
-    if (Pdf.error() != QFileDevice::NoError || !Bytes.trimmed().endsWith("%%EOF"))
+    if (!Bytes.trimmed().endsWith("%%EOF"))
         ThrowSaveError(FileName, QStringLiteral("Die PDF-Datei ist unvollständig geblieben"));
     return Bytes;
 }

@@ -1,15 +1,124 @@
 #include "ui/PlanChart.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <QPointer>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int Margin = 6;
+
+// One bar as assistive technology sees it: an item of the chart's list, named by its semester and count.
+class TBarAccessible : public QAccessibleInterface
+{
+public:
+    TBarAccessible(TPlanChart *Chart, int Index) : FChart(Chart), FIndex(Index) {}
+
+    bool isValid() const override { return FChart && FIndex < FChart->BarCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return FChart ? FChart->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(FChart); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text Kind) const override
+    {
+        return Kind == QAccessible::Name && isValid() ? FChart->SpokenBar(FIndex) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect Bar = FChart->BarRect(FIndex);
+        return QRect(FChart->mapToGlobal(Bar.topLeft()), Bar.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        State.selectable = true;
+        State.focusable = true;
+        if (isValid() && FChart->Selected() == FIndex) {
+            State.selected = true;
+            State.focused = FChart->hasFocus();
+        }
+        return State;
+    }
+
+private:
+    QPointer<TPlanChart> FChart;
+    int FIndex;
+};
+
+// The chart as a list of its bars.
+class TChartAccessible : public QAccessibleWidget
+{
+public:
+    explicit TChartAccessible(TPlanChart *Chart) : QAccessibleWidget(Chart, QAccessible::List) {}
+
+    int childCount() const override { return Chart()->BarCount(); }
+    QAccessibleInterface *child(int Index) const override
+    {
+        if (Index < 0 || Index >= childCount())
+            return nullptr;
+        // Each bar's interface is made once and kept by the registry, which hands out its id.
+        while (int(FBars.size()) <= Index)
+            FBars.push_back(QAccessible::uniqueId(new TBarAccessible(Chart(), int(FBars.size()))));
+        return QAccessible::accessibleInterface(FBars[std::size_t(Index)]);
+    }
+    int indexOfChild(const QAccessibleInterface *Child) const override
+    {
+        for (int I = 0; I < childCount(); ++I)
+            if (child(I) == Child)
+                return I;
+        return -1;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return Chart()->hasFocus() ? child(Chart()->Selected()) : nullptr;
+    }
+    ~TChartAccessible() override
+    {
+        for (const QAccessible::Id Id : FBars)
+            QAccessible::deleteAccessibleInterface(Id);
+    }
+
+private:
+    TPlanChart *Chart() const { return static_cast<TPlanChart *>(widget()); }
+    mutable std::vector<QAccessible::Id> FBars;
+};
+
+QAccessibleInterface *ChartAccessible(const QString &ClassName, QObject *Object)
+{
+    if (ClassName == QLatin1String("TPlanChart") && Object && Object->isWidgetType())
+        return new TChartAccessible(static_cast<TPlanChart *>(Object));
+    return nullptr;
+}
+
+// Tells assistive technology that bar Index of Chart is now the selected, focused one.
+void AnnounceBar(TPlanChart *Chart, int Index)
+{
+    if (!QAccessible::isActive() || Index < 0 || Index >= Chart->BarCount())
+        return;
+    QAccessibleInterface *Bar = QAccessible::queryAccessibleInterface(Chart)->child(Index);
+    if (!Bar)
+        return;
+    QAccessibleEvent Selection(Bar, QAccessible::Selection);
+    QAccessible::updateAccessibility(&Selection);
+    if (Chart->hasFocus()) {
+        QAccessibleEvent Focus(Bar, QAccessible::Focus);
+        QAccessible::updateAccessibility(&Focus);
+    }
+}
 
 // The label band under the bars: one line of text with some air.
 int LabelBand(const TPlanChartState &State)
@@ -54,16 +163,20 @@ QRect PlanChartBar(const TPlanChartState &State, int Index)
 
 TPlanChart::TPlanChart(QWidget *Parent) : QWidget(Parent)
 {
+    static const bool FactoryInstalled = (QAccessible::installFactory(&ChartAccessible), true);
+    Q_UNUSED(FactoryInstalled);
+    setAccessibleName(QStringLiteral("Evaluationen je Semester"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TPlanChart::~TPlanChart() = default;
 
-void TPlanChart::SetBars(std::vector<std::size_t> Counts, QStringList Labels)
+void TPlanChart::SetBars(std::vector<std::size_t> Counts, QStringList Labels, QStringList Semesters)
 {
     FCounts = std::move(Counts);
     FLabels = std::move(Labels);
+    FSemesters = std::move(Semesters);
     FSelected = std::clamp(FSelected, 0, std::max(0, int(FCounts.size()) - 1));
     update();
 }
@@ -75,6 +188,7 @@ void TPlanChart::SetSelected(int Index)
         return;
     FSelected = Index;
     update();
+    AnnounceBar(this, Index);
     if (OnSelect)
         OnSelect();
 }
@@ -230,4 +344,21 @@ void TPlanChart::focusOutEvent(QFocusEvent *Event)
 {
     update();
     QWidget::focusOutEvent(Event);
+}
+
+QString TPlanChart::SpokenBar(int Index) const
+{
+    if (Index < 0 || Index >= BarCount())
+        return {};
+    const QString Semester = Index < FSemesters.size() ? FSemesters[Index] : FLabels.value(Index);
+    const std::size_t Count = FCounts[std::size_t(Index)];
+    return QStringLiteral("%1: %2 %3")
+        .arg(Semester)
+        .arg(Count)
+        .arg(Count == 1 ? QStringLiteral("Evaluation") : QStringLiteral("Evaluationen"));
+}
+
+QRect TPlanChart::BarRect(int Index) const
+{
+    return PlanChartBar(State(), Index);
 }

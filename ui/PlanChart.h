@@ -45,8 +45,14 @@ public:
     explicit TPlanChart(QWidget *Parent = nullptr);
     ~TPlanChart() override;
 
-    // Replaces the bars; the selection stays on its place, within the new number of bars.
-    void SetBars(std::vector<std::size_t> Counts, QStringList Labels);
+    // Replaces the bars; the selection stays on its place, within the new number of bars. Semesters
+    // names each bar's semester in full for a screen reader ("WS 2027/2028"); the labels when empty.
+    void SetBars(std::vector<std::size_t> Counts, QStringList Labels, QStringList Semesters = {});
+    int BarCount() const { return int(FCounts.size()); }
+    // What a screen reader says of bar Index: "WS 2027/2028: 5 Evaluationen".
+    QString SpokenBar(int Index) const;
+    // Where bar Index stands, in the widget's coordinates.
+    QRect BarRect(int Index) const;
     int Selected() const { return FSelected; }
     // Selects bar Index (brought into range) and runs OnSelect when that changed the selection.
     void SetSelected(int Index);
@@ -74,5 +80,6 @@ private:
 
     std::vector<std::size_t> FCounts;
     QStringList FLabels;
+    QStringList FSemesters;
     int FSelected = 0;
 };

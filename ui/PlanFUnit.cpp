@@ -41,6 +41,7 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 
     Table = new QTreeWidget(this);
     Table->setColumnCount(3);
+    Table->setAccessibleName(QStringLiteral("Evaluationen und Fächer je Semester"));
     Table->setHeaderLabels({QStringLiteral("Semester"), QStringLiteral("Evaluationen"), QStringLiteral("Fächer")});
     Table->setRootIsDecorated(false);
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,18 +113,24 @@ void TPlanForm::Refresh()
     if (FProfs)
         Plan = LoadPlanWithLabels(*FProfs, FSemesterIndex, FYear);
     QStringList Labels;
+    QStringList Semesters;
     QList<QTreeWidgetItem *> Rows;
     for (std::size_t K = 0; K < PlanLength; ++K) {
-        Labels << ShortSemesterName(PlanSemester(FSemesterIndex, FYear, K));
+        const TPlanSemester Semester = PlanSemester(FSemesterIndex, FYear, K);
+        Labels << ShortSemesterName(Semester);
+        Semesters << QString::fromStdString(SemesterName(Semester.SemesterIndex, Semester.Year));
         QStringList Names;
         for (const std::string &Label : Plan.Labels[K])
             Names << platform::FromAnsi(Label);
         auto *Row = new QTreeWidgetItem(
             QStringList{Labels.back(), QString::number(Plan.Counts[K]), Names.join(QStringLiteral(", "))});
         Row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        // An empty cell says something to a screen reader all the same.
+        if (Names.isEmpty())
+            Row->setData(2, Qt::AccessibleTextRole, QStringLiteral("keine"));
         Rows << Row;
     }
-    Chart->SetBars(std::vector<std::size_t>(Plan.Counts.begin(), Plan.Counts.end()), Labels);
+    Chart->SetBars(std::vector<std::size_t>(Plan.Counts.begin(), Plan.Counts.end()), Labels, Semesters);
     const QSignalBlocker Quiet(Table);
     Table->clear();
     Table->addTopLevelItems(Rows);

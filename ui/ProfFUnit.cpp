@@ -59,6 +59,7 @@ TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
     Label1 = new QLabel(QStringLiteral("Name des Professors:"), this);
     Label1->setFocusPolicy(Qt::NoFocus);
     Edit1 = new platform::TEdit(this);
+    Label1->setBuddy(Edit1);
 
     Panel1 = new QWidget(this);
     NewBtn = RowButton(QStringLiteral("Neues Fach"), QStringLiteral("NEWPROF"), Panel1);
@@ -78,6 +79,7 @@ TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
                            QStringLiteral("Startjahr"), QStringLiteral("Interval in Semestern")},
                           {120, 75, 75, 75, 120});
     ListView1->setFixedHeight(184);
+    ListView1->setAccessibleName(QStringLiteral("Fächer des Professors"));
     // The columns keep their widths; a smaller type lets the longer headers fit them.
     QFont HeaderFont = ListView1->header()->font();
     HeaderFont.setPointSizeF(HeaderFont.pointSizeF() * 0.78);

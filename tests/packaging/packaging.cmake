@@ -6,7 +6,7 @@ endif()
 
 # The menu entry and the AppStream metadata as the install puts them in place.
 add_test(NAME packaging_desktop_file
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate.sh desktop-file-validate ${SEMTARO_DESKTOP_FILE})
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate.sh --silent desktop-file-validate ${SEMTARO_DESKTOP_FILE})
 add_test(NAME packaging_metainfo
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate.sh appstreamcli validate --no-net ${SEMTARO_METAINFO_FILE})
 set_tests_properties(packaging_desktop_file packaging_metainfo PROPERTIES SKIP_RETURN_CODE 77)

@@ -1,0 +1,13 @@
+#include "app/DesktopEntry.h"
+
+#include <QGuiApplication>
+
+QString DesktopEntryName()
+{
+    return QStringLiteral(SEMTARO_APP_ID);
+}
+
+void InstallDesktopEntryName()
+{
+    QGuiApplication::setDesktopFileName(DesktopEntryName());
+}

@@ -51,6 +51,9 @@ private slots:
 
 void TstSaveOom::saveWithoutMemoryKeepsTheFile()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer brings an operator new of its own, which this test program's cannot replace");
+#endif
     QTemporaryDir Dir;
     const std::string ProgDir = Dir.path().toStdString() + "/";
     const QString Path = Dir.filePath(QStringLiteral("options.dat"));

@@ -196,7 +196,9 @@ void TestLoadPlan::dueMaskMatchesIsDue()
     std::uniform_int_distribution<std::int32_t> Semester(-3, 5), Interval(-2, 30), Offset(-40, 20), Index(0, 1);
     for (int Round = 0; Round < 20000; ++Round) {
         const std::int32_t Year = Round % 100 == 0 ? INT_MAX - Round % 7 : 2027;
-        const TFachValues F = Fach("X", Semester(Engine), Year + Offset(Engine) / 2, Interval(Engine));
+        // The start year stays within what a stored year holds, also near the largest one.
+        const std::int64_t Start = std::min<std::int64_t>(std::int64_t(Year) + Offset(Engine) / 2, INT_MAX);
+        const TFachValues F = Fach("X", Semester(Engine), static_cast<std::int32_t>(Start), Interval(Engine));
         const std::int32_t I = Index(Engine);
         const TFachRec Rec{nullptr, nullptr, F.Semester, F.StartJahr, F.Interval};
         const std::uint32_t Mask = DueMask(Rec, I, Year);

@@ -73,6 +73,20 @@ bool InstallQtTranslation(QCoreApplication &App, TLanguage Language, const QStri
     return true;
 }
 
+bool InstallProgramTranslation(QCoreApplication &App, TLanguage Language)
+{
+    if (Language == TLanguage::German)
+        return false;
+    // Compiled in by app/CMakeLists.txt from translations/semtaro_<code>.ts.
+    auto *Translator = new QTranslator(&App);
+    if (!Translator->load(QStringLiteral(":/i18n/semtaro_") + Code(Language))) {
+        delete Translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(Translator);
+    return true;
+}
+
 bool UseSystemMessagesIn(TLanguage Language)
 {
     if (Language == TLanguage::English) {
@@ -90,9 +104,8 @@ bool UseSystemMessagesIn(TLanguage Language)
 
 TLanguage InstallLanguage(QCoreApplication &App, const QString &Requested)
 {
-    // German throughout until the program's own texts have an English translation.
-    Q_UNUSED(Requested);
-    const TLanguage Language = TLanguage::German;
+    const TLanguage Language = ChooseLanguage(QLocale::system().uiLanguages(), Requested);
+    InstallProgramTranslation(App, Language);
     InstallQtTranslation(App, Language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     UseSystemMessagesIn(Language);
     return Language;

@@ -26,6 +26,10 @@ TLanguage ChooseLanguage(const QStringList &UiLanguages, const QString &Requeste
 // they were.
 bool InstallQtTranslation(QCoreApplication &App, TLanguage Language, const QString &Folder);
 
+// Installs the translation of the program's own texts into Language, compiled into the program; false
+// for German, whose texts are the source texts and need none, or when it cannot be loaded.
+bool InstallProgramTranslation(QCoreApplication &App, TLanguage Language);
+
 // Makes the system's messages (strerror, which the data file's errors and the exports' reasons
 // show) speak Language when a locale of that language is installed; otherwise they stay as the
 // user's locale gives them. Returns whether they speak it now.

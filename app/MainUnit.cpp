@@ -87,7 +87,7 @@ QString DocumentsFolder()
 
 QString PlanFilters()
 {
-    return QStringLiteral("CSV-Dateien (*.csv)");
+    return TMainForm::tr("CSV-Dateien (*.csv)");
 }
 
 // The bytes of a plan file to import; throws EInOutError, naming the file, when it cannot be read.
@@ -96,7 +96,7 @@ std::string ReadPlanFile(const QString &FileName)
     try {
         return ReadFileBytes(FileName);
     } catch (const sys::EFileError &E) {
-        throw EInOutError(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+        throw EInOutError(TMainForm::tr("Die Datei „%1“ kann nicht gelesen werden: %2")
                               .arg(FileName, QString::fromLocal8Bit(E.what()))
                               .toStdString());
     }
@@ -106,11 +106,11 @@ std::string ReadPlanFile(const QString &FileName)
 QString ImportErrorsText(const QString &Name, const std::vector<TCsvError> &Errors)
 {
     constexpr std::size_t Shown = 15;
-    QString Text = QStringLiteral("Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:").arg(Name);
+    QString Text = TMainForm::tr("Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:").arg(Name);
     for (std::size_t I = 0; I < Errors.size() && I < Shown; ++I)
         Text += QLatin1Char('\n') + QString::fromStdString(Errors[I].Text());
     if (Errors.size() > Shown)
-        Text += QStringLiteral("\n… und %1 weitere Fehler").arg(Errors.size() - Shown);
+        Text += TMainForm::tr("\n… und %1 weitere Fehler").arg(Errors.size() - Shown);
     return Text;
 }
 
@@ -139,14 +139,14 @@ void TMainForm::CreateControls()
 
     Panel1 = new QWidget(this);
     QHBoxLayout *Row1 = BarLayout(Panel1);
-    NewBtn = BarButton(QStringLiteral("Neuer Professor"), bkCustom, Panel1, QStringLiteral("NEWPROF"));
-    EditBtn = BarButton(QStringLiteral("Professor bearbeiten"), bkRetry, Panel1);
+    NewBtn = BarButton(tr("Neuer Professor"), bkCustom, Panel1, QStringLiteral("NEWPROF"));
+    EditBtn = BarButton(tr("Professor bearbeiten"), bkRetry, Panel1);
     // Escape presses the first enabled Cancel button in creation order. The second bar is created
     // before the top bar, so Escape asks to delete a professor and does not end the program.
-    DelBtn = BarButton(QStringLiteral("Professor löschen"), bkCancel, Panel1);
+    DelBtn = BarButton(tr("Professor löschen"), bkCancel, Panel1);
     // Plain commands with no kind of their own, so that no Escape or Enter role moves; last in the tab order.
-    ImportBtn = BarButton(QStringLiteral("Importieren..."), bkCustom, Panel1, {}, 0);
-    ExportBtn = BarButton(QStringLiteral("Exportieren..."), bkCustom, Panel1, {}, 0);
+    ImportBtn = BarButton(tr("Importieren..."), bkCustom, Panel1, {}, 0);
+    ExportBtn = BarButton(tr("Exportieren..."), bkCustom, Panel1, {}, 0);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
@@ -158,17 +158,17 @@ void TMainForm::CreateControls()
     ProfList = new TProfListModel(this);
     ListView1->setModel(ProfList);
     ListView1->SetColumnWidths({200, 500});
-    ListView1->setAccessibleName(QStringLiteral("Professoren und ihre Fächer"));
+    ListView1->setAccessibleName(tr("Professoren und ihre Fächer"));
 
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
-    ListBtn = BarButton(QStringLiteral("Semester auflisten"), bkAll, Panel2);
-    Label3 = new QLabel(QStringLiteral("Semester"), Panel2);
+    ListBtn = BarButton(tr("Semester auflisten"), bkAll, Panel2);
+    Label3 = new QLabel(tr("Semester"), Panel2);
     Quartal = new QComboBox(Panel2);
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
     Quartal->setEditable(false);
     Quartal->setFixedWidth(64);
-    Label4 = new QLabel(QStringLiteral(" Jahr:"), Panel2);
+    Label4 = new QLabel(tr(" Jahr:"), Panel2);
     Jahr = new platform::TRxSpinEdit(Panel2);
     Jahr->SetMaxValue(9999);
     Jahr->SetMinValue(1900);
@@ -176,16 +176,16 @@ void TMainForm::CreateControls()
     Jahr->setFixedWidth(80);
     Label3->setBuddy(Quartal);
     Label4->setBuddy(Jahr);
-    Jahr->setAccessibleName(QStringLiteral("Jahr"));
+    Jahr->setAccessibleName(tr("Jahr"));
     // A combo box speaks its value; its name is what it chooses.
-    Quartal->setAccessibleName(QStringLiteral("Semester"));
+    Quartal->setAccessibleName(tr("Semester"));
     // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
-    EndeBtn = BarButton(QStringLiteral("Beenden"), bkCancel, Panel2);
+    EndeBtn = BarButton(tr("Beenden"), bkCancel, Panel2);
     // No control carries a help context, so the Help kind runs its click handler.
-    AboutBtn = BarButton(QStringLiteral("Über das Programm..."), bkHelp, Panel2);
+    AboutBtn = BarButton(tr("Über das Programm..."), bkHelp, Panel2);
     // In the free middle of the top bar, beside the semester it plans from; neither Default nor Cancel,
     // so Escape stays with "Professor löschen"; last in the tab order.
-    PlanBtn = BarButton(QStringLiteral("Planung..."), bkCustom, Panel2, {}, 0);
+    PlanBtn = BarButton(tr("Planung..."), bkCustom, Panel2, {}, 0);
     for (QLabel *Label : {Label3, Label4}) {
         QFont Small = Label->font();
         Small.setPointSizeF(Small.pointSizeF() * 0.85);
@@ -243,7 +243,7 @@ void TMainForm::CreateControls()
 
 void TMainForm::CreateUndo()
 {
-    UnsavedLabel = new QLabel(QStringLiteral("Die letzten Änderungen sind nicht gespeichert"), StatusBar1);
+    UnsavedLabel = new QLabel(tr("Die letzten Änderungen sind nicht gespeichert"), StatusBar1);
     StatusBar1->addPermanentWidget(UnsavedLabel);
     UnsavedLabel->hide();
     StepMessageEnd = new QTimer(this);
@@ -313,9 +313,11 @@ void TMainForm::SaveAll()
 {
     try {
         if (DataFileNotPreserved)
-            throw EInOutError("Änderungen werden nicht gespeichert: \"" + DataFilePath(ProgDir) +
-                              "\" konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt "
-                              "werden. Verschieben Sie die Datei und starten Sie das Programm neu");
+            throw EInOutError(tr("Änderungen werden nicht gespeichert: \"%1\" konnte beim Start nicht gelesen "
+                                 "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
+                                 "starten Sie das Programm neu")
+                                  .arg(QString::fromStdString(DataFilePath(ProgDir)))
+                                  .toStdString());
         SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
     } catch (const EDataFileChangedElsewhere &) {
         // Saved; the message only says where the other version went.
@@ -352,8 +354,8 @@ void TMainForm::ShowLoad()
     const std::size_t Count = CountDue(*Profs, SemesterIndex, Year);
 
     const QString Semester = QString::fromStdString(SemesterName(SemesterIndex, Year));
-    const QString Noun = Count == 1 ? QStringLiteral("Evaluation") : QStringLiteral("Evaluationen");
-    const QString Due = QStringLiteral("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun);
+    const QString Noun = Count == 1 ? tr("Evaluation") : tr("Evaluationen");
+    const QString Due = tr("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun);
     StatusBar1->showMessage(Due);
     // A screen reader announces the count when the status bar's name changes.
     if (StatusBar1->accessibleName() != Due)
@@ -431,8 +433,7 @@ void TMainForm::EditBtnClick()
 
 void TMainForm::DelBtnClick()
 {
-    if (platform::AskYesNoCancel(QStringLiteral("Wollen Sie den Professor wirklich löschen?"),
-                                 QStringLiteral("Löschen")) != platform::idYes)
+    if (platform::AskYesNoCancel(tr("Wollen Sie den Professor wirklich löschen?"), tr("Löschen")) != platform::idYes)
         return;
     const int Index = ListView1->ItemIndex();
     if (Index >= 0 && static_cast<std::uint32_t>(Index) < Profs->Count()) {
@@ -446,8 +447,8 @@ void TMainForm::DelBtnClick()
 
 void TMainForm::ImportBtnClick()
 {
-    const platform::TFileChoice Choice = platform::AskFileName(
-        platform::TFileDialogKind::Open, this, QStringLiteral("Importieren"), DocumentsFolder(), PlanFilters());
+    const platform::TFileChoice Choice = platform::AskFileName(platform::TFileDialogKind::Open, this, tr("Importieren"),
+                                                               DocumentsFolder(), PlanFilters());
     if (Choice.FileName.isEmpty())
         return;
     const QString Name = QFileInfo(Choice.FileName).fileName();
@@ -457,13 +458,12 @@ void TMainForm::ImportBtnClick()
         return;
     }
     TPlanMerge Merge = PlanMerge(*Profs, std::move(Import.Profs));
-    const QString Summary =
-        QStringLiteral("Der Import aus „%1“ %2.").arg(Name, QString::fromStdString(DescribeMerge(Merge)));
+    const QString Summary = tr("Der Import aus „%1“ %2.").arg(Name, QString::fromStdString(DescribeMerge(Merge)));
     if (Merge.Empty()) {
-        platform::ShowInfoBox(Summary, QStringLiteral("Importieren"));
+        platform::ShowInfoBox(Summary, tr("Importieren"));
         return;
     }
-    if (platform::AskApplyCancel(Summary, QStringLiteral("Importieren")) != platform::idYes)
+    if (platform::AskApplyCancel(Summary, tr("Importieren")) != platform::idYes)
         return;
     Commit(new TImportStep(*this, std::move(Merge), Name));
 }
@@ -471,7 +471,7 @@ void TMainForm::ImportBtnClick()
 void TMainForm::ExportBtnClick()
 {
     const platform::TFileChoice Choice =
-        platform::AskFileName(platform::TFileDialogKind::Save, this, QStringLiteral("Exportieren"),
+        platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Exportieren"),
                               QDir(DocumentsFolder()).filePath(QStringLiteral("Semtaro-Plan.csv")), PlanFilters());
     if (Choice.FileName.isEmpty())
         return;
@@ -493,7 +493,7 @@ void TMainForm::UndoStep()
         return;
     auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index() - 1)));
     Undo->undo();
-    AfterStep(*Step, QStringLiteral("Rückgängig: "));
+    AfterStep(*Step, tr("Rückgängig: "));
 }
 
 void TMainForm::RedoStep()
@@ -502,7 +502,7 @@ void TMainForm::RedoStep()
         return;
     auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index())));
     Undo->redo();
-    AfterStep(*Step, QStringLiteral("Wiederholt: "));
+    AfterStep(*Step, tr("Wiederholt: "));
 }
 
 void TMainForm::AfterStep(TProfStep &Step, const QString &What)
@@ -529,9 +529,9 @@ void TMainForm::closeEvent(QCloseEvent *Event)
 bool TMainForm::MayEndUnsaved()
 {
     for (;;) {
-        switch (platform::AskRetryDiscardCancel(QStringLiteral("Die letzten Änderungen konnten nicht gespeichert "
-                                                               "werden. Erneut versuchen, verwerfen oder abbrechen?"),
-                                                QStringLiteral("Beenden"))) {
+        switch (platform::AskRetryDiscardCancel(tr("Die letzten Änderungen konnten nicht gespeichert werden. "
+                                                   "Erneut versuchen, verwerfen oder abbrechen?"),
+                                                tr("Beenden"))) {
         case platform::idRetry:
             try {
                 SaveAll();

@@ -3,13 +3,15 @@
 #include "app/MainUnit.h"
 #include "platform/Ansi.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace {
 
 QString Quoted(const std::string &Name)
 {
-    return QStringLiteral("„%1“").arg(platform::FromAnsi(Name));
+    return QCoreApplication::translate("TProfStep", "„%1“").arg(platform::FromAnsi(Name));
 }
 
 } // namespace
@@ -49,8 +51,8 @@ void TProfStep::undo()
 }
 
 TAddProfStep::TAddProfStep(TMainForm &Form, TProfValues Prof)
-    : TProfStep(Form, QStringLiteral("Professor %1 hinzugefügt").arg(Quoted(Prof.Name))), Prof(std::move(Prof)),
-      Row(Form.Profs->Count())
+    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Professor %1 hinzugefügt").arg(Quoted(Prof.Name))),
+      Prof(std::move(Prof)), Row(Form.Profs->Count())
 {
 }
 
@@ -67,8 +69,8 @@ int TAddProfStep::Backward()
 }
 
 TEditProfStep::TEditProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Before, TProfValues After)
-    : TProfStep(Form, QStringLiteral("Professor %1 bearbeitet").arg(Quoted(After.Name))), Row(Row),
-      Before(std::move(Before)), After(std::move(After))
+    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Professor %1 bearbeitet").arg(Quoted(After.Name))),
+      Row(Row), Before(std::move(Before)), After(std::move(After))
 {
 }
 
@@ -87,7 +89,8 @@ int TEditProfStep::Backward()
 }
 
 TDeleteProfStep::TDeleteProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Prof)
-    : TProfStep(Form, QStringLiteral("Professor %1 gelöscht").arg(Quoted(Prof.Name))), Row(Row), Prof(std::move(Prof))
+    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Professor %1 gelöscht").arg(Quoted(Prof.Name))),
+      Row(Row), Prof(std::move(Prof))
 {
 }
 
@@ -104,8 +107,8 @@ int TDeleteProfStep::Backward()
 }
 
 TImportStep::TImportStep(TMainForm &Form, TPlanMerge Merge, const QString &FileName)
-    : TProfStep(Form, QStringLiteral("Import aus „%1“").arg(FileName)), Merge(std::move(Merge)),
-      FirstAdded(Form.Profs->Count())
+    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Import aus „%1“").arg(FileName)),
+      Merge(std::move(Merge)), FirstAdded(Form.Profs->Count())
 {
     Before = ValuesBeforeMerge(*Form.Profs, Form.CurFach, this->Merge);
 }

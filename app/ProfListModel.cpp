@@ -61,7 +61,7 @@ QVariant TProfListModel::headerData(int Section, Qt::Orientation Orientation, in
 {
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
         return {};
-    return Section == colProfessor ? QStringLiteral("Professor") : QStringLiteral("Fächer");
+    return Section == colProfessor ? tr("Professor") : tr("Fächer");
 }
 
 Qt::ItemFlags TProfListModel::flags(const QModelIndex &Index) const

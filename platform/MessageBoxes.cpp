@@ -98,7 +98,7 @@ void RunHandler(const std::function<void()> &Handler) noexcept
         } catch (const std::exception &E) {
             ShowException(E);
         } catch (...) {
-            ShowErrorBox(QStringLiteral("Unbekannter Fehler"));
+            ShowErrorBox(QCoreApplication::translate("MessageBoxes", "Unbekannter Fehler"));
         }
     } catch (...) {
         // The box itself failed (no memory left); the command ends all the same.
@@ -135,9 +135,12 @@ int AskRetryDiscardCancel(const QString &Text, const QString &Caption)
     if (QuestionHook())
         return QuestionHook()(Text, Caption);
     TMessageBox Box(QMessageBox::Warning, Caption, Text, QMessageBox::NoButton, BoxOwner());
-    QPushButton *Retry = Box.addButton(QStringLiteral("Erneut versuchen"), QMessageBox::AcceptRole);
-    QPushButton *Discard = Box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton *Cancel = Box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton *Retry =
+        Box.addButton(QCoreApplication::translate("MessageBoxes", "Erneut versuchen"), QMessageBox::AcceptRole);
+    QPushButton *Discard =
+        Box.addButton(QCoreApplication::translate("MessageBoxes", "Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton *Cancel =
+        Box.addButton(QCoreApplication::translate("MessageBoxes", "Abbrechen"), QMessageBox::RejectRole);
     Box.setDefaultButton(Retry);
     Box.setEscapeButton(Cancel);
     Box.exec();
@@ -153,8 +156,10 @@ int AskApplyCancel(const QString &Text, const QString &Caption)
     if (QuestionHook())
         return QuestionHook()(Text, Caption);
     TMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::NoButton, BoxOwner());
-    QPushButton *Apply = Box.addButton(QStringLiteral("Übernehmen"), QMessageBox::AcceptRole);
-    QPushButton *Cancel = Box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton *Apply =
+        Box.addButton(QCoreApplication::translate("MessageBoxes", "Übernehmen"), QMessageBox::AcceptRole);
+    QPushButton *Cancel =
+        Box.addButton(QCoreApplication::translate("MessageBoxes", "Abbrechen"), QMessageBox::RejectRole);
     Box.setDefaultButton(Apply);
     Box.setEscapeButton(Cancel);
     Box.exec();

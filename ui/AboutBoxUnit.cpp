@@ -79,7 +79,7 @@ QString FillInYear(const QString &Text, int Year)
 TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
 {
     platform::TBuildScope Building;
-    setWindowTitle(QStringLiteral("Info"));
+    setWindowTitle(tr("Info"));
     setFixedSize(664, 453);
     SetCenterOnScreen(true);
 
@@ -97,9 +97,9 @@ TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setFixedSize(306, 322);
-    ProgramIcon->setAccessibleName(QStringLiteral("Produktbild von Semtaro"));
+    ProgramIcon->setAccessibleName(tr("Produktbild von Semtaro"));
 
-    ProductName = PanelLabel(QStringLiteral("Semtaro 1.0 – Evaluationsplanung für die Lehre"), Panel1, false);
+    ProductName = PanelLabel(tr("Semtaro 1.0 – Evaluationsplanung für die Lehre"), Panel1, false);
     // QFont's pixel size is the em height, the height of the characters without the leading above
     // them: 24 gives a character height of 24 pixels. fontconfig stands Liberation Sans Narrow in
     // for Arial Narrow where that is missing.
@@ -109,17 +109,17 @@ TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
     ProductName->setFont(Heading);
 
     Copyright = PanelLabel(QStringLiteral("Copyright © XXXX Brenwick Software"), Panel1, false);
-    Comments = PanelLabel(QStringLiteral("Entwickelt von Brenwick Software für die Lehrevaluation eines "
-                                         "Fachbereichs. Fragen und Hinweise bitte an semtaro@brenwick.example."),
+    Comments = PanelLabel(tr("Entwickelt von Brenwick Software für die Lehrevaluation eines "
+                             "Fachbereichs. Fragen und Hinweise bitte an semtaro@brenwick.example."),
                           Panel1, true);
-    Label1 = PanelLabel(QStringLiteral("Über Brenwick"), Panel1, false);
+    Label1 = PanelLabel(tr("Über Brenwick"), Panel1, false);
     QFont Bold = Label1->font();
     Bold.setBold(true);
     Label1->setFont(Bold);
-    Label2 = PanelLabel(QStringLiteral("Software für Forschung und Lehre."), Panel1, false);
-    Label3 = PanelLabel(QStringLiteral("Wir schreiben überschaubare Werkzeuge, die eine Aufgabe der "
-                                       "Hochschulverwaltung gut erledigen. Auf unserer Webseite finden Sie "
-                                       "Neuigkeiten zu Semtaro, Antworten auf häufige Fragen und den Weg zu uns."),
+    Label2 = PanelLabel(tr("Software für Forschung und Lehre."), Panel1, false);
+    Label3 = PanelLabel(tr("Wir schreiben überschaubare Werkzeuge, die eine Aufgabe der "
+                           "Hochschulverwaltung gut erledigen. Auf unserer Webseite finden Sie "
+                           "Neuigkeiten zu Semtaro, Antworten auf häufige Fragen und den Weg zu uns."),
                         Panel1, true);
 
     BitBtnXP1 = new TBitBtnXP(WebSiteAddress, Panel1);

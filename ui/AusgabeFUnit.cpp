@@ -18,7 +18,7 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
 {
     platform::TBuildScope Building;
     setObjectName(QStringLiteral("AusgabeForm"));
-    setWindowTitle(QStringLiteral("Ausgabe"));
+    setWindowTitle(tr("Ausgabe"));
     setFont(ListViewFont());
     // Client size; the frame adds the rest of the 870 x 600 outer size.
     resize(854, 564);
@@ -33,7 +33,7 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
     BitBtn1->setGeometry(8, 8, 75, 25);
     BitBtn1->SetKind(bkOK);
 
-    BitBtn2 = new TBitBtnXP(QStringLiteral("Drucken"), Panel1);
+    BitBtn2 = new TBitBtnXP(tr("Drucken"), Panel1);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(88, 8, 113, 25);
     BitBtn2->SetGlyph(ResourcePicture(QStringLiteral("PRINTER")));
@@ -41,7 +41,7 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(QStringLiteral("Evaluationsliste"));
+    RichEdit1->setAccessibleName(tr("Evaluationsliste"));
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,7 +57,7 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
     Layout->addWidget(RichEdit1, 1);
 
     // Made after the view, so that it comes after every other control in creation and tab order.
-    SaveBtn = new TBitBtnXP(QStringLiteral("Speichern unter..."), Panel1);
+    SaveBtn = new TBitBtnXP(tr("Speichern unter..."), Panel1);
     SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
     SaveBtn->setGeometry(206, 8, 113, 25);
     SaveBtn->OnClick = [this] { SaveBtnClick(); };
@@ -108,8 +108,8 @@ void TAusgabeForm::SaveBtnClick()
     const QString Proposed =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(Name + ".pdf");
     const platform::TFileChoice Choice =
-        platform::AskFileName(platform::TFileDialogKind::Save, this, QStringLiteral("Speichern unter"), Proposed,
-                              QStringLiteral("PDF-Dateien (*.pdf);;CSV-Dateien (*.csv)"));
+        platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Speichern unter"), Proposed,
+                              tr("PDF-Dateien (*.pdf);;CSV-Dateien (*.csv)"));
     // The filter chosen decides the kind of file: its extension is added to a name that lacks it.
     if (!Choice.FileName.isEmpty())
         SaveAs(platform::WithFilterExtension(Choice.FileName, Choice.Filter));

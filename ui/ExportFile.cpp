@@ -8,13 +8,15 @@
 #include "system/Links.h"
 #include "system/ReplacementFile.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <new>
 
 void SaveFileSafely(const QString &FileName, std::string_view Bytes)
 {
     const auto Fail = [&FileName](const QString &Cause) {
-        throw ESaveError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+        throw ESaveError(QCoreApplication::translate("ExportFile", "Die Datei \"%1\" kann nicht gespeichert werden: %2")
                              .arg(FileName, Cause)
                              .toStdString());
     };

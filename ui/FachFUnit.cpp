@@ -36,26 +36,26 @@ platform::TRxSpinEdit *SpinEdit(QWidget *Parent, int Min, int Max, int Value)
 TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
 {
     platform::TBuildScope Building;
-    setWindowTitle(QStringLiteral("Fach bearbeiten"));
+    setWindowTitle(tr("Fach bearbeiten"));
     setFixedSize(483, 243);
     SetCenterOnScreen(true);
 
-    Label1 = new QLabel(QStringLiteral("Fach:"), this);
+    Label1 = new QLabel(tr("Fach:"), this);
     Edit1 = new platform::TEdit(this);
-    Label2 = new QLabel(QStringLiteral("Kürzel:"), this);
+    Label2 = new QLabel(tr("Kürzel:"), this);
     Edit2 = new platform::TEdit(this);
-    Label3 = new QLabel(QStringLiteral("Start Semester:"), this);
+    Label3 = new QLabel(tr("Start Semester:"), this);
     Quartal = new QComboBox(this);
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
     Quartal->setEditable(false);
-    Label4 = new QLabel(QStringLiteral("Start Jahr:"), this);
+    Label4 = new QLabel(tr("Start Jahr:"), this);
     Jahr = SpinEdit(this, 1900, LastYear, 2008);
-    Label5 = new QLabel(QStringLiteral("Evalutionsinterval in Semestern:"), this);
+    Label5 = new QLabel(tr("Evalutionsinterval in Semestern:"), this);
     InterVal = SpinEdit(this, 1, 9999, 2);
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);
     Label3->setBuddy(Quartal);
-    Quartal->setAccessibleName(QStringLiteral("Start Semester"));
+    Quartal->setAccessibleName(tr("Start Semester"));
     Label4->setBuddy(Jahr);
     Label5->setBuddy(InterVal);
     Bevel1 = new QFrame(this);
@@ -66,7 +66,7 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     OkBtn->setFixedSize(90, 27);
     NextDueLabel = new QLabel(this);
     ProposalLabel = new QLabel(this);
-    TakeBtn = new TBitBtnXP(QStringLiteral("Übernehmen"), this);
+    TakeBtn = new TBitBtnXP(tr("Übernehmen"), this);
     TakeBtn->setFixedSize(100, 23);
 
     Edit2->setFixedWidth(160);
@@ -176,16 +176,16 @@ void TFachForm::ShowNextDue()
     for (const TDueSemester &Due : NextDueSemesters(Fach, Date.Month >= 7 ? 1 : 0, Date.Year, 3))
         if (Due.Year <= LastYear)
             Names << QString::fromStdString(SemesterName(Due.SemesterIndex, Due.Year));
-    NextDueLabel->setText(QStringLiteral("Nächste Evaluationen: ") +
-                          (Names.isEmpty() ? QStringLiteral("keine") : Names.join(QStringLiteral(", "))));
+    NextDueLabel->setText(tr("Nächste Evaluationen: ") +
+                          (Names.isEmpty() ? tr("keine") : Names.join(QStringLiteral(", "))));
 
     const std::optional<std::size_t> Start = EvenestStart(FLoad, InterVal->Value(), FPlanIndex, FPlanYear, LastYear);
     FProposal.reset();
     if (Start)
         FProposal = PlanSemester(FPlanIndex, FPlanYear, *Start);
-    ProposalLabel->setText(QStringLiteral("Gleichmäßigster Beginn: ") +
-                           (FProposal ? QString::fromStdString(SemesterName(FProposal->SemesterIndex, FProposal->Year))
-                                      : QStringLiteral("keiner")));
+    ProposalLabel->setText(
+        tr("Gleichmäßigster Beginn: ") +
+        (FProposal ? QString::fromStdString(SemesterName(FProposal->SemesterIndex, FProposal->Year)) : tr("keiner")));
     TakeBtn->setEnabled(FProposal.has_value());
 }
 

@@ -7,6 +7,7 @@
 #include "system/Windows1252.h"
 #include "ui/ExportFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -39,7 +40,9 @@ std::string Utf8(const QString &Text)
 
 [[noreturn]] void ThrowSaveError(const QString &FileName, const QString &Cause)
 {
-    throw ESaveError(Utf8(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(FileName, Cause)));
+    throw ESaveError(
+        Utf8(QCoreApplication::translate("ExportFile", "Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                 .arg(FileName, Cause)));
 }
 
 // The PDF of Doc as PrintList pages it. The PDF engine writes a file of its own, in a private folder;
@@ -60,7 +63,8 @@ QByteArray ListPdf(const QString &FileName, const QTextDocument &Doc, int Screen
         const platform::TPrintResult Result =
             platform::PrintDocument(Printer, Doc, QString::fromLatin1(JobTitle), ScreenDpi);
         if (Result.Outcome != platform::TPrintResult::Printed)
-            ThrowSaveError(FileName, QStringLiteral("Die PDF-Datei kann nicht erzeugt werden"));
+            ThrowSaveError(FileName,
+                           QCoreApplication::translate("ListOutput", "Die PDF-Datei kann nicht erzeugt werden"));
     }
     QByteArray Bytes;
     try {
@@ -70,7 +74,8 @@ QByteArray ListPdf(const QString &FileName, const QTextDocument &Doc, int Screen
     }
     // A PDF ends with its trailer's "%%EOF"; a file cut short (a full disk under the engine) does not.
     if (!Bytes.trimmed().endsWith("%%EOF"))
-        ThrowSaveError(FileName, QStringLiteral("Die PDF-Datei ist unvollständig geblieben"));
+        ThrowSaveError(FileName,
+                       QCoreApplication::translate("ListOutput", "Die PDF-Datei ist unvollständig geblieben"));
     return Bytes;
 }
 
@@ -101,7 +106,8 @@ void PrintList(const QTextDocument &Doc, int ScreenDpi)
 {
     const QPrinterInfo Info = QPrinterInfo::defaultPrinter();
     if (Info.isNull())
-        throw EPrinterError("Zur Zeit ist kein Standard-Drucker gewählt");
+        throw EPrinterError(
+            Utf8(QCoreApplication::translate("ListOutput", "Zur Zeit ist kein Standard-Drucker gewählt")));
 
     QPrinter Printer(Info, QPrinter::HighResolution);
     const platform::TPrintResult Result =
@@ -111,13 +117,16 @@ void PrintList(const QTextDocument &Doc, int ScreenDpi)
         return;
     case platform::TPrintResult::NotStarted:
         throw EPrinterError(
-            Utf8(QStringLiteral("Der Druckauftrag für \"%1\" kann nicht begonnen werden").arg(Info.printerName())));
+            Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für \"%1\" kann nicht begonnen werden")
+                     .arg(Info.printerName())));
     case platform::TPrintResult::Failed:
         throw EPrinterError(
-            Utf8(QStringLiteral("Der Druckauftrag für \"%1\" ist fehlgeschlagen").arg(Info.printerName())));
+            Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für \"%1\" ist fehlgeschlagen")
+                     .arg(Info.printerName())));
     case platform::TPrintResult::Refused:
-        throw EPrinterError(Utf8(QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag abgelehnt: %2")
-                                     .arg(Info.printerName(), Result.Reason)));
+        throw EPrinterError(
+            Utf8(QCoreApplication::translate("ListOutput", "Der Drucker \"%1\" hat den Druckauftrag abgelehnt: %2")
+                     .arg(Info.printerName(), Result.Reason)));
     }
 }
 

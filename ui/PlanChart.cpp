@@ -165,7 +165,7 @@ TPlanChart::TPlanChart(QWidget *Parent) : QWidget(Parent)
 {
     static const bool FactoryInstalled = (QAccessible::installFactory(&ChartAccessible), true);
     Q_UNUSED(FactoryInstalled);
-    setAccessibleName(QStringLiteral("Evaluationen je Semester"));
+    setAccessibleName(tr("Evaluationen je Semester"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -352,10 +352,7 @@ QString TPlanChart::SpokenBar(int Index) const
         return {};
     const QString Semester = Index < FSemesters.size() ? FSemesters[Index] : FLabels.value(Index);
     const std::size_t Count = FCounts[std::size_t(Index)];
-    return QStringLiteral("%1: %2 %3")
-        .arg(Semester)
-        .arg(Count)
-        .arg(Count == 1 ? QStringLiteral("Evaluation") : QStringLiteral("Evaluationen"));
+    return QStringLiteral("%1: %2 %3").arg(Semester).arg(Count).arg(Count == 1 ? tr("Evaluation") : tr("Evaluationen"));
 }
 
 QRect TPlanChart::BarRect(int Index) const

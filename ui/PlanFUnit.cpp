@@ -32,7 +32,7 @@ QString ShortSemesterName(const TPlanSemester &Semester)
 TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 {
     platform::TBuildScope Building;
-    setWindowTitle(QStringLiteral("Planung"));
+    setWindowTitle(tr("Planung"));
     resize(820, 600);
     SetCenterOnScreen(true);
 
@@ -41,8 +41,8 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 
     Table = new QTreeWidget(this);
     Table->setColumnCount(3);
-    Table->setAccessibleName(QStringLiteral("Evaluationen und Fächer je Semester"));
-    Table->setHeaderLabels({QStringLiteral("Semester"), QStringLiteral("Evaluationen"), QStringLiteral("Fächer")});
+    Table->setAccessibleName(tr("Evaluationen und Fächer je Semester"));
+    Table->setHeaderLabels({tr("Semester"), tr("Evaluationen"), tr("Fächer")});
     Table->setRootIsDecorated(false);
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,14 +53,14 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(41);
-    ListBtn = new TBitBtnXP(QStringLiteral("Auflisten"), Panel1);
+    ListBtn = new TBitBtnXP(tr("Auflisten"), Panel1);
     // The picture of "Semester auflisten", which holds two images side by side.
     ListBtn->SetGlyph(ResourcePicture(QStringLiteral("BBALLX")));
     ListBtn->SetNumGlyphs(2);
     ListBtn->SetDefault(true);
     ListBtn->setFixedSize(110, 27);
     // A Cancel button, so that Escape closes the window; closing is all it does.
-    CloseBtn = new TBitBtnXP(QStringLiteral("Schließen"), Panel1);
+    CloseBtn = new TBitBtnXP(tr("Schließen"), Panel1);
     CloseBtn->SetKind(bkCancel);
     CloseBtn->setFixedSize(110, 27);
     auto *Buttons = new QHBoxLayout(Panel1);
@@ -127,7 +127,7 @@ void TPlanForm::Refresh()
         Row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         // An empty cell says something to a screen reader all the same.
         if (Names.isEmpty())
-            Row->setData(2, Qt::AccessibleTextRole, QStringLiteral("keine"));
+            Row->setData(2, Qt::AccessibleTextRole, tr("keine"));
         Rows << Row;
     }
     Chart->SetBars(std::vector<std::size_t>(Plan.Counts.begin(), Plan.Counts.end()), Labels, Semesters);

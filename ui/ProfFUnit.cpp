@@ -52,19 +52,19 @@ void WriteRow(QTreeWidgetItem *Row, const QStringList &Cells)
 TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
 {
     platform::TBuildScope Building;
-    setWindowTitle(QStringLiteral("Professor bearbeiten"));
+    setWindowTitle(tr("Professor bearbeiten"));
     setFixedSize(478, 313);
     SetCenterOnScreen(true);
 
-    Label1 = new QLabel(QStringLiteral("Name des Professors:"), this);
+    Label1 = new QLabel(tr("Name des Professors:"), this);
     Label1->setFocusPolicy(Qt::NoFocus);
     Edit1 = new platform::TEdit(this);
     Label1->setBuddy(Edit1);
 
     Panel1 = new QWidget(this);
-    NewBtn = RowButton(QStringLiteral("Neues Fach"), QStringLiteral("NEWPROF"), Panel1);
-    EditBtn = RowButton(QStringLiteral("Fach bearbeiten"), QStringLiteral("EDITFACH"), Panel1);
-    DelBtn = RowButton(QStringLiteral("Fach löschen"), QStringLiteral("DELFACH"), Panel1);
+    NewBtn = RowButton(tr("Neues Fach"), QStringLiteral("NEWPROF"), Panel1);
+    EditBtn = RowButton(tr("Fach bearbeiten"), QStringLiteral("EDITFACH"), Panel1);
+    DelBtn = RowButton(tr("Fach löschen"), QStringLiteral("DELFACH"), Panel1);
     DelBtn->SetCancel(true);
     auto *Buttons = new QHBoxLayout(Panel1);
     Buttons->setContentsMargins(0, 0, 0, 0);
@@ -75,11 +75,11 @@ TProfForm::TProfForm() : platform::TForm(Qt::Dialog)
     Buttons->addStretch(1);
 
     ListView1 = new platform::TListView(this);
-    ListView1->SetColumns({QStringLiteral("Fach"), QStringLiteral("Kürzel"), QStringLiteral("Start Semester"),
-                           QStringLiteral("Startjahr"), QStringLiteral("Interval in Semestern")},
-                          {120, 75, 75, 75, 120});
+    ListView1->SetColumns(
+        {tr("Fach"), tr("Kürzel"), tr("Start Semester"), tr("Startjahr"), tr("Interval in Semestern")},
+        {120, 75, 75, 75, 120});
     ListView1->setFixedHeight(184);
-    ListView1->setAccessibleName(QStringLiteral("Fächer des Professors"));
+    ListView1->setAccessibleName(tr("Fächer des Professors"));
     // The columns keep their widths; a smaller type lets the longer headers fit them.
     QFont HeaderFont = ListView1->header()->font();
     HeaderFont.setPointSizeF(HeaderFont.pointSizeF() * 0.78);
@@ -187,8 +187,7 @@ void TProfForm::ShowFachForm(int Editing)
 
 void TProfForm::DelBtnClick()
 {
-    if (platform::AskYesNoCancel(QStringLiteral("Wollen Sie das Fach wirklich löschen?"), QStringLiteral("Löschen")) !=
-        platform::idYes)
+    if (platform::AskYesNoCancel(tr("Wollen Sie das Fach wirklich löschen?"), tr("Löschen")) != platform::idYes)
         return;
     const int Index = ListView1->ItemIndex();
     if (Index >= 0)

@@ -230,9 +230,9 @@ class Session:
     None for none) and started from another directory, so it must find its data beside the
     executable. With cups_socket it prints to that CUPS server and to no other. The user's home is
     the working directory, so the user's own settings cannot take part. extra_env (a dict) adds to or
-    replaces variables of the program's environment, such as PATH."""
+    replaces variables of the program's environment, such as PATH; args are the program's arguments."""
 
-    def __init__(self, program_src, xvfb, display, data=None, cups_socket=None, extra_env=None):
+    def __init__(self, program_src, xvfb, display, data=None, cups_socket=None, extra_env=None, args=()):
         self.xvfb = xvfb
         self.bindir = tempfile.mkdtemp(prefix="semtaro-e2e-bin-")
         self.rundir = tempfile.mkdtemp(prefix="semtaro-e2e-cwd-")
@@ -248,7 +248,7 @@ class Session:
             self.env["CUPS_SERVER"] = cups_socket
         if extra_env:
             self.env.update(extra_env)
-        self.proc = subprocess.Popen([self.program], cwd=self.rundir, env=self.env, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen([self.program, *args], cwd=self.rundir, env=self.env, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT)
 
     def __enter__(self):

@@ -2,7 +2,7 @@
 """End-to-end test of start-up and the main window: the real program under its own Xvfb, driven by
 real key presses (xdotool).
 
-Usage: main_e2e.py PROGRAM [SCREENSHOT.png]
+Usage: main_e2e.py PROGRAM [SCREENSHOT.png [ARGUMENT...]]
 
 The program is copied into an empty temporary directory beside a prepared options.dat and started
 from another directory, so it must find its data beside the executable. The test checks the window
@@ -11,7 +11,8 @@ Cancel), that Tab from the start focus reaches "Beenden" and Space on it ends th
 code 0, and that the data file is byte for byte what it was. Two more starts: without a data file
 (no file is made), and with a damaged one (the error box titled "Semtaro" comes first, the main
 window opens after it). With a second argument the test also saves a picture of the main window
-(second professor selected, by keys) there. Exit code 77 (skipped) when Xvfb or xdotool is missing,
+(second professor selected, by keys) there. With arguments after it ("--sprache en"), only the picture is
+taken, of the program started with them; the runs above need its German texts. Exit code 77 (skipped) when Xvfb or xdotool is missing,
 or ImageMagick's import when a picture is asked for: scripts/setup installs them.
 """
 import os
@@ -69,6 +70,16 @@ def with_data_file(program_src, xvfb, display, picture):
         check(s.data() == before, "options.dat is byte-identical afterwards")
         check(s.files() == ["options.dat", "semtaro"], "no other file beside the program")
         check(all(n.startswith(".") for n in os.listdir(s.rundir)), "nothing written to the working directory")
+
+
+def picture_with_arguments(program_src, xvfb, display, picture, args):
+    print("== picture of the main window started with %s" % " ".join(args), flush=True)
+    with Session(program_src, xvfb, display, options_bytes(MODEL), args=args) as s:
+        window = s.main_window()
+        if window is None:
+            return
+        # The tab order is the same in every language; only the names in MAIN_TAB_ORDER are German.
+        take_screenshot(s, window, picture)
 
 
 def without_data_file(program_src, xvfb, display):
@@ -141,10 +152,14 @@ def main():
 
     program_src = sys.argv[1]
     picture = sys.argv[2] if len(sys.argv) > 2 else None
+    args = sys.argv[3:]
     if picture:
         skip_without("import")
     xvfb, display = start_xvfb()
     try:
+        if args:
+            picture_with_arguments(program_src, xvfb, display, picture, args)
+            return finish()
         with_data_file(program_src, xvfb, display, picture)
         without_data_file(program_src, xvfb, display)
         with_damaged_data_file(program_src, xvfb, display)

@@ -1,0 +1,339 @@
+#include "app/Language.h"
+#include "app/MainUnit.h"
+#include "controls/ButtonsXP.h"
+#include "platform/MessageBoxes.h"
+#include "tests/support/DataFileBytes.h"
+#include "tests/support/MainFixture.h"
+#include "ui/AboutBoxUnit.h"
+#include "ui/AusgabeFUnit.h"
+#include "ui/FachFUnit.h"
+#include "ui/PlanFUnit.h"
+#include "ui/ProfFUnit.h"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTranslator>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+// Every window in English: with the English translation installed, no text a window shows (title,
+// captions, labels, headers, choices, the status bar, the names a screen reader reads) is German.
+//
+// What stays German on purpose, and is therefore not looked at or allowed as it is:
+// - the semester codes "SS" and "WS", which the data file and the evaluation list use in every
+//   language (allowed below, and they hold none of the markers anyway);
+// - "Professor", which is the same word in English;
+// - the evaluation list's text in the output window, which never changes with the language (the
+//   view's content is not collected);
+// - names from the model: professors and subjects in the lists' cells and the plan table (cells are
+//   not collected, only the plan table's spoken "none" for an empty cell).
+
+namespace {
+
+// Bits of German that no English text has: the umlauts and sharp s, and the words of our own captions.
+const QStringList GermanMarkers = {
+    "ä",
+    "ö",
+    "ü",
+    "Ä",
+    "Ö",
+    "Ü",
+    "ß",
+    "Professor bearbeiten",
+    "Fach",
+    "Semester auflisten",
+    "Beenden",
+    "löschen",
+    "Drucken",
+    "Speichern",
+    "Jahr",
+    "Kürzel",
+    "Planung",
+    "Übernehmen",
+    "Evaluationen fällig",
+    "Evaluationen",
+    "Auflisten",
+    "Schließen",
+    "keine",
+    "Neuer",
+    "Neues",
+    "Ausgabe",
+    "bearbeiten",
+    "Importieren",
+    "Exportieren",
+    "Verwerfen",
+    "Erneut",
+    "Abbrechen",
+    "Über",
+    "Name des",
+    "Nächste",
+    "nicht",
+};
+
+// Texts shown as they are in every language.
+const QStringList SameInEveryLanguage = {"SS", "WS", "Professor"};
+
+QString GermanIn(const QString &Text)
+{
+    if (SameInEveryLanguage.contains(Text))
+        return {};
+    for (const QString &Marker : GermanMarkers)
+        if (Text.contains(Marker))
+            return Marker;
+    return {};
+}
+
+// Every text Window shows or speaks, each prefixed with where it was found.
+QStringList VisibleTexts(QWidget *Window)
+{
+    QStringList Texts;
+    const auto Add = [&Texts](const QString &Where, const QString &Text) {
+        if (!Text.isEmpty())
+            Texts << Where + QStringLiteral(": ") + Text;
+    };
+    Add(QStringLiteral("title"), Window->windowTitle());
+    QList<QWidget *> Widgets = Window->findChildren<QWidget *>();
+    Widgets.prepend(Window);
+    for (QWidget *Widget : Widgets) {
+        const QString Class = QString::fromLatin1(Widget->metaObject()->className());
+        Add(Class + QStringLiteral(" name"), Widget->accessibleName());
+        if (auto *Bit = qobject_cast<TBitBtnXP *>(Widget))
+            Add(Class, Bit->Caption());
+        else if (auto *Button = qobject_cast<QAbstractButton *>(Widget))
+            Add(Class, Button->text());
+        if (auto *Label = qobject_cast<QLabel *>(Widget))
+            Add(Class, Label->text());
+        if (auto *Combo = qobject_cast<QComboBox *>(Widget))
+            for (int I = 0; I < Combo->count(); ++I)
+                Add(Class + QStringLiteral(" item"), Combo->itemText(I));
+        if (auto *Status = qobject_cast<QStatusBar *>(Widget))
+            Add(Class, Status->currentMessage());
+        if (auto *Header = qobject_cast<QHeaderView *>(Widget); Header && Header->model())
+            for (int I = 0; I < Header->count(); ++I)
+                Add(QStringLiteral("header"), Header->model()->headerData(I, Header->orientation()).toString());
+        if (auto *Tree = qobject_cast<QTreeWidget *>(Widget))
+            for (int Row = 0; Row < Tree->topLevelItemCount(); ++Row)
+                for (int Column = 0; Column < Tree->columnCount(); ++Column)
+                    Add(QStringLiteral("spoken cell"),
+                        Tree->topLevelItem(Row)->data(Column, Qt::AccessibleTextRole).toString());
+    }
+    return Texts;
+}
+
+// The buttons of the question box that Ask shows, read while it is open, then closed by Escape.
+QStringList QuestionButtons(const std::function<void()> &Ask)
+{
+    QStringList Texts;
+    QTimer::singleShot(0, [&Texts] {
+        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        Texts << Box->windowTitle();
+        for (const QAbstractButton *Button : Box->buttons())
+            Texts << Button->text();
+        Box->reject();
+    });
+    Ask();
+    return Texts;
+}
+
+} // namespace
+
+class TstEnglish : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void noGermanInAWindow_data();
+    void noGermanInAWindow();
+    void captionsAreEnglish_data();
+    void captionsAreEnglish();
+    void questionBoxesHaveEnglishButtons_data();
+    void questionBoxesHaveEnglishButtons();
+    void germanNeedsNoTranslation();
+    void languageChosen_data();
+    void languageChosen();
+
+private:
+    std::unique_ptr<TMainFixture> Main;
+    std::unique_ptr<TProfForm> Prof;
+    std::unique_ptr<TFachForm> Fach;
+    std::unique_ptr<TAusgabeForm> Ausgabe;
+    std::unique_ptr<TAboutBox> About;
+    std::unique_ptr<TPlanForm> Plan;
+};
+
+void TstEnglish::initTestCase()
+{
+    QVERIFY(InstallProgramTranslation(*qApp, TLanguage::English));
+    Main = std::make_unique<TMainFixture>();
+    QVERIFY(Main->WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = Main->Create();
+    QCOMPARE(Form->Profs->Count(), 3u);
+    Prof = std::make_unique<TProfForm>();
+    ProfForm = Prof.get();
+    Fach = std::make_unique<TFachForm>();
+    FachForm = Fach.get();
+    Ausgabe = std::make_unique<TAusgabeForm>();
+    AusgabeForm = Ausgabe.get();
+    About = std::make_unique<TAboutBox>();
+    AboutBox = About.get();
+    Plan = std::make_unique<TPlanForm>();
+    PlanForm = Plan.get();
+    // The plan filled from the model: its table rows, the empty ones spoken as "none".
+    Plan->ShowPlan(Form->Profs, 0, 2031);
+}
+
+void TstEnglish::cleanupTestCase()
+{
+    PlanForm = nullptr;
+    AboutBox = nullptr;
+    AusgabeForm = nullptr;
+    FachForm = nullptr;
+    ProfForm = nullptr;
+    Plan.reset();
+    About.reset();
+    Ausgabe.reset();
+    Fach.reset();
+    Prof.reset();
+    Main.reset();
+    qDeleteAll(qApp->findChildren<QTranslator *>());
+}
+
+void TstEnglish::noGermanInAWindow_data()
+{
+    QTest::addColumn<QWidget *>("Window");
+    QTest::newRow("main window") << static_cast<QWidget *>(Main->Form.get());
+    QTest::newRow("professor") << static_cast<QWidget *>(Prof.get());
+    QTest::newRow("subject") << static_cast<QWidget *>(Fach.get());
+    QTest::newRow("output") << static_cast<QWidget *>(Ausgabe.get());
+    QTest::newRow("about") << static_cast<QWidget *>(About.get());
+    QTest::newRow("plan") << static_cast<QWidget *>(Plan.get());
+}
+
+void TstEnglish::noGermanInAWindow()
+{
+    QFETCH(QWidget *, Window);
+    const QStringList Texts = VisibleTexts(Window);
+    // A window whose texts were not found at all would pass for English.
+    QVERIFY2(Texts.size() >= 4, qPrintable(Texts.join(QLatin1Char('\n'))));
+    QStringList German;
+    for (const QString &Text : Texts)
+        if (const QString Marker = GermanIn(Text.section(QStringLiteral(": "), 1)); !Marker.isEmpty())
+            German << Text + QStringLiteral("   [") + Marker + QLatin1Char(']');
+    QVERIFY2(German.isEmpty(), qPrintable(German.join(QLatin1Char('\n'))));
+}
+
+void TstEnglish::captionsAreEnglish_data()
+{
+    QTest::addColumn<QString>("Actual");
+    QTest::addColumn<QString>("Expected");
+    TMainForm *Form = Main->Form.get();
+    QTest::newRow("new professor") << Form->NewBtn->Caption() << "New Professor";
+    QTest::newRow("edit professor") << Form->EditBtn->Caption() << "Edit Professor";
+    QTest::newRow("list semester") << Form->ListBtn->Caption() << "List Semester";
+    QTest::newRow("quit") << Form->EndeBtn->Caption() << "Quit";
+    QTest::newRow("about") << Form->AboutBtn->Caption() << "About...";
+    QTest::newRow("import") << Form->ImportBtn->Caption() << "Import...";
+    QTest::newRow("export") << Form->ExportBtn->Caption() << "Export...";
+    QTest::newRow("planning") << Form->PlanBtn->Caption() << "Planning...";
+    QTest::newRow("semester choices") << QStringList{Form->Quartal->itemText(0), Form->Quartal->itemText(1)}.join(',')
+                                      << "SS,WS";
+    QTest::newRow("professor header") << Form->ListView1->model()->headerData(1, Qt::Horizontal).toString()
+                                      << "Subjects";
+    // 2031-03-14 lies in the summer semester; of the three professors' subjects only Mathematik (from
+    // SS 2020, every second semester) falls due in it.
+    QTest::newRow("due count") << Form->StatusBar1->currentMessage() << "SS 2031: 1 evaluation due";
+    QTest::newRow("subject title") << Fach->windowTitle() << "Edit Subject";
+    QTest::newRow("abbreviation") << Fach->Label2->text() << "Abbreviation:";
+    QTest::newRow("print") << Ausgabe->BitBtn2->Caption() << "Print";
+    QTest::newRow("save as") << Ausgabe->SaveBtn->Caption() << "Save As...";
+    QTest::newRow("output OK") << Ausgabe->BitBtn1->Caption() << "OK";
+    QTest::newRow("professor title") << Prof->windowTitle() << "Edit Professor";
+}
+
+void TstEnglish::captionsAreEnglish()
+{
+    QFETCH(QString, Actual);
+    QFETCH(QString, Expected);
+    QCOMPARE(Actual, Expected);
+}
+
+void TstEnglish::questionBoxesHaveEnglishButtons_data()
+{
+    QTest::addColumn<bool>("Retry");
+    QTest::addColumn<QStringList>("Expected");
+    // The caption is the caller's, already translated; the buttons are the box's own.
+    QTest::newRow("unsaved on quitting") << true << QStringList{"Quit", "Retry", "Discard", "Cancel"};
+    QTest::newRow("import") << false << QStringList{"Import", "Apply", "Cancel"};
+}
+
+void TstEnglish::questionBoxesHaveEnglishButtons()
+{
+    QFETCH(bool, Retry);
+    QFETCH(QStringList, Expected);
+    // The fixture answers questions itself; here the real box is shown.
+    const TQuestionGuard RealBox{platform::TQuestionHook()};
+    QStringList Texts = QuestionButtons([&] {
+        if (Retry)
+            platform::AskRetryDiscardCancel(QStringLiteral("?"), Expected.front());
+        else
+            platform::AskApplyCancel(QStringLiteral("?"), Expected.front());
+    });
+    QCOMPARE(Texts.size(), Expected.size());
+    QCOMPARE(Texts.front(), Expected.front());
+    Texts.removeFirst();
+    Texts.sort();
+    QStringList Buttons = Expected.mid(1);
+    Buttons.sort();
+    QCOMPARE(Texts, Buttons);
+}
+
+void TstEnglish::germanNeedsNoTranslation()
+{
+    // German is the source language: nothing to load, nothing installed.
+    const qsizetype Before = qApp->findChildren<QTranslator *>().size();
+    QVERIFY(!InstallProgramTranslation(*qApp, TLanguage::German));
+    QCOMPARE(qApp->findChildren<QTranslator *>().size(), Before);
+}
+
+void TstEnglish::languageChosen_data()
+{
+    QTest::addColumn<QStringList>("UiLanguages");
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<bool>("English");
+    const QStringList NoOption{"semtaro"};
+    QTest::newRow("English desktop") << QStringList{"en-US", "en"} << NoOption << true;
+    QTest::newRow("British desktop, underscore") << QStringList{"en_GB"} << NoOption << true;
+    QTest::newRow("German desktop") << QStringList{"de-DE", "de"} << NoOption << false;
+    QTest::newRow("English only second") << QStringList{"fr-FR", "en-US"} << NoOption << false;
+    QTest::newRow("no language (LANG=C)") << QStringList{} << NoOption << false;
+    QTest::newRow("--sprache en on a German desktop")
+        << QStringList{"de-DE"} << QStringList{"semtaro", "--sprache", "en"} << true;
+    QTest::newRow("--sprache=de on an English desktop")
+        << QStringList{"en-US"} << QStringList{"semtaro", "--sprache=de"} << false;
+    QTest::newRow("unknown --sprache leaves the desktop's choice")
+        << QStringList{"en-US"} << QStringList{"semtaro", "--sprache", "fr"} << true;
+}
+
+void TstEnglish::languageChosen()
+{
+    QFETCH(QStringList, UiLanguages);
+    QFETCH(QStringList, Arguments);
+    QFETCH(bool, English);
+    QCOMPARE(ChooseLanguage(UiLanguages, RequestedLanguage(Arguments)) == TLanguage::English, English);
+}
+
+QTEST_MAIN(TstEnglish)
+#include "tst_english.moc"

@@ -1,0 +1,477 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>ExportFile</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gespeichert werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be saved: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ListOutput</name>
+    <message>
+        <source>Die PDF-Datei kann nicht erzeugt werden</source>
+        <translation>The PDF file cannot be made</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei ist unvollständig geblieben</source>
+        <translation>The PDF file was left incomplete</translation>
+    </message>
+    <message>
+        <source>Zur Zeit ist kein Standard-Drucker gewählt</source>
+        <translation>No default printer is chosen at present</translation>
+    </message>
+    <message>
+        <source>Der Druckauftrag für &quot;%1&quot; kann nicht begonnen werden</source>
+        <translation>The print job for &quot;%1&quot; cannot be started</translation>
+    </message>
+    <message>
+        <source>Der Druckauftrag für &quot;%1&quot; ist fehlgeschlagen</source>
+        <translation>The print job for &quot;%1&quot; failed</translation>
+    </message>
+    <message>
+        <source>Der Drucker &quot;%1&quot; hat den Druckauftrag abgelehnt: %2</source>
+        <translation>The printer &quot;%1&quot; refused the print job: %2</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Erneut versuchen</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBox</name>
+    <message>
+        <source>Info</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Produktbild von Semtaro</source>
+        <translation>Product picture of Semtaro</translation>
+    </message>
+    <message>
+        <source>Semtaro 1.0 – Evaluationsplanung für die Lehre</source>
+        <translation>Semtaro 1.0 – Evaluation Planning for Teaching</translation>
+    </message>
+    <message>
+        <source>Entwickelt von Brenwick Software für die Lehrevaluation eines Fachbereichs. Fragen und Hinweise bitte an semtaro@brenwick.example.</source>
+        <translation>Developed by Brenwick Software for the teaching evaluation of a faculty. Please send questions and suggestions to semtaro@brenwick.example.</translation>
+    </message>
+    <message>
+        <source>Über Brenwick</source>
+        <translation>About Brenwick</translation>
+    </message>
+    <message>
+        <source>Software für Forschung und Lehre.</source>
+        <translation>Software for research and teaching.</translation>
+    </message>
+    <message>
+        <source>Wir schreiben überschaubare Werkzeuge, die eine Aufgabe der Hochschulverwaltung gut erledigen. Auf unserer Webseite finden Sie Neuigkeiten zu Semtaro, Antworten auf häufige Fragen und den Weg zu uns.</source>
+        <translation>We write small, clear tools that do one task of university administration well. On our web site you will find news about Semtaro, answers to frequent questions and how to reach us.</translation>
+    </message>
+</context>
+<context>
+    <name>TAusgabeForm</name>
+    <message>
+        <source>Ausgabe</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Evaluationsliste</source>
+        <translation>Evaluation list</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf);;CSV-Dateien (*.csv)</source>
+        <translation>PDF files (*.pdf);;CSV files (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>TBitBtnXP</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>&amp;Ignore</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>&amp;All</translation>
+    </message>
+</context>
+<context>
+    <name>TFachForm</name>
+    <message>
+        <source>Fach bearbeiten</source>
+        <translation>Edit Subject</translation>
+    </message>
+    <message>
+        <source>Fach:</source>
+        <translation>Subject:</translation>
+    </message>
+    <message>
+        <source>Kürzel:</source>
+        <translation>Abbreviation:</translation>
+    </message>
+    <message>
+        <source>Start Semester:</source>
+        <translation>Start semester:</translation>
+    </message>
+    <message>
+        <source>Start Jahr:</source>
+        <translation>Start year:</translation>
+    </message>
+    <message>
+        <source>Evalutionsinterval in Semestern:</source>
+        <translation>Evaluation interval in semesters:</translation>
+    </message>
+    <message>
+        <source>Start Semester</source>
+        <translation>Start semester</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Nächste Evaluationen: </source>
+        <translation>Next evaluations: </translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Gleichmäßigster Beginn: </source>
+        <translation>Most even start: </translation>
+    </message>
+    <message>
+        <source>keiner</source>
+        <translation>none</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>CSV-Dateien (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ kann nicht gelesen werden: %2</source>
+        <translation>The file “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:</source>
+        <translation>The file “%1” cannot be imported; nothing was changed:</translation>
+    </message>
+    <message>
+        <source>
+… und %1 weitere Fehler</source>
+        <translation>
+… and %1 more errors</translation>
+    </message>
+    <message>
+        <source>Neuer Professor</source>
+        <translation>New Professor</translation>
+    </message>
+    <message>
+        <source>Professor bearbeiten</source>
+        <translation>Edit Professor</translation>
+    </message>
+    <message>
+        <source>Professor löschen</source>
+        <translation>Delete Professor</translation>
+    </message>
+    <message>
+        <source>Importieren...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Exportieren...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Professoren und ihre Fächer</source>
+        <translation>Professors and their subjects</translation>
+    </message>
+    <message>
+        <source>Semester auflisten</source>
+        <translation>List Semester</translation>
+    </message>
+    <message>
+        <source>Semester</source>
+        <translation>Semester</translation>
+    </message>
+    <message>
+        <source> Jahr:</source>
+        <translation> Year:</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Über das Programm...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Planung...</source>
+        <translation>Planning...</translation>
+    </message>
+    <message>
+        <source>Die letzten Änderungen sind nicht gespeichert</source>
+        <translation>The latest changes are not saved</translation>
+    </message>
+    <message>
+        <source>Änderungen werden nicht gespeichert: &quot;%1&quot; konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und starten Sie das Programm neu</source>
+        <translation>Changes are not saved: &quot;%1&quot; could not be read at start-up, and no copy of it could be made. Move the file away and start the program again</translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation>evaluation</translation>
+    </message>
+    <message>
+        <source>Evaluationen</source>
+        <translation>evaluations</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3 fällig</source>
+        <translation>%1: %2 %3 due</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Professor wirklich löschen?</source>
+        <translation>Do you really want to delete the professor?</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Importieren</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ %2.</source>
+        <translation>The import from “%1” %2.</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Rückgängig: </source>
+        <translation>Undone: </translation>
+    </message>
+    <message>
+        <source>Wiederholt: </source>
+        <translation>Redone: </translation>
+    </message>
+    <message>
+        <source>Die letzten Änderungen konnten nicht gespeichert werden. Erneut versuchen, verwerfen oder abbrechen?</source>
+        <translation>The latest changes could not be saved. Retry, discard them or cancel?</translation>
+    </message>
+</context>
+<context>
+    <name>TPlanChart</name>
+    <message>
+        <source>Evaluationen je Semester</source>
+        <translation>Evaluations per semester</translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation>evaluation</translation>
+    </message>
+    <message>
+        <source>Evaluationen</source>
+        <translation>evaluations</translation>
+    </message>
+</context>
+<context>
+    <name>TPlanForm</name>
+    <message>
+        <source>Planung</source>
+        <translation>Planning</translation>
+    </message>
+    <message>
+        <source>Evaluationen und Fächer je Semester</source>
+        <translation>Evaluations and subjects per semester</translation>
+    </message>
+    <message>
+        <source>Semester</source>
+        <translation>Semester</translation>
+    </message>
+    <message>
+        <source>Evaluationen</source>
+        <translation>Evaluations</translation>
+    </message>
+    <message>
+        <source>Fächer</source>
+        <translation>Subjects</translation>
+    </message>
+    <message>
+        <source>Auflisten</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+</context>
+<context>
+    <name>TProfForm</name>
+    <message>
+        <source>Professor bearbeiten</source>
+        <translation>Edit Professor</translation>
+    </message>
+    <message>
+        <source>Name des Professors:</source>
+        <translation>Professor&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Neues Fach</source>
+        <translation>New Subject</translation>
+    </message>
+    <message>
+        <source>Fach bearbeiten</source>
+        <translation>Edit Subject</translation>
+    </message>
+    <message>
+        <source>Fach löschen</source>
+        <translation>Delete Subject</translation>
+    </message>
+    <message>
+        <source>Fach</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Kürzel</source>
+        <translation>Abbreviation</translation>
+    </message>
+    <message>
+        <source>Start Semester</source>
+        <translation>Start semester</translation>
+    </message>
+    <message>
+        <source>Startjahr</source>
+        <translation>Start year</translation>
+    </message>
+    <message>
+        <source>Interval in Semestern</source>
+        <translation>Interval in semesters</translation>
+    </message>
+    <message>
+        <source>Fächer des Professors</source>
+        <translation>The professor&apos;s subjects</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das Fach wirklich löschen?</source>
+        <translation>Do you really want to delete the subject?</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>TProfListModel</name>
+    <message>
+        <source>Professor</source>
+        <translation>Professor</translation>
+    </message>
+    <message>
+        <source>Fächer</source>
+        <translation>Subjects</translation>
+    </message>
+</context>
+<context>
+    <name>TProfStep</name>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Professor %1 hinzugefügt</source>
+        <translation>Professor %1 added</translation>
+    </message>
+    <message>
+        <source>Professor %1 bearbeitet</source>
+        <translation>Professor %1 edited</translation>
+    </message>
+    <message>
+        <source>Professor %1 gelöscht</source>
+        <translation>Professor %1 deleted</translation>
+    </message>
+    <message>
+        <source>Import aus „%1“</source>
+        <translation>Import from “%1”</translation>
+    </message>
+</context>
+</TS>

@@ -1,6 +1,7 @@
 // Whole starts of the program side by side with a bare Qt window's, at several sizes of the data file.
 //
 //   bench_startup [runs]
+//   bench_startup write DIR PROFESSORS SUBJECTS   only writes DIR's data file, to profile a start by hand
 //
 // Each size gets a program folder of its own in a scratch directory: a copy of the built semtaro,
 // which keeps its data beside it (no install marker there), and the data file written by the core.
@@ -23,8 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +134,10 @@ void Measure(const TSize &Size, const std::string &Scratch, int Runs)
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "write") == 0) {
+        WriteProfsFile(std::string(argv[2]) + "/", std::atoi(argv[3]), std::atoi(argv[4]));
+        return 0;
+    }
     const int Runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 9);
     const char *Tmp = std::getenv("TMPDIR");
     const std::string Parent = Tmp && *Tmp ? Tmp : "/tmp";
@@ -144,8 +149,7 @@ int main(int argc, char **argv)
     ::setenv("SEMTARO_EXIT_AFTER_FIRST_PAINT", "1", 1);
     try {
         TScratchDir Scratch(Parent, "bench_startup");
-        std::printf("%d starts of each, alternating; medians, the ratio pair by pair (min-max), peak memory\n",
-                    Runs);
+        std::printf("%d starts of each, alternating; medians, the ratio pair by pair (min-max), peak memory\n", Runs);
         for (const TSize &Size : Sizes)
             Measure(Size, Scratch.Path, Runs);
         return 0;

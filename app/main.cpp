@@ -15,6 +15,8 @@
 #include "ui/ProfFUnit.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include <memory>
 
@@ -23,6 +25,24 @@ namespace {
 // The exit code of a start that may not touch the data file: another copy runs with it, or no lock
 // can keep two copies apart.
 constexpr int Refused = 1;
+
+// Ends the event loop once the watched window has been painted for the first time; bench_startup
+// sets SEMTARO_EXIT_AFTER_FIRST_PAINT to time whole starts (bench/bench_startup.cpp).
+class TQuitAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Paint) {
+            Watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+};
 
 } // namespace
 
@@ -70,6 +90,9 @@ int main(int argc, char *argv[])
         PlanForm = Plan.get();
 
         Main->setAttribute(Qt::WA_QuitOnClose, true);
+        TQuitAfterFirstPaint QuitAfterPaint;
+        if (!qEnvironmentVariableIsEmpty("SEMTARO_EXIT_AFTER_FIRST_PAINT"))
+            Main->installEventFilter(&QuitAfterPaint);
         Main->show();
         Result = App.exec();
 

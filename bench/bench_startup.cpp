@@ -1,69 +1,160 @@
-// Start-up to the first drawn window, as a whole process, for timing from outside:
+// Whole starts of the program side by side with a bare Qt window's, at several sizes of the data file.
 //
-//   bench_startup semtaro DIR   the main window on DIR/options.dat, as the program starts it
-//   bench_startup bare          a bare Qt window of the same size, the yardstick
-//   bench_startup write DIR N   writes a data file of N professors of 10 subjects each into DIR
+//   bench_startup [runs]
+//   bench_startup write DIR PROFESSORS SUBJECTS   only writes DIR's data file, to profile a start by hand
 //
-// Both windows end their process once they have been drawn for the first time. Time the first two
-// side by side, alternating, with a tool that times whole commands (for instance hyperfine, or
-// /usr/bin/time in a loop), under the same display.
+// Each size gets a program folder of its own in a scratch directory: a copy of the built semtaro,
+// which keeps its data beside it (no install marker there), and the data file written by the core.
+// A run starts the program as a user would, with every window it creates at start, and lets it end
+// once its main window has been painted for the first time: the environment variable
+// SEMTARO_EXIT_AFTER_FIRST_PAINT=1, which nothing but this benchmark sets, makes it quit then. The
+// yardstick, bench_bare_window, does the same with a bare QWidget of the same size.
+//
+// Runs alternate, bare window then program, so that drift of a shared machine's speed hits both alike.
+// Printed per size: the median wall time of each, the median and the range of the ratio pair by pair,
+// and the peak memory (maximum resident set) of each. Start it under the display to measure with, for
+// instance an Xvfb server; with QT_QPA_PLATFORM=offscreen no window system is involved at all.
 
-#include "app/MainUnit.h"
 #include "bench/ProfsFile.h"
-#include "platform/Application.h"
+#include "bench/ScratchDir.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
-
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
-// Ends the event loop after the watched window's first paint has been handled.
-class TQuitAfterPaint : public QObject
+struct TRun
 {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return QObject::eventFilter(Watched, Event);
-    }
+    double Seconds;
+    long PeakKiB;
 };
+
+// Starts Program in Folder, waits for it and returns its wall time and peak memory; fails when it does
+// not end normally with 0. posix_spawn shares this process's memory until the exec, so the child's
+// peak is the program's own, not that of a copy of this process.
+TRun RunOnce(const std::string &Program, const std::string &Folder)
+{
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addchdir_np(&Actions, Folder.c_str());
+    const std::string Name = std::filesystem::path(Program).filename();
+    char *Args[] = {const_cast<char *>(Name.c_str()), nullptr};
+    const auto Start = std::chrono::steady_clock::now();
+    pid_t Child = 0;
+    const int Error = ::posix_spawn(&Child, Program.c_str(), &Actions, nullptr, Args, environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    if (Error != 0)
+        Fail("cannot start " + Program + ": " + std::strerror(Error));
+    int Status = 0;
+    rusage Usage{};
+    if (::wait4(Child, &Status, 0, &Usage) != Child)
+        Fail("lost " + Program);
+    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        Fail(Program + " ended with status " + std::to_string(Status));
+    return {Seconds, Usage.ru_maxrss};
+}
+
+double Median(std::vector<double> V)
+{
+    std::sort(V.begin(), V.end());
+    const std::size_t N = V.size();
+    return N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
+}
+
+struct TSize
+{
+    const char *Name;
+    int Profs;    // 0: no data file at all
+    int Subjects; // per professor
+};
+
+// Writes Folder's data file in a child process: the peak memory of a program this process starts
+// counts the memory this process holds when it starts it, which is kept small that way.
+void WriteInChild(const std::string &Folder, const TSize &Size)
+{
+    const pid_t Child = ::fork();
+    if (Child < 0)
+        Fail("cannot start the writer");
+    if (Child == 0) {
+        try {
+            WriteProfsFile(Folder, Size.Profs, Size.Subjects);
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(1);
+        }
+    }
+    int Status = 0;
+    if (::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        Fail("cannot write the data file in " + Folder);
+}
+
+void Measure(const TSize &Size, const std::string &Scratch, int Runs)
+{
+    const std::string Folder = Scratch + std::to_string(Size.Profs) + "x" + std::to_string(Size.Subjects) + "/";
+    std::filesystem::create_directory(Folder);
+    const std::string Program = Folder + "semtaro";
+    std::filesystem::copy_file(SEMTARO_PROGRAM, Program);
+    if (Size.Profs > 0)
+        WriteInChild(Folder, Size);
+
+    std::vector<double> Bare, Ours, Ratios, BarePeak, OurPeak;
+    // One start of each first, not counted: the libraries come into the page cache.
+    RunOnce(BARE_WINDOW_PROGRAM, Folder);
+    RunOnce(Program, Folder);
+    for (int I = 0; I < Runs; ++I) {
+        const TRun B = RunOnce(BARE_WINDOW_PROGRAM, Folder);
+        const TRun S = RunOnce(Program, Folder);
+        Bare.push_back(B.Seconds);
+        Ours.push_back(S.Seconds);
+        Ratios.push_back(S.Seconds / B.Seconds);
+        BarePeak.push_back(double(B.PeakKiB));
+        OurPeak.push_back(double(S.PeakKiB));
+    }
+    std::printf("%-26s bare %7.1f ms  semtaro %7.1f ms  ratio %.2f (%.2f-%.2f)  peak %5.1f / %5.1f MiB = %.2f\n",
+                Size.Name, Median(Bare) * 1e3, Median(Ours) * 1e3, Median(Ratios),
+                *std::min_element(Ratios.begin(), Ratios.end()), *std::max_element(Ratios.begin(), Ratios.end()),
+                Median(OurPeak) / 1024, Median(BarePeak) / 1024, Median(OurPeak) / Median(BarePeak));
+    std::fflush(stdout);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
-        WriteProfsFile(std::string(argv[2]) + "/", std::atoi(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "write") == 0) {
+        WriteProfsFile(std::string(argv[2]) + "/", std::atoi(argv[3]), std::atoi(argv[4]));
         return 0;
     }
-    const bool Semtaro = argc == 3 && std::strcmp(argv[1], "semtaro") == 0;
-    if (!Semtaro && !(argc == 2 && std::strcmp(argv[1], "bare") == 0)) {
-        std::fprintf(stderr, "usage: %s semtaro DIR | bare | write DIR COUNT\n", argv[0]);
-        return 2;
+    const int Runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 9);
+    const char *Tmp = std::getenv("TMPDIR");
+    const std::string Parent = Tmp && *Tmp ? Tmp : "/tmp";
+    const TSize Sizes[] = {{"no data file", 0, 10},
+                           {"1,000 professors x 10", 1000, 10},
+                           {"1,000 professors x 50", 1000, 50},
+                           {"10,000 professors x 10", 10000, 10}};
+    // Read by the program only; the bare window ends after its first paint anyway.
+    ::setenv("SEMTARO_EXIT_AFTER_FIRST_PAINT", "1", 1);
+    try {
+        TScratchDir Scratch(Parent, "bench_startup");
+        std::printf("%d starts of each, alternating; medians, the ratio pair by pair (min-max), peak memory\n", Runs);
+        for (const TSize &Size : Sizes)
+            Measure(Size, Scratch.Path, Runs);
+        return 0;
+    } catch (const std::exception &E) {
+        std::fprintf(stderr, "bench_startup: %s\n", E.what());
+        return 1;
     }
-    QApplication App(argc, argv);
-    std::unique_ptr<QWidget> Window;
-    if (Semtaro) {
-        platform::SetExeFileName(std::string(argv[2]) + "/semtaro");
-        Window = std::make_unique<TMainForm>();
-    } else {
-        Window = std::make_unique<QWidget>();
-        Window->resize(854, 564);
-    }
-    TQuitAfterPaint Quit;
-    Window->installEventFilter(&Quit);
-    Window->show();
-    return App.exec();
 }

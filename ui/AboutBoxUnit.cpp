@@ -170,9 +170,7 @@ TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
     BitBtnXP1->setFocus();
     BitBtnXP1->OnClick = [this] { BitBtnXP1Click(); };
 
-    QFile Picture(PictureResource);
-    LoadPicture(Picture.open(QIODevice::ReadOnly) ? Picture.readAll() : QByteArray());
-
+    // The picture is decoded when the box is first shown: most runs never open it.
     platform::RunHandler([this] { FormCreate(); });
 }
 
@@ -191,4 +189,14 @@ void TAboutBox::BitBtnXP1Click()
 void TAboutBox::LoadPicture(const QByteArray &Jpeg)
 {
     ProgramIcon->setPixmap(PixmapFromJpeg(Jpeg));
+    FPictureLoaded = true;
+}
+
+void TAboutBox::showEvent(QShowEvent *Event)
+{
+    if (!FPictureLoaded) {
+        QFile Picture(PictureResource);
+        LoadPicture(Picture.open(QIODevice::ReadOnly) ? Picture.readAll() : QByteArray());
+    }
+    platform::TForm::showEvent(Event);
 }

@@ -57,7 +57,14 @@ public:
     void BitBtnXP1Click();
 
     // Shows the picture that the JPEG file Jpeg holds, or no picture when it cannot be decoded.
+    // Without a call before, the box shows its compiled-in picture, decoded at its first showing.
     void LoadPicture(const QByteArray &Jpeg);
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+
+private:
+    bool FPictureLoaded = false;
 };
 
 // The one instance, set by the program while it runs (null before and after).

@@ -111,6 +111,8 @@ private slots:
     void kindDisabledImageRecoloured();
     void singleImageDisabledEmbossed();
     void emptyGlyphMakesNothing();
+    void picturesDecodedOnceAndShared_data();
+    void picturesDecodedOnceAndShared();
 
     void holdersOfOneSizeShareAList();
     void releasedSlotIsTakenAgain();
@@ -357,6 +359,35 @@ void TestButtonGlyph::singleImageDisabledEmbossed()
                 QVERIFY2(Transparent(Disabled, X, Y), qPrintable(Where)); // button face, transparent
         }
     }
+}
+
+void TestButtonGlyph::picturesDecodedOnceAndShared_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QSize>("Size");
+    QTest::newRow("own picture") << QStringLiteral("NEWPROF") << QSize(36, 18);
+    QTest::newRow("kind picture") << QStringLiteral("BBALLX") << QSize(36, 19);
+    QTest::newRow("no such picture") << QStringLiteral("NOSUCHPICTURE") << QSize(0, 0);
+}
+
+// Every window asks for its pictures by name; the second request gets the image decoded for the
+// first, and what one holder does to its copy reaches no other.
+void TestButtonGlyph::picturesDecodedOnceAndShared()
+{
+    QFETCH(QString, Name);
+    QFETCH(QSize, Size);
+    TBitmap First = ResourcePicture(Name);
+    const QImage Original = First.Image();
+    QCOMPARE(Original.size(), Size);
+    const TBitmap Second = ResourcePicture(Name);
+    QCOMPARE(Second.Image().cacheKey(), Original.cacheKey());
+    if (Size.isEmpty())
+        return;
+    QImage Changed = Original;
+    Changed.fill(Qt::red);
+    First.SetImage(Changed);
+    QCOMPARE(ResourcePicture(Name).Image(), Original);
+    QVERIFY(ResourcePicture(Name).Image() != Changed);
 }
 
 void TestButtonGlyph::emptyGlyphMakesNothing()

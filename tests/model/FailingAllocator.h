@@ -5,9 +5,9 @@
 // the system messages a failed allocation shows. Both are put back on destruction, so a check that
 // fails and leaves the test early cannot leave the test double installed.
 
+#include "system/GlobalMemory.h"
 #include "tests/support/SystemHookGuards.h"
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,15 +46,16 @@ private:
             return nullptr;
         if (FailAfter > 0)
             --FailAfter;
-        // Both allocators hand out calloc blocks, so blocks may cross from one to the other.
-        void *Block = std::calloc(Bytes ? Bytes : 1, 1);
+        // The granted blocks come from the default allocator, which also takes back the blocks it
+        // made before this one was installed, so blocks may cross from one to the other.
+        void *Block = sys::DefaultBlockAllocator().Alloc(Bytes);
         Live().insert(Block);
         return Block;
     }
     static void Free(void *Block)
     {
         Live().erase(Block);
-        std::free(Block);
+        sys::DefaultBlockAllocator().Free(Block);
     }
 
     TBlockAllocatorGuard AllocatorGuard{{&Alloc, &Free}};

@@ -1,5 +1,7 @@
 #include "model/DynaArray.h"
 #include "model/Errors.h"
+#include "model/ProfRec.h"
+#include "system/GlobalMemory.h"
 #include "tests/model/FailingAllocator.h"
 
 #include <QtTest>
@@ -362,6 +364,58 @@ private slots:
         QCOMPARE(Messages(), QStringList{"Error while trying to allocate 5000000000 bytes of RAM. Not enough memory."});
         QCOMPARE(A.Count(), 0u);
         QVERIFY(TFailingAllocator::Requests.empty());
+    }
+
+    // The program's own allocator keeps small blocks in regions and hands a block given back out
+    // again: every block must read zero however it was used before, and no two live blocks overlap.
+    void defaultAllocatorBlocksAreZeroAndApart_data()
+    {
+        QTest::addColumn<std::size_t>("Bytes");
+        QTest::newRow("one byte") << std::size_t(1);
+        QTest::newRow("a short string") << std::size_t(23);
+        QTest::newRow("100 subjects") << std::size_t(100 * sizeof(TFachRec));
+        QTest::newRow("the largest kept in a region") << std::size_t(64 * 1024);
+        QTest::newRow("one byte more, from the heap") << std::size_t(64 * 1024 + 1);
+        QTest::newRow("a megabyte") << (std::size_t(1) << 20);
+    }
+    void defaultAllocatorBlocksAreZeroAndApart()
+    {
+        QFETCH(std::size_t, Bytes);
+        const sys::TBlockAllocator Default = sys::DefaultBlockAllocator();
+        for (int Round = 0; Round < 3; ++Round) {
+            auto *First = static_cast<unsigned char *>(Default.Alloc(Bytes));
+            auto *Second = static_cast<unsigned char *>(Default.Alloc(Bytes));
+            QVERIFY(First && Second);
+            QVERIFY(AllZero(First, Bytes));
+            QVERIFY(AllZero(Second, Bytes));
+            std::memset(First, 0xA5, Bytes);
+            std::memset(Second, 0x5A, Bytes);
+            QCOMPARE(First[0], 0xA5);
+            QCOMPARE(First[Bytes - 1], 0xA5);
+            QCOMPARE(Second[0], 0x5A);
+            Default.Free(Second);
+            Default.Free(First);
+        }
+    }
+
+    // A block an array gives up goes back to the default allocator; the next array's first record
+    // reads zero although the block is taken again.
+    void givenUpBlockReadsZeroInTheNextArray()
+    {
+        Allocator.reset();
+        TRec20 *Cursor = nullptr;
+        const void *Before = nullptr;
+        {
+            TDynaArray A(&Cursor);
+            for (int I = 0; I < 100; ++I)
+                std::memset(A.Add(), 0xFF, sizeof(TRec20));
+            Before = A.Data();
+        }
+        TDynaArray B(&Cursor);
+        void *Rec = B.Add();
+        QCOMPARE(B.Data(), Before);
+        QVERIFY(AllZero(B.Data(), B.AllocSize()));
+        QCOMPARE(static_cast<void *>(Cursor), Rec);
     }
 };
 

@@ -188,6 +188,8 @@ void TstAboutBox::keys()
 void TstAboutBox::panelAndPicture()
 {
     TAboutBox Box;
+    // The picture costs a start nothing: it is decoded when the box is first shown.
+    QVERIFY(Box.ProgramIcon->pixmap().isNull());
     QVERIFY(ShowActive(&Box));
     QCOMPARE(Box.windowTitle(), QStringLiteral("Info"));
     QCOMPARE(Box.size(), QSize(664, 453));
@@ -265,6 +267,8 @@ void TstAboutBox::damagedPictureLeavesItOut()
     Box.LoadPicture(Jpeg);
     QVERIFY(Box.ProgramIcon->pixmap().isNull());
     QCOMPARE(OpenAndClose(Box, [] {}), int(platform::mrOk));
+    // Showing the box does not put the compiled-in picture over the one it was given.
+    QVERIFY(Box.ProgramIcon->pixmap().isNull());
 
     Box.LoadPicture(CompiledPicture());
     QCOMPARE(Box.ProgramIcon->pixmap().size(), QSize(306, 322));

@@ -242,13 +242,15 @@ std::vector<TProfValues> ReadImportFile(const QString &FileName)
     try {
         Bytes = ReadWholeFile(platform::FileSystemPath(FileName));
     } catch (const std::exception &E) {
-        Fail(exImportErrors, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(Quoted(FileName), Cause(E)));
+        Fail(exImportErrors,
+             QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(Quoted(FileName), Cause(E)));
     }
     if (!Bytes)
         Fail(exImportErrors, QStringLiteral("Die Datei %1 gibt es nicht.").arg(Quoted(FileName)));
     TPlanImport Import = ReadPlanCsv(*Bytes);
     if (!Import.Errors.empty()) {
-        QString Text = QStringLiteral("Die Datei %1 wird nicht importiert; nichts wurde geändert:\n").arg(Quoted(FileName));
+        QString Text =
+            QStringLiteral("Die Datei %1 wird nicht importiert; nichts wurde geändert:\n").arg(Quoted(FileName));
         for (const TCsvError &Error : Import.Errors)
             Text += QString::fromStdString(Error.Text()) + '\n';
         Fail(exImportErrors, Text.chopped(1));
@@ -401,7 +403,8 @@ int RunCommandLine(int argc, char **argv)
     const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
                                   QStringLiteral("diese Hilfe"));
     const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("die Version"));
-    Parser.addOptions({Help, Version,
+    Parser.addOptions({Help,
+                       Version,
                        {QStringLiteral("datei"), QStringLiteral("Datendatei"), QStringLiteral("PFAD")},
                        {QStringLiteral("pdf"), QStringLiteral("PDF-Datei"), QStringLiteral("DATEI")},
                        {QStringLiteral("csv"), QStringLiteral("CSV-Datei"), QStringLiteral("DATEI")},
@@ -410,7 +413,8 @@ int RunCommandLine(int argc, char **argv)
                        {QStringLiteral("ab"), QStringLiteral("erstes Semester"), QStringLiteral("SEMESTER")},
                        {QStringLiteral("sprache"), QStringLiteral("Sprache des Fensters"), QStringLiteral("SPRACHE")}});
     if (!Parser.parse(QCoreApplication::arguments())) {
-        Print(stderr, QStringLiteral("Falscher Aufruf: %1\nsemtaro --help zeigt, wie es geht.\n").arg(Parser.errorText()));
+        Print(stderr,
+              QStringLiteral("Falscher Aufruf: %1\nsemtaro --help zeigt, wie es geht.\n").arg(Parser.errorText()));
         return exWrongUse;
     }
     if (Parser.isSet(Help)) {

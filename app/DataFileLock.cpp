@@ -109,8 +109,8 @@ bool HolderGone(const QLockFile &Lock, qint64 *Pid)
 } // namespace
 
 TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &FileName)
-    : FDataFile(ResolvedDataFile(
-          platform::QtPath(FileName.empty() ? DataFilePath(DataFolder) : DataFolder + FileName))),
+    : FDataFile(
+          ResolvedDataFile(platform::QtPath(FileName.empty() ? DataFilePath(DataFolder) : DataFolder + FileName))),
       Lock(FDataFile + QStringLiteral(".lock"))
 {
     const QString Folder = platform::QtPath(DataFolder);

@@ -453,8 +453,7 @@ void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
     SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
 }
 
-void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&,
-                    TFachRec *&CurFach)
+void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
 {
     sys::TFileReader File;
     // A file that is not a regular one, or that cannot be opened, is as unread as one the system

@@ -14,7 +14,7 @@ namespace {
 void ReportAllocationFailure(std::uint64_t Bytes)
 {
     sys::ShowSystemError("Error while trying to allocate " + std::to_string(Bytes) +
-                              " bytes of RAM. Not enough memory.");
+                         " bytes of RAM. Not enough memory.");
 }
 
 // A block larger than 32 bits can count is reported like any other failed allocation.

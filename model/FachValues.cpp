@@ -93,8 +93,7 @@ TProfValues ProfValuesAt(TDynaArray &Profs, TFachRec *&CurFach, std::uint32_t In
     return {Prof.Name, FachValuesOf(*Prof.Faecher, CurFach)};
 }
 
-void InsertProf(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, std::uint32_t Index,
-                const TProfValues &Prof)
+void InsertProf(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, std::uint32_t Index, const TProfValues &Prof)
 {
     AddProf(Profs, CurProf, CurFach, Prof.Name, Prof.Faecher);
     // The records are plain values, so the new last one can be carried down to its place.

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 
 const char *const PlanColumns[6] = {"Professor", "Fach", "Kürzel", "Start Semester", "Startjahr", "Intervall"};
 
@@ -180,7 +180,8 @@ struct THeader
     std::array<std::optional<std::size_t>, ColumnCount> Index;
     std::size_t Found() const
     {
-        return static_cast<std::size_t>(std::count_if(Index.begin(), Index.end(), [](auto &I) { return I.has_value(); }));
+        return static_cast<std::size_t>(
+            std::count_if(Index.begin(), Index.end(), [](auto &I) { return I.has_value(); }));
     }
 };
 
@@ -208,9 +209,8 @@ THeader FindHeader(std::string_view HeaderLine)
 
 bool IsBlank(const TRecord &Record)
 {
-    return std::all_of(Record.Fields.begin(), Record.Fields.end(), [](const std::string &F) {
-        return F.find_first_not_of(" \t\r") == std::string::npos;
-    });
+    return std::all_of(Record.Fields.begin(), Record.Fields.end(),
+                       [](const std::string &F) { return F.find_first_not_of(" \t\r") == std::string::npos; });
 }
 
 std::string_view Trimmed(std::string_view Text)
@@ -293,8 +293,8 @@ public:
         if (Negative)
             Number = -Number;
         if (Number < Min || Number > Max) {
-            Error(C, std::string(Value) + " liegt nicht zwischen " + std::to_string(Min) + " und " +
-                         std::to_string(Max));
+            Error(C,
+                  std::string(Value) + " liegt nicht zwischen " + std::to_string(Min) + " und " + std::to_string(Max));
             return Min;
         }
         return static_cast<std::int32_t>(Number);
@@ -333,9 +333,8 @@ private:
 // The row's subject within its professor's subjects: the same name and abbreviation.
 std::vector<TFachValues>::iterator FindFach(std::vector<TFachValues> &Faecher, const TFachValues &Fach)
 {
-    return std::find_if(Faecher.begin(), Faecher.end(), [&Fach](const TFachValues &F) {
-        return F.Name == Fach.Name && F.Kuerzel == Fach.Kuerzel;
-    });
+    return std::find_if(Faecher.begin(), Faecher.end(),
+                        [&Fach](const TFachValues &F) { return F.Name == Fach.Name && F.Kuerzel == Fach.Kuerzel; });
 }
 
 } // namespace

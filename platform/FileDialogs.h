@@ -29,8 +29,8 @@ struct TFileChoice
 TFileChoice AskFileName(TFileDialogKind Kind, QWidget *Parent, const QString &Caption, const QString &Proposed,
                         const QString &Filters);
 
-using TFileDialogHook = std::function<TFileChoice(TFileDialogKind Kind, const QString &Caption,
-                                                  const QString &Proposed, const QString &Filters)>;
+using TFileDialogHook = std::function<TFileChoice(TFileDialogKind Kind, const QString &Caption, const QString &Proposed,
+                                                  const QString &Filters)>;
 // Installs Hook in place of the dialogs (an empty one puts them back); returns the hook installed before.
 TFileDialogHook SetFileDialogHook(TFileDialogHook Hook);
 

@@ -68,7 +68,8 @@ unsigned RemoveLeftoverReplacements(const std::string &Path)
     }
     const std::string Dir = DirectoryOf(File) + "/";
     const std::string Name = File.substr(File.find_last_of('/') + 1);
-    return RemoveFilesAndLinks(EntriesOf(Dir, [&Name](std::string_view Entry) { return IsReplacementName(Entry, Name); }));
+    return RemoveFilesAndLinks(
+        EntriesOf(Dir, [&Name](std::string_view Entry) { return IsReplacementName(Entry, Name); }));
 }
 
 } // namespace sys

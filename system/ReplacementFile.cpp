@@ -64,8 +64,7 @@ TReplacementFile::TReplacementFile(const std::string &Path, std::string_view Inf
     // The replacement of an existing file stays private until it has that file's bits; a new file
     // gets its bits from the kernel, which applies the umask.
     for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
-        TempPath =
-            this->Path + std::string(Infix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+        TempPath = this->Path + std::string(Infix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
         Fd = CreateExclusive(TempPath, Exists ? 0600 : 0666);
         if (Fd < 0 && (errno != EEXIST || Attempt > 1000))
             ThrowFileError(errno);

@@ -122,7 +122,8 @@ void TstCommandLine::exportThenImportGivesTheSameDataFile()
 {
     QTemporaryDir Dir;
     TModelFixture Model;
-    Model.AddProf("Prof. Dr. J\xfcrgen \"Jupp\" Wei\xdf", {{"Analysis; I", "AN", 1, 2020, 2}, {"=Formel", "", 2, 2021, 4}});
+    Model.AddProf("Prof. Dr. J\xfcrgen \"Jupp\" Wei\xdf",
+                  {{"Analysis; I", "AN", 1, 2020, 2}, {"=Formel", "", 2, 2021, 4}});
     Model.AddProf("Dr. Ohne F\xe4\x63her");
     const QByteArray Bytes = QByteArray::fromStdString(EncodeProfs(Model.Profs, Model.CurProf, Model.CurFach));
     QVERIFY(WriteBytes(Dir.filePath(QStringLiteral("a.dat")), Bytes));
@@ -146,22 +147,20 @@ void TstCommandLine::exitCodes_data()
     QTest::addColumn<QStringList>("Arguments");
     QTest::addColumn<int>("Code");
     QTest::addColumn<QString>("Said");
-    QTest::newRow("0: the plan of four semesters")
-        << QStringList{"plan", "WS", "2026", "4", "--datei", "options.dat"} << 0
-        << "WS 2026/2027;1\nSS 2027;0\nWS 2027/2028;1\nSS 2028;0\n";
-    QTest::newRow("0: the evenest start") << QStringList{"vorschlag", "2", "--ab", "WS", "2026", "--datei", "options.dat"}
-                                          << 0 << "SS 2027\n";
+    QTest::newRow("0: the plan of four semesters") << QStringList{"plan", "WS", "2026", "4", "--datei", "options.dat"}
+                                                   << 0 << "WS 2026/2027;1\nSS 2027;0\nWS 2027/2028;1\nSS 2028;0\n";
+    QTest::newRow("0: the evenest start")
+        << QStringList{"vorschlag", "2", "--ab", "WS", "2026", "--datei", "options.dat"} << 0 << "SS 2027\n";
     QTest::newRow("1: import while the window holds the lock")
         << QStringList{"import", "good.csv", "--datei", "options.dat"} << 1 << QStringLiteral("läuft bereits");
     QTest::newRow("2: no semester") << QStringList{"liste", "XS", "2026"} << 2 << "„XS“ ist kein Semester";
     QTest::newRow("2: an option of another command") << QStringList{"export", "x.csv", "--probe"} << 2 << "--probe";
-    QTest::newRow("3: a damaged data file") << QStringList{"liste", "WS", "2026", "--datei", "damaged.dat"} << 3
-                                            << "Read beyond end of file";
+    QTest::newRow("3: a damaged data file")
+        << QStringList{"liste", "WS", "2026", "--datei", "damaged.dat"} << 3 << "Read beyond end of file";
     QTest::newRow("4: a folder that cannot take the output")
         << QStringList{"export", "good.csv/plan.csv", "--datei", "options.dat"} << 4 << "kann nicht gespeichert werden";
-    QTest::newRow("5: an import file with errors")
-        << QStringList{"import", "bad.csv", "--datei", "options.dat"} << 5
-        << "Zeile 2, Startjahr: „20x6“ ist keine Zahl";
+    QTest::newRow("5: an import file with errors") << QStringList{"import", "bad.csv", "--datei", "options.dat"} << 5
+                                                   << "Zeile 2, Startjahr: „20x6“ ist keine Zahl";
 }
 
 void TstCommandLine::exitCodes()

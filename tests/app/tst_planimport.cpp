@@ -60,10 +60,12 @@ void TstPlanImport::importShowsWhatItDoesAndIsOneStep()
                                       "Neu;Chemie;CH;SS;2031;2\r\n"
                                       "Neu;Biologie;;WS;2031;4\r\n"));
     QStringList Asked;
-    TFileDialogGuard Dialog{[&](platform::TFileDialogKind Kind, const QString &Caption, const QString &, const QString &Filter) {
-        Asked << QStringLiteral("%1|%2|%3").arg(Kind == platform::TFileDialogKind::Open ? "open" : "save", Caption, Filter);
-        return platform::TFileChoice{Plan, Filter};
-    }};
+    TFileDialogGuard Dialog{
+        [&](platform::TFileDialogKind Kind, const QString &Caption, const QString &, const QString &Filter) {
+            Asked << QStringLiteral("%1|%2|%3")
+                         .arg(Kind == platform::TFileDialogKind::Open ? "open" : "save", Caption, Filter);
+            return platform::TFileChoice{Plan, Filter};
+        }};
     F.Answer = Answer;
     Form->ImportBtn->click();
     QCOMPARE(Asked, QStringList{QStringLiteral("open|Importieren|CSV-Dateien (*.csv)")});
@@ -113,10 +115,11 @@ void TstPlanImport::exportWritesThePlanWithTheExtension()
     QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
     QString Proposed;
-    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &Name, const QString &Filter) {
-        Proposed = QFileInfo(Name).fileName();
-        return platform::TFileChoice{F.Dir.filePath(QStringLiteral("plan")), Filter};
-    }};
+    TFileDialogGuard Dialog{
+        [&](platform::TFileDialogKind, const QString &, const QString &Name, const QString &Filter) {
+            Proposed = QFileInfo(Name).fileName();
+            return platform::TFileChoice{F.Dir.filePath(QStringLiteral("plan")), Filter};
+        }};
     Form->ExportBtn->click();
     QVERIFY(F.Errors.isEmpty());
     QCOMPARE(Proposed, QStringLiteral("Semtaro-Plan.csv"));

@@ -96,9 +96,8 @@ void TstUndo::undoAndRedoRestoreTheFileByteForByte_data()
     QTest::addColumn<QKeyCombination>("RedoKey");
     QTest::addColumn<QString>("StepText");
     QTest::addColumn<int>("SelectedAfterUndo");
-    QTest::newRow("Neuer Professor, Ctrl+Y")
-        << int(NewProf) << QKeyCombination(Qt::CTRL, Qt::Key_Y) << QStringLiteral("Professor „Dr. Weber“ hinzugefügt")
-        << -1;
+    QTest::newRow("Neuer Professor, Ctrl+Y") << int(NewProf) << QKeyCombination(Qt::CTRL, Qt::Key_Y)
+                                             << QStringLiteral("Professor „Dr. Weber“ hinzugefügt") << -1;
     QTest::newRow("Professor bearbeiten, Ctrl+Shift+Z")
         << int(EditProf) << QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)
         << QStringLiteral("Professor „Dr. Weber“ bearbeitet") << 0;

@@ -697,11 +697,10 @@ void TstButtonsXP::disabledPictureFollowsColours()
     QCOMPARE(Button.size(), QSize(75, 25));
     // The classic raised face of a 75 x 25 button leaves its content this rectangle.
     const QRect ClassicUpContent(2, 2, 71, 21);
-    const QPoint Glyph =
-        Button.GlyphSet()
-            .PlaceContent(ClassicUpContent, Button.Caption(), Button.Layout(),
-                          Button.Margin(), Button.Spacing(), QFontMetrics(PixelFont()))
-            .GlyphPos;
+    const QPoint Glyph = Button.GlyphSet()
+                             .PlaceContent(ClassicUpContent, Button.Caption(), Button.Layout(), Button.Margin(),
+                                           Button.Spacing(), QFontMetrics(PixelFont()))
+                             .GlyphPos;
     const QPoint Dark = Glyph + QPoint(5, 5);
     const QPoint Light = Glyph + QPoint(9, 9);
     const QImage Before = Paint(Button, false, false);

@@ -46,7 +46,8 @@ QStringList ErrorTexts(const TPlanImport &Import)
 // a name a spreadsheet takes for a formula, an apostrophe, a professor without subjects.
 void FillAwkward(TModelFixture &M)
 {
-    M.AddProf("Prof. Dr. J\xfcrgen \"Jupp\" Wei\xdf", {{"Analysis; Teil 1", "AN1", 1, 2020, 2}, {"=SUMME(A1)", "", 2, 2021, 4}});
+    M.AddProf("Prof. Dr. J\xfcrgen \"Jupp\" Wei\xdf",
+              {{"Analysis; Teil 1", "AN1", 1, 2020, 2}, {"=SUMME(A1)", "", 2, 2021, 4}});
     M.AddProf("Dr. M\xfcller, Anna");
     M.AddProf("'Tis", {{"-Logik", "@L", 2, 1900, 9999}, {"'", "+", 1, 9999, 1}});
     M.AddProf("\x80uro \x84Zitat\x93", {{"\xc4rger mit \xdc", "\xd6", 2, 2008, 3}});
@@ -136,11 +137,12 @@ void TstPlanCsv::importAcceptsWhatSpreadsheetsWrite_data()
                       "\t\tWeber\t\t\t\t\n")
         << Two;
     QTest::newRow("quoted fields, doubled quotes, a note over several lines, empty lines")
-        << QByteArray("\n\"Professor\";Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Notiz\r\n"
-                      "\r\n"
-                      "\"Dr. \"\"Doc\"\" M\xC3\xBCller\";\"Analysis; I\";AN;SS;2020;2;\"erste Zeile\r\nzweite Zeile\"\r\n"
-                      ";;;;;;\r\n"
-                      "Weber;;;;;;\r\n")
+        << QByteArray(
+               "\n\"Professor\";Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Notiz\r\n"
+               "\r\n"
+               "\"Dr. \"\"Doc\"\" M\xC3\xBCller\";\"Analysis; I\";AN;SS;2020;2;\"erste Zeile\r\nzweite Zeile\"\r\n"
+               ";;;;;;\r\n"
+               "Weber;;;;;;\r\n")
         << Latin1({"P Dr. \"Doc\" M\xfcller", "  F Analysis; I|AN|1|2020|2", "P Weber"});
     QTest::newRow("formula guard taken off, numbers with blanks, a repeated subject takes the later values")
         << QByteArray("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n"
@@ -165,17 +167,19 @@ void TstPlanCsv::importReportsEveryError_data()
     QTest::addColumn<QStringList>("Errors");
     const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
     QTest::newRow("empty file") << QByteArray("\n\n") << QStringList{"Zeile 3: die Kopfzeile fehlt"};
-    QTest::newRow("columns missing")
-        << QByteArray("Professor;Fach;Jahr\n")
-        << QStringList{"Zeile 1: die Spalte „Kürzel“ fehlt", "Zeile 1: die Spalte „Start Semester“ fehlt",
-                       "Zeile 1: die Spalte „Startjahr“ fehlt", "Zeile 1: die Spalte „Intervall“ fehlt"};
+    QTest::newRow("columns missing") << QByteArray("Professor;Fach;Jahr\n")
+                                     << QStringList{"Zeile 1: die Spalte „Kürzel“ fehlt",
+                                                    "Zeile 1: die Spalte „Start Semester“ fehlt",
+                                                    "Zeile 1: die Spalte „Startjahr“ fehlt",
+                                                    "Zeile 1: die Spalte „Intervall“ fehlt"};
     QTest::newRow("every kind of row error, each with its line")
         << Header + "A;Fach;F;XS;2020;2\n"
                     "B;Fach;F;SS;20x6;2\n"
                     "C;Fach;F;WS;1899;0\n"
                     ";Fach;F;SS;2020;2\n"
                     "D;\"zwei\nZeilen\";F;SS;2020;2\n"
-                    "E;\xC5\x82\xC3\xB3" "d\xC5\xBA;F;SS;2020;2\n"
+                    "E;\xC5\x82\xC3\xB3"
+                    "d\xC5\xBA;F;SS;2020;2\n"
                     "F;Fach;F;;;\n"
                     "G;Fach;F;SS;99999999999;10000\n"
         << QStringList{"Zeile 2, Start Semester: „XS“ ist weder SS noch WS",
@@ -227,8 +231,8 @@ void TstPlanCsv::mergeAddsAndChangesButNeverRemoves()
     // Weber and Lang (the same values) are not touched; two professors come at the end, in file order.
     QCOMPARE(int(Merge.Changed.size()), 1);
     QCOMPARE(Merge.Changed[0].Row, 0u);
-    QCOMPARE(Lines({Merge.Changed[0].After}), (QStringList{"P Weber", "  F Analysis|AN|2|2022|3",
-                                                           "  F Logik|L|2|2021|4", "  F Analysis|AX|1|2022|3"}));
+    QCOMPARE(Lines({Merge.Changed[0].After}),
+             (QStringList{"P Weber", "  F Analysis|AN|2|2022|3", "  F Logik|L|2|2021|4", "  F Analysis|AX|1|2022|3"}));
     QCOMPARE(Lines(Merge.Added), (QStringList{"P Neu", "  F Chemie|CH|2|2030|2", "P Leer"}));
     QCOMPARE(Merge.AddedProfs, std::size_t(2));
     QCOMPARE(Merge.AddedFaecher, std::size_t(2));

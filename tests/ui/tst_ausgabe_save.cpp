@@ -13,9 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -239,11 +239,16 @@ private slots:
         QTest::addColumn<QString>("Filter");
         QTest::addColumn<QString>("Written");
         QTest::addColumn<QString>("Kind");
-        QTest::newRow("CSV filter, no extension") << "liste" << CsvFilter << "liste.csv" << "CSV";
-        QTest::newRow("PDF filter, no extension") << "liste" << PdfFilter << "liste.pdf" << "PDF";
-        QTest::newRow("CSV filter, another extension") << "liste.txt" << CsvFilter << "liste.txt.csv" << "CSV";
-        QTest::newRow("CSV filter, extension in capitals") << "Liste.CSV" << CsvFilter << "Liste.CSV" << "CSV";
-        QTest::newRow("PDF filter, a .csv name") << "liste.csv" << PdfFilter << "liste.csv.pdf" << "PDF";
+        QTest::newRow("CSV filter, no extension") << "liste" << CsvFilter << "liste.csv"
+                                                  << "CSV";
+        QTest::newRow("PDF filter, no extension") << "liste" << PdfFilter << "liste.pdf"
+                                                  << "PDF";
+        QTest::newRow("CSV filter, another extension") << "liste.txt" << CsvFilter << "liste.txt.csv"
+                                                       << "CSV";
+        QTest::newRow("CSV filter, extension in capitals") << "Liste.CSV" << CsvFilter << "Liste.CSV"
+                                                           << "CSV";
+        QTest::newRow("PDF filter, a .csv name") << "liste.csv" << PdfFilter << "liste.csv.pdf"
+                                                 << "PDF";
     }
 
     void filterDecidesTheKind()
@@ -344,8 +349,9 @@ private slots:
         QVERIFY(Disk.Fill());
         SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Target);
         QCOMPARE(Boxes.size(), 1);
-        QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(Target)),
-                 qPrintable(Boxes[0].Text));
+        QVERIFY2(
+            Boxes[0].Text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(Target)),
+            qPrintable(Boxes[0].Text));
         QCOMPARE(FileBytes(Target), Old);
         QCOMPARE(Entries(Dir.path()), (QStringList{QStringLiteral("filler"), Name}));
     }

@@ -3,6 +3,7 @@
 #include "model/DataFile.h"
 #include "platform/Application.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,9 +48,12 @@ QString FolderRefusal(int Error, const QString &Folder)
 {
     switch (Error) {
     case EACCES:
-        return QStringLiteral("Der Ordner %1 darf nicht geändert werden.").arg(Quoted(Folder));
+        return QCoreApplication::translate("TDataFileLock", "Der Ordner %1 darf nicht geändert werden.")
+            .arg(Quoted(Folder));
     case EROFS:
-        return QStringLiteral("Der Ordner %1 liegt auf einem schreibgeschützten Datenträger.").arg(Quoted(Folder));
+        return QCoreApplication::translate("TDataFileLock",
+                                           "Der Ordner %1 liegt auf einem schreibgeschützten Datenträger.")
+            .arg(Quoted(Folder));
     default:
         return QString::fromLocal8Bit(std::strerror(Error)) + QLatin1Char('.');
     }
@@ -68,13 +72,15 @@ QString MakeFolder(const QString &Folder)
         if (Info.isSymLink()) {
             const QString Target = Info.symLinkTarget();
             return QFileInfo::exists(Target)
-                       ? QStringLiteral("%1 ist eine Verknüpfung auf %2, und das ist kein Ordner.")
+                       ? QCoreApplication::translate("TDataFileLock",
+                                                     "%1 ist eine Verknüpfung auf %2, und das ist kein Ordner.")
                              .arg(Quoted(Path), Quoted(Target))
-                       : QStringLiteral("%1 ist eine Verknüpfung auf %2, das es nicht gibt.")
+                       : QCoreApplication::translate("TDataFileLock",
+                                                     "%1 ist eine Verknüpfung auf %2, das es nicht gibt.")
                              .arg(Quoted(Path), Quoted(Target));
         }
         if (Info.exists())
-            return QStringLiteral("%1 ist eine Datei, kein Ordner.").arg(Quoted(Path));
+            return QCoreApplication::translate("TDataFileLock", "%1 ist eine Datei, kein Ordner.").arg(Quoted(Path));
         if (::mkdir(QFile::encodeName(Path).constData(), 0777) != 0 && !(errno == EEXIST && QFileInfo(Path).isDir()))
             return FolderRefusal(errno, Parent(Path));
     }
@@ -87,10 +93,12 @@ QString NotALock(const QString &LockFile)
     struct stat Info;
     if (::lstat(QFile::encodeName(LockFile).constData(), &Info) != 0 || S_ISREG(Info.st_mode))
         return {};
-    const QString What = S_ISDIR(Info.st_mode)   ? QStringLiteral("ein Ordner")
-                         : S_ISLNK(Info.st_mode) ? QStringLiteral("eine Verknüpfung")
-                                                 : QStringLiteral("etwas anderes als eine Datei");
-    return QStringLiteral("An der Stelle der Sperrdatei %1 liegt %2. ").arg(Quoted(LockFile), What);
+    const QString What = S_ISDIR(Info.st_mode) ? QCoreApplication::translate("TDataFileLock", "ein Ordner")
+                         : S_ISLNK(Info.st_mode)
+                             ? QCoreApplication::translate("TDataFileLock", "eine Verknüpfung")
+                             : QCoreApplication::translate("TDataFileLock", "etwas anderes als eine Datei");
+    return QCoreApplication::translate("TDataFileLock", "An der Stelle der Sperrdatei %1 liegt %2. ")
+        .arg(Quoted(LockFile), What);
 }
 
 // Whether the lock in LockFile was left by a process of this machine that no longer runs. A process
@@ -117,8 +125,9 @@ TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &F
     const QString FolderCause = MakeFolder(Folder);
     if (!FolderCause.isEmpty()) {
         FState = Blocked;
-        FMessage = QStringLiteral("Der Datenordner %1 kann nicht angelegt oder benutzt werden: %2 Semtaro wird "
-                                  "beendet, ohne etwas zu lesen oder zu schreiben.")
+        FMessage = QCoreApplication::translate(
+                       "TDataFileLock", "Der Datenordner %1 kann nicht angelegt oder benutzt werden: %2 Semtaro wird "
+                                        "beendet, ohne etwas zu lesen oder zu schreiben.")
                        .arg(Quoted(QDir::cleanPath(QFileInfo(Folder).absoluteFilePath())), FolderCause);
         return;
     }
@@ -133,8 +142,9 @@ TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &F
     const QString Obstacle = NotALock(LockFile);
     if (!Obstacle.isEmpty()) {
         FState = Blocked;
-        FMessage = Obstacle + QStringLiteral("Semtaro kann die Datei %1 deshalb nicht sperren und wird beendet. "
-                                             "Räumen Sie die Stelle frei, dann starten Sie Semtaro erneut.")
+        FMessage = Obstacle + QCoreApplication::translate(
+                                  "TDataFileLock", "Semtaro kann die Datei %1 deshalb nicht sperren und wird beendet. "
+                                                   "Räumen Sie die Stelle frei, dann starten Sie Semtaro erneut.")
                                   .arg(Quoted(FDataFile));
         return;
     }
@@ -149,9 +159,11 @@ void TDataFileLock::TakeOverStaleLock()
 {
     const QString LockFile = FDataFile + QStringLiteral(".lock");
     FState = HeldElsewhere;
-    FMessage = QStringLiteral("Semtaro läuft bereits mit der Datei \"%1\". Beenden Sie zuerst das laufende Programm, "
-                              "bevor Sie Semtaro erneut starten")
-                   .arg(FDataFile);
+    FMessage =
+        QCoreApplication::translate(
+            "TDataFileLock", "Semtaro läuft bereits mit der Datei \"%1\". Beenden Sie zuerst das laufende Programm, "
+                             "bevor Sie Semtaro erneut starten")
+            .arg(FDataFile);
     qint64 Pid = 0;
     if (!HolderGone(Lock, &Pid))
         return;
@@ -166,15 +178,19 @@ void TDataFileLock::TakeOverStaleLock()
         const int Error = errno;
         const QString Owner = Info.owner().isEmpty() ? QString::number(Info.ownerId()) : Info.owner();
         const QString Folder = Parent(LockFile);
-        const QString Cause = Error == EPERM ? QStringLiteral("Im Ordner %1 darf nur der Eigentümer eine Datei "
-                                                              "entfernen.")
-                                                   .arg(Quoted(Folder))
-                                             : FolderRefusal(Error, Folder);
+        const QString Cause =
+            Error == EPERM
+                ? QCoreApplication::translate("TDataFileLock", "Im Ordner %1 darf nur der Eigentümer eine Datei "
+                                                               "entfernen.")
+                      .arg(Quoted(Folder))
+                : FolderRefusal(Error, Folder);
         FState = Blocked;
-        FMessage = QStringLiteral("Die Sperrdatei %1 hat ein Semtaro des Benutzers %2 hinterlassen, das nicht mehr "
-                                  "läuft (Prozess %3). Sie kann nicht entfernt werden: %4 Bitten Sie %2 oder die "
-                                  "Verwaltung des Rechners, die Datei zu entfernen, dann starten Sie Semtaro erneut.")
-                       .arg(Quoted(LockFile), Quoted(Owner), QString::number(Pid), Cause);
+        FMessage =
+            QCoreApplication::translate(
+                "TDataFileLock", "Die Sperrdatei %1 hat ein Semtaro des Benutzers %2 hinterlassen, das nicht mehr "
+                                 "läuft (Prozess %3). Sie kann nicht entfernt werden: %4 Bitten Sie %2 oder die "
+                                 "Verwaltung des Rechners, die Datei zu entfernen, dann starten Sie Semtaro erneut.")
+                .arg(Quoted(LockFile), Quoted(Owner), QString::number(Pid), Cause);
         return;
     }
     if (Lock.tryLock(0)) {

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QVariant>
 #include <QWidget>
@@ -52,7 +53,8 @@ void ShowHelp(int Context)
     QWidget *Owner = QApplication::activeModalWidget();
     if (!Owner)
         Owner = QApplication::activeWindow();
-    QMessageBox::information(Owner, ApplicationTitle(), QStringLiteral("Zu diesem Thema gibt es keine Hilfe."));
+    QMessageBox::information(Owner, ApplicationTitle(),
+                             QCoreApplication::translate("Help", "Zu diesem Thema gibt es keine Hilfe."));
 }
 
 THelpHook SetHelpHook(THelpHook Hook)

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>Help</name>
+    <message>
+        <source>Zu diesem Thema gibt es keine Hilfe.</source>
+        <translation>There is no help on this topic.</translation>
+    </message>
+</context>
+<context>
     <name>ListOutput</name>
     <message>
         <source>Die PDF-Datei kann nicht erzeugt werden</source>
@@ -157,6 +164,65 @@
     <message>
         <source>&amp;All</source>
         <translation>&amp;All</translation>
+    </message>
+</context>
+<context>
+    <name>TDataFileLock</name>
+    <message>
+        <source>Der Ordner %1 darf nicht geändert werden.</source>
+        <translation>The folder %1 may not be changed.</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 liegt auf einem schreibgeschützten Datenträger.</source>
+        <translation>The folder %1 is on a read-only disk.</translation>
+    </message>
+    <message>
+        <source>%1 ist eine Verknüpfung auf %2, und das ist kein Ordner.</source>
+        <translation>%1 is a link to %2, which is not a folder.</translation>
+    </message>
+    <message>
+        <source>%1 ist eine Verknüpfung auf %2, das es nicht gibt.</source>
+        <translation>%1 is a link to %2, which does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 ist eine Datei, kein Ordner.</source>
+        <translation>%1 is a file, not a folder.</translation>
+    </message>
+    <message>
+        <source>ein Ordner</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>eine Verknüpfung</source>
+        <translation>a link</translation>
+    </message>
+    <message>
+        <source>etwas anderes als eine Datei</source>
+        <translation>something other than a file</translation>
+    </message>
+    <message>
+        <source>An der Stelle der Sperrdatei %1 liegt %2. </source>
+        <translation>In place of the lock file %1 there is %2. </translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 kann nicht angelegt oder benutzt werden: %2 Semtaro wird beendet, ohne etwas zu lesen oder zu schreiben.</source>
+        <translation>The data folder %1 cannot be created or used: %2 Semtaro ends without reading or writing anything.</translation>
+    </message>
+    <message>
+        <source>Semtaro kann die Datei %1 deshalb nicht sperren und wird beendet. Räumen Sie die Stelle frei, dann starten Sie Semtaro erneut.</source>
+        <translation>So Semtaro cannot lock the file %1 and ends. Clear that place, then start Semtaro again.</translation>
+    </message>
+    <message>
+        <source>Semtaro läuft bereits mit der Datei &quot;%1&quot;. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten</source>
+        <translation>Semtaro is already running with the file &quot;%1&quot;. Quit the running program first, then start Semtaro again</translation>
+    </message>
+    <message>
+        <source>Im Ordner %1 darf nur der Eigentümer eine Datei entfernen.</source>
+        <translation>In the folder %1 only a file&apos;s owner may remove it.</translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 hat ein Semtaro des Benutzers %2 hinterlassen, das nicht mehr läuft (Prozess %3). Sie kann nicht entfernt werden: %4 Bitten Sie %2 oder die Verwaltung des Rechners, die Datei zu entfernen, dann starten Sie Semtaro erneut.</source>
+        <translation>The lock file %1 was left by a Semtaro of the user %2 that no longer runs (process %3). It cannot be removed: %4 Ask %2 or the computer&apos;s administrators to remove the file, then start Semtaro again.</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+#include "app/DataFileLock.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
@@ -11,6 +12,8 @@
 #include "ui/ProfFUnit.h"
 
 #include <QtTest>
+
+#include <QTemporaryDir>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -161,6 +164,7 @@ private slots:
     void captionsAreEnglish();
     void questionBoxesHaveEnglishButtons_data();
     void questionBoxesHaveEnglishButtons();
+    void lockMessagesAreEnglish();
     void germanNeedsNoTranslation();
     void languageChosen_data();
     void languageChosen();
@@ -298,6 +302,24 @@ void TstEnglish::questionBoxesHaveEnglishButtons()
     QStringList Buttons = Expected.mid(1);
     Buttons.sort();
     QCOMPARE(Texts, Buttons);
+}
+
+// The messages of the data file's lock come before any window: English too.
+void TstEnglish::lockMessagesAreEnglish()
+{
+    QTemporaryDir Dir;
+    const std::string Folder = Dir.path().toStdString() + "/";
+    const TDataFileLock First(Folder);
+    QCOMPARE(int(First.State()), int(TDataFileLock::Held));
+    const TDataFileLock Second(Folder);
+    QCOMPARE(int(Second.State()), int(TDataFileLock::HeldElsewhere));
+    QVERIFY2(Second.Message().startsWith(QStringLiteral("Semtaro is already running with the file")),
+             qPrintable(Second.Message()));
+
+    QVERIFY(QDir(Dir.path()).mkpath(QStringLiteral("blocked/options.dat.lock")));
+    const TDataFileLock Blocked(Folder + "blocked/");
+    QCOMPARE(int(Blocked.State()), int(TDataFileLock::Blocked));
+    QVERIFY2(Blocked.Message().contains(QStringLiteral("there is a folder")), qPrintable(Blocked.Message()));
 }
 
 void TstEnglish::germanNeedsNoTranslation()

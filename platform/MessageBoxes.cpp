@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -130,40 +131,54 @@ int AskYesNoCancel(const QString &Text, const QString &Caption)
     }
 }
 
-int AskRetryDiscardCancel(const QString &Text, const QString &Caption)
+namespace {
+
+// A button of a question box of our own: its caption, its role and the answer it gives.
+struct TChoice
+{
+    QString Caption;
+    QMessageBox::ButtonRole Role;
+    int Answer;
+};
+
+// Asks with Choices as the buttons: the first is the default, the last is Escape's and also the answer
+// when the box is closed another way. The question hook answers instead when one is installed.
+int AskWithChoices(QMessageBox::Icon Icon, const QString &Text, const QString &Caption,
+                   const std::vector<TChoice> &Choices)
 {
     if (QuestionHook())
         return QuestionHook()(Text, Caption);
-    TMessageBox Box(QMessageBox::Warning, Caption, Text, QMessageBox::NoButton, BoxOwner());
-    QPushButton *Retry =
-        Box.addButton(QCoreApplication::translate("MessageBoxes", "Erneut versuchen"), QMessageBox::AcceptRole);
-    QPushButton *Discard =
-        Box.addButton(QCoreApplication::translate("MessageBoxes", "Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton *Cancel =
-        Box.addButton(QCoreApplication::translate("MessageBoxes", "Abbrechen"), QMessageBox::RejectRole);
-    Box.setDefaultButton(Retry);
-    Box.setEscapeButton(Cancel);
+    TMessageBox Box(Icon, Caption, Text, QMessageBox::NoButton, BoxOwner());
+    std::vector<QPushButton *> Buttons;
+    for (const TChoice &Choice : Choices)
+        Buttons.push_back(Box.addButton(Choice.Caption, Choice.Role));
+    Box.setDefaultButton(Buttons.front());
+    Box.setEscapeButton(Buttons.back());
     Box.exec();
-    if (Box.clickedButton() == Retry)
-        return idRetry;
-    if (Box.clickedButton() == Discard)
-        return idDiscard;
-    return idCancel;
+    for (std::size_t I = 0; I < Buttons.size(); ++I) {
+        if (Box.clickedButton() == Buttons[I])
+            return Choices[I].Answer;
+    }
+    return Choices.back().Answer;
+}
+
+} // namespace
+
+int AskRetryDiscardCancel(const QString &Text, const QString &Caption)
+{
+    return AskWithChoices(
+        QMessageBox::Warning, Text, Caption,
+        {{QCoreApplication::translate("MessageBoxes", "Erneut versuchen"), QMessageBox::AcceptRole, idRetry},
+         {QCoreApplication::translate("MessageBoxes", "Verwerfen"), QMessageBox::DestructiveRole, idDiscard},
+         {QCoreApplication::translate("MessageBoxes", "Abbrechen"), QMessageBox::RejectRole, idCancel}});
 }
 
 int AskApplyCancel(const QString &Text, const QString &Caption)
 {
-    if (QuestionHook())
-        return QuestionHook()(Text, Caption);
-    TMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::NoButton, BoxOwner());
-    QPushButton *Apply =
-        Box.addButton(QCoreApplication::translate("MessageBoxes", "Übernehmen"), QMessageBox::AcceptRole);
-    QPushButton *Cancel =
-        Box.addButton(QCoreApplication::translate("MessageBoxes", "Abbrechen"), QMessageBox::RejectRole);
-    Box.setDefaultButton(Apply);
-    Box.setEscapeButton(Cancel);
-    Box.exec();
-    return Box.clickedButton() == Apply ? idYes : idCancel;
+    return AskWithChoices(
+        QMessageBox::Question, Text, Caption,
+        {{QCoreApplication::translate("MessageBoxes", "Übernehmen"), QMessageBox::AcceptRole, idYes},
+         {QCoreApplication::translate("MessageBoxes", "Abbrechen"), QMessageBox::RejectRole, idCancel}});
 }
 
 void ShowInfoBox(const QString &Text, const QString &Caption)

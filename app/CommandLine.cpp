@@ -99,29 +99,12 @@ QString Cause(const std::exception &E)
     return QString::fromUtf8(E.what());
 }
 
-// The whole bytes of the regular file at Path; none when there is no such file. Throws EFileError for
-// anything else that keeps it from being read (a pipe or a device is refused, never waited on).
-std::optional<std::string> ReadWholeFile(const std::string &Path)
-{
-    sys::TFileReader File;
-    if (!File.Open(Path))
-        return std::nullopt;
-    std::string Bytes(static_cast<std::size_t>(File.Size()), '\0');
-    for (std::size_t Done = 0; Done < Bytes.size();) {
-        const std::size_t Piece = std::min(Bytes.size() - Done, sys::TFileReader::BufferSize);
-        if (!File.ReadInto(Bytes.data() + Done, Piece))
-            throw EInOutError("Read beyond end of file");
-        Done += Piece;
-    }
-    return Bytes;
-}
-
 // The model of the data file at Path, read as it stands: nothing is locked, copied aside or written.
 // A data file not made yet is an empty model.
 void ReadModel(const std::string &Path, TProfModel &Model)
 {
     try {
-        if (const std::optional<std::string> Bytes = ReadWholeFile(Path))
+        if (const std::optional<std::string> Bytes = sys::ReadWholeFile(Path))
             DecodeProfs(*Bytes, Model.Profs, Model.CurFach);
     } catch (const std::exception &E) {
         Fail(exDataUnreadable, QStringLiteral("Die Datendatei %1 kann nicht gelesen werden: %2")
@@ -240,7 +223,7 @@ std::vector<TProfValues> ReadImportFile(const QString &FileName)
 {
     std::optional<std::string> Bytes;
     try {
-        Bytes = ReadWholeFile(platform::FileSystemPath(FileName));
+        Bytes = sys::ReadWholeFile(platform::FileSystemPath(FileName));
     } catch (const std::exception &E) {
         Fail(exImportErrors,
              QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(Quoted(FileName), Cause(E)));

@@ -140,4 +140,19 @@ std::uint64_t TFileReader::HashToEnd()
     return FHash.Get();
 }
 
+std::optional<std::string> ReadWholeFile(const std::string &Path)
+{
+    TFileReader File;
+    if (!File.Open(Path))
+        return std::nullopt;
+    std::string Bytes(static_cast<std::size_t>(File.Size()), '\0');
+    for (std::size_t Done = 0; Done < Bytes.size();) {
+        const std::size_t Piece = std::min(Bytes.size() - Done, TFileReader::BufferSize);
+        if (!File.ReadInto(Bytes.data() + Done, Piece))
+            throw EFileError("Read beyond end of file");
+        Done += Piece;
+    }
+    return Bytes;
+}
+
 } // namespace sys

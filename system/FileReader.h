@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,5 +62,10 @@ private:
     TByteHash FHash;                  // of the bytes before FHashed
     std::uint64_t FHashed = 0;        // equals FPos while every byte consumed was hashed
 };
+
+// The whole bytes of the regular file at Path, read through a TFileReader, so that a pipe, a device or a
+// socket is refused and never waited on; none when there is no such file. Throws EFileError for anything
+// else that keeps it from being read, also a file that became shorter while it was read.
+std::optional<std::string> ReadWholeFile(const std::string &Path);
 
 } // namespace sys

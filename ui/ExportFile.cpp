@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "system/FileError.h"
 #include "system/FileIo.h"
+#include "system/FileReader.h"
 #include "system/Leftovers.h"
 #include "system/Links.h"
 #include "system/ReplacementFile.h"
@@ -12,6 +13,8 @@
 
 #include <cerrno>
 #include <new>
+#include <optional>
+#include <utility>
 
 void SaveFileSafely(const QString &FileName, std::string_view Bytes)
 {
@@ -36,13 +39,8 @@ void SaveFileSafely(const QString &FileName, std::string_view Bytes)
 
 std::string ReadFileBytes(const QString &FileName)
 {
-    const sys::TFd File(sys::OpenForReading(platform::FileSystemPath(FileName)));
-    if (File.Get() < 0)
-        sys::ThrowFileError(errno);
-    std::string Bytes;
-    sys::ReadPieces(File.Get(), [&Bytes](std::string_view Piece) {
-        Bytes += Piece;
-        return true;
-    });
-    return Bytes;
+    std::optional<std::string> Bytes = sys::ReadWholeFile(platform::FileSystemPath(FileName));
+    if (!Bytes)
+        sys::ThrowFileError(ENOENT);
+    return std::move(*Bytes);
 }

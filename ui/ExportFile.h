@@ -19,6 +19,7 @@ public:
 // written through to the file it names. Throws ESaveError on any failure, leaving no file behind.
 void SaveFileSafely(const QString &FileName, std::string_view Bytes);
 
-// The whole content of the file FileName. Throws sys::EFileError with the system's words for what went
-// wrong, in the language of the system's messages, since Qt's file errors come in English.
+// The whole content of the regular file FileName (sys::ReadWholeFile: a pipe or a device is refused,
+// never waited on). Throws sys::EFileError with the system's words for what went wrong, in the language
+// of the system's messages, since Qt's file errors come in English.
 std::string ReadFileBytes(const QString &FileName);

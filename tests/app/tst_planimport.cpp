@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // "Importieren..." and "Exportieren..." in the main window: the file dialog, the preview before anything
 // changes, the errors, and the import as one step that undo takes back whole.
 
@@ -37,6 +39,7 @@ private slots:
     void importShowsWhatItDoesAndIsOneStep_data();
     void importShowsWhatItDoesAndIsOneStep();
     void importWithErrorsChangesNothing();
+    void importOfAPipeIsRefusedNotWaitedOn();
     void exportWritesThePlanWithTheExtension();
 };
 
@@ -106,6 +109,28 @@ void TstPlanImport::importWithErrorsChangesNothing()
                                                   "wurde geändert:\nZeile 2, Startjahr: „20x6“ ist keine Zahl\n"
                                                   "Zeile 3, Professor: der Name fehlt\n"
                                                   "Zeile 3, Start Semester: „XS“ ist weder SS noch WS.")});
+    QCOMPARE(F.ReadData(), Before);
+}
+
+// A pipe chosen as the plan file is refused at once: nothing ever writes into it, and a read would wait
+// for ever.
+void TstPlanImport::importOfAPipeIsRefusedNotWaitedOn()
+{
+    TMainFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    const QByteArray Before = F.ReadData();
+    const QString Pipe = F.Dir.filePath(QStringLiteral("plan.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
+        return platform::TFileChoice{Pipe, Filter};
+    }};
+    Form->ImportBtn->click();
+    QCOMPARE(F.Errors.size(), 1);
+    QVERIFY2(F.Errors[0].contains(QStringLiteral("kann nicht gelesen werden: Das ist keine gewöhnliche Datei, "
+                                                 "sondern eine Pipe")),
+             qPrintable(F.Errors[0]));
+    QVERIFY(F.Questions.isEmpty());
     QCOMPARE(F.ReadData(), Before);
 }
 

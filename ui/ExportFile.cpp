@@ -16,13 +16,15 @@
 #include <optional>
 #include <utility>
 
+void ThrowSaveError(const QString &FileName, const QString &Cause)
+{
+    throw ESaveError(QCoreApplication::translate("ExportFile", "Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                         .arg(FileName, Cause)
+                         .toStdString());
+}
+
 void SaveFileSafely(const QString &FileName, std::string_view Bytes)
 {
-    const auto Fail = [&FileName](const QString &Cause) {
-        throw ESaveError(QCoreApplication::translate("ExportFile", "Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                             .arg(FileName, Cause)
-                             .toStdString());
-    };
     try {
         const std::string Path = platform::FileSystemPath(FileName);
         // What an export cut short by a kill left in that folder goes before the next one is written.
@@ -31,9 +33,9 @@ void SaveFileSafely(const QString &FileName, std::string_view Bytes)
         File.Write(Bytes);
         File.Commit();
     } catch (const sys::EFileError &E) {
-        Fail(QString::fromLocal8Bit(E.what()));
+        ThrowSaveError(FileName, QString::fromLocal8Bit(E.what()));
     } catch (const std::bad_alloc &) {
-        Fail(QString::fromUtf8(EOutOfMemory().what()));
+        ThrowSaveError(FileName, QString::fromUtf8(EOutOfMemory().what()));
     }
 }
 

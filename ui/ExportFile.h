@@ -14,6 +14,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws ESaveError: "Die Datei "FileName" kann nicht gespeichert werden: Cause".
+[[noreturn]] void ThrowSaveError(const QString &FileName, const QString &Cause);
+
 // Writes Bytes to FileName the way every file of the program is written: beside the target first,
 // flushed, then renamed over it, so that FileName holds either its old or its new contents. A link is
 // written through to the file it names. Throws ESaveError on any failure, leaving no file behind.

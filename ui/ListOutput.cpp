@@ -38,13 +38,6 @@ std::string Utf8(const QString &Text)
     return Text.toUtf8().toStdString();
 }
 
-[[noreturn]] void ThrowSaveError(const QString &FileName, const QString &Cause)
-{
-    throw ESaveError(
-        Utf8(QCoreApplication::translate("ExportFile", "Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                 .arg(FileName, Cause)));
-}
-
 // The PDF of Doc as PrintList pages it. The PDF engine writes a file of its own, in a private folder;
 // its result is taken only when the engine reported success and the file ends as a whole PDF does.
 QByteArray ListPdf(const QString &FileName, const QTextDocument &Doc, int ScreenDpi)

@@ -222,9 +222,13 @@ std::string_view Trimmed(std::string_view Text)
     return Text.substr(First, Last - First + 1);
 }
 
-bool IsPlainAscii(std::string_view Text)
+// How many bytes of printable ASCII stand in Text from Pos on.
+std::size_t PrintableAsciiRun(std::string_view Text, std::size_t Pos)
 {
-    return std::all_of(Text.begin(), Text.end(), [](char C) { return C >= 0x20 && C < 0x7F; });
+    std::size_t End = Pos;
+    while (End < Text.size() && Text[End] >= 0x20 && Text[End] < 0x7F)
+        ++End;
+    return End - Pos;
 }
 
 // Checks one row and turns it into model values; each problem goes to Errors.
@@ -242,11 +246,15 @@ public:
         std::string_view Value = Cell(C);
         if (Value.size() > 1 && Value.front() == '\'' && StartsLikeFormula(Value.substr(1)))
             Value.remove_prefix(1);
-        if (IsPlainAscii(Value))
-            return std::string(Value);
         std::string Bytes;
         Bytes.reserve(Value.size());
         for (std::size_t Pos = 0; Pos < Value.size();) {
+            // Printable ASCII is the same byte in both; it is copied in runs.
+            const std::size_t Run = PrintableAsciiRun(Value, Pos);
+            Bytes.append(Value, Pos, Run);
+            Pos += Run;
+            if (Pos == Value.size())
+                break;
             const char32_t Code = sys::NextCodePoint(Value, Pos);
             if (Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code < 0xA0)) {
                 Error(C, "enthält ein Steuerzeichen (" + CodePoint(Code) + ")");
@@ -330,11 +338,29 @@ private:
     std::vector<TCsvError> &Errors;
 };
 
-// The row's subject within its professor's subjects: the same name and abbreviation.
-std::vector<TFachValues>::iterator FindFach(std::vector<TFachValues> &Faecher, const TFachValues &Fach)
+// The row's subject among First to Last: the same name and abbreviation.
+std::vector<TFachValues>::iterator FindFach(std::vector<TFachValues>::iterator First,
+                                            std::vector<TFachValues>::iterator Last, const TFachValues &Fach)
 {
-    return std::find_if(Faecher.begin(), Faecher.end(),
+    return std::find_if(First, Last,
                         [&Fach](const TFachValues &F) { return F.Name == Fach.Name && F.Kuerzel == Fach.Kuerzel; });
+}
+
+// A subject that comes more than once keeps its first place and takes the values of its last row.
+void KeepLastOfEachFach(std::vector<TFachValues> &Faecher)
+{
+    auto Kept = Faecher.begin();
+    for (auto Fach = Faecher.begin(); Fach != Faecher.end(); ++Fach) {
+        const auto Same = FindFach(Faecher.begin(), Kept, *Fach);
+        if (Same != Kept) {
+            *Same = std::move(*Fach);
+            continue;
+        }
+        if (Kept != Fach)
+            *Kept = std::move(*Fach);
+        ++Kept;
+    }
+    Faecher.erase(Kept, Faecher.end());
 }
 
 } // namespace
@@ -487,17 +513,10 @@ TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import)
     for (TProfValues &Prof : Import) {
         const auto Found = RowOf.find(Prof.Name);
         if (Found == RowOf.end()) {
-            TProfValues Added{std::move(Prof.Name), {}};
-            Added.Faecher.reserve(Prof.Faecher.size());
-            for (TFachValues &Fach : Prof.Faecher) {
-                if (auto Same = FindFach(Added.Faecher, Fach); Same != Added.Faecher.end())
-                    *Same = std::move(Fach);
-                else
-                    Added.Faecher.push_back(std::move(Fach));
-            }
+            KeepLastOfEachFach(Prof.Faecher);
             ++Merge.AddedProfs;
-            Merge.AddedFaecher += Added.Faecher.size();
-            Merge.Added.push_back(std::move(Added));
+            Merge.AddedFaecher += Prof.Faecher.size();
+            Merge.Added.push_back(std::move(Prof));
             continue;
         }
         const TProfRec &Rec = ProfAt(Profs, Found->second);
@@ -509,7 +528,7 @@ TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import)
         const std::size_t Stored = After.Faecher.size();
         const std::vector<TFachValues> Before = After.Faecher;
         for (const TFachValues &Fach : Prof.Faecher) {
-            if (auto Same = FindFach(After.Faecher, Fach); Same != After.Faecher.end())
+            if (auto Same = FindFach(After.Faecher.begin(), After.Faecher.end(), Fach); Same != After.Faecher.end())
                 *Same = Fach;
             else
                 After.Faecher.push_back(Fach);

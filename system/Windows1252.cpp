@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace sys {
 
@@ -123,6 +125,15 @@ bool IsUtf8(std::string_view Bytes)
 {
     char32_t C;
     for (std::size_t Pos = 0; Pos < Bytes.size();) {
+        // Most text is ASCII: eight bytes without a high bit are taken at once.
+        std::uint64_t Eight;
+        if (Pos + sizeof Eight <= Bytes.size()) {
+            std::memcpy(&Eight, Bytes.data() + Pos, sizeof Eight);
+            if ((Eight & 0x8080808080808080u) == 0) {
+                Pos += sizeof Eight;
+                continue;
+            }
+        }
         const std::size_t Length = Utf8Sequence(Bytes, Pos, C);
         if (Length == 0)
             return false;

@@ -223,19 +223,23 @@ void TstPlanCsv::mergeAddsAndChangesButNeverRemoves()
                                            "Weber;Analysis;AN;WS;2022;3\n"
                                            "Weber;Analysis;AX;SS;2022;3\n"
                                            "Lang;Physik;PH;SS;2019;2\n"
+                                           "Neu;Biologie;BI;SS;2020;1\n"
+                                           "Neu;Chemie;CH;SS;2031;4\n"
                                            "Leer;;;;;\n");
     QCOMPARE(ErrorTexts(Import), QStringList());
     const TPlanMerge Merge = PlanMerge(M.Profs, Import.Profs);
 
     // The first Weber takes the new values of Analysis and a new subject; Logik stays; the second
     // Weber and Lang (the same values) are not touched; two professors come at the end, in file order.
+    // A new professor's subject that comes twice keeps its first place and takes its last values.
     QCOMPARE(int(Merge.Changed.size()), 1);
     QCOMPARE(Merge.Changed[0].Row, 0u);
     QCOMPARE(Lines({Merge.Changed[0].After}),
              (QStringList{"P Weber", "  F Analysis|AN|2|2022|3", "  F Logik|L|2|2021|4", "  F Analysis|AX|1|2022|3"}));
-    QCOMPARE(Lines(Merge.Added), (QStringList{"P Neu", "  F Chemie|CH|2|2030|2", "P Leer"}));
+    QCOMPARE(Lines(Merge.Added),
+             (QStringList{"P Neu", "  F Chemie|CH|1|2031|4", "  F Biologie|BI|1|2020|1", "P Leer"}));
     QCOMPARE(Merge.AddedProfs, std::size_t(2));
-    QCOMPARE(Merge.AddedFaecher, std::size_t(2));
+    QCOMPARE(Merge.AddedFaecher, std::size_t(3));
     QCOMPARE(Merge.ChangedFaecher, std::size_t(1));
     QCOMPARE(QByteArray::fromStdString(EncodeProfs(M.Profs, M.CurProf, M.CurFach)), Before);
 }

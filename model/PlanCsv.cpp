@@ -207,19 +207,27 @@ THeader FindHeader(std::string_view HeaderLine)
     return Best;
 }
 
-bool IsBlank(const TRecord &Record)
+bool IsBlankChar(char C)
 {
-    return std::all_of(Record.Fields.begin(), Record.Fields.end(),
-                       [](const std::string &F) { return F.find_first_not_of(" \t\r") == std::string::npos; });
+    return C == ' ' || C == '\t';
 }
 
+bool IsBlank(const TRecord &Record)
+{
+    return std::all_of(Record.Fields.begin(), Record.Fields.end(), [](const std::string &F) {
+        return std::all_of(F.begin(), F.end(), [](char C) { return IsBlankChar(C) || C == '\r'; });
+    });
+}
+
+// Text without blanks around it. Loops rather than find_first_not_of, which looks up each character
+// in the set by a library call: this runs for several cells of every row.
 std::string_view Trimmed(std::string_view Text)
 {
-    const std::size_t First = Text.find_first_not_of(" \t");
-    if (First == std::string_view::npos)
-        return {};
-    const std::size_t Last = Text.find_last_not_of(" \t");
-    return Text.substr(First, Last - First + 1);
+    while (!Text.empty() && IsBlankChar(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlankChar(Text.back()))
+        Text.remove_suffix(1);
+    return Text;
 }
 
 // How many bytes of printable ASCII stand in Text from Pos on.
@@ -291,7 +299,7 @@ public:
         }
         const bool Negative = Value.front() == '-';
         const std::string_view Digits = Value.substr(Negative ? 1 : 0);
-        if (Digits.empty() || Digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        if (Digits.empty() || !std::all_of(Digits.begin(), Digits.end(), [](char D) { return D >= '0' && D <= '9'; })) {
             Error(C, Quoted(Value) + " ist keine Zahl");
             return Min;
         }

@@ -1,14 +1,23 @@
 #include "controls/Pictures.h"
 
+#include "PictureTable.h"
+
 #include <QHash>
 
 TBitmap ResourcePicture(const QString &Name)
 {
     // Decoding XPM text is the slow part of making a window's buttons, and windows share pictures:
-    // each is decoded once, and every holder gets the same implicitly shared image.
+    // each is decoded once, and every holder gets the same implicitly shared image. The pictures are
+    // made straight from the arrays compiled in: an image read from a file name would first look
+    // through the image format plugins for one that claims the name.
     static QHash<QString, QImage> Decoded;
     auto It = Decoded.constFind(Name);
-    if (It == Decoded.cend())
-        It = Decoded.insert(Name, QImage(QStringLiteral(":/pictures/%1.xpm").arg(Name)));
-    return TBitmap(*It);
+    if (It != Decoded.cend())
+        return TBitmap(*It);
+    QImage Image;
+    for (const TPictureSource &Source : PictureSources) {
+        if (Name == QLatin1String(Source.Name))
+            Image = QImage(Source.Xpm);
+    }
+    return TBitmap(*Decoded.insert(Name, Image));
 }

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <utility>
@@ -77,12 +78,26 @@ TPrintResult PrintDocument(QPrinter &Printer, const QTextDocument &Doc, const QS
 
 QString CupsJobRefusal()
 {
-    const ipp_status_t Status = cupsLastError();
-    // Status codes from 0x0400 on are client and server errors, and CUPS's own internal ones.
-    if (Status < IPP_STATUS_ERROR_BAD_REQUEST)
+    // The program does not link CUPS: its library and the score of libraries it needs would be loaded
+    // at every start, only to be asked this after a print. A job for a queue goes through Qt's CUPS
+    // printing plugin, which has the library loaded; when it is not loaded, no job went to CUPS.
+    void *const Cups = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!Cups)
         return {};
-    const char *Text = cupsLastErrorString();
-    return QString::fromUtf8(Text && *Text ? Text : ippErrorString(Status));
+    const auto LastError = reinterpret_cast<decltype(&cupsLastError)>(::dlsym(Cups, "cupsLastError"));
+    const auto LastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(::dlsym(Cups, "cupsLastErrorString"));
+    const auto ErrorString = reinterpret_cast<decltype(&ippErrorString)>(::dlsym(Cups, "ippErrorString"));
+    QString Refusal;
+    if (LastError && LastErrorString && ErrorString) {
+        const ipp_status_t Status = LastError();
+        // Status codes from 0x0400 on are client and server errors, and CUPS's own internal ones.
+        if (Status >= IPP_STATUS_ERROR_BAD_REQUEST) {
+            const char *Text = LastErrorString();
+            Refusal = QString::fromUtf8(Text && *Text ? Text : ErrorString(Status));
+        }
+    }
+    ::dlclose(Cups);
+    return Refusal;
 }
 
 } // namespace platform

@@ -27,7 +27,8 @@ from e2e_support import Session, check, find_window, finish, options_bytes, skip
 
 MODEL = [("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2)])]
 
-# The packages of the libraries the program links: Qt's widgets and printing, CUPS, libjpeg, the C library.
+# The packages of the libraries the program uses: Qt's widgets and printing, CUPS (opened at run time),
+# libjpeg, the C library.
 LINKED_PACKAGES = ["libqt6widgets6", "libqt6printsupport6", "libcups2", "libjpeg62-turbo", "libc6"]
 
 

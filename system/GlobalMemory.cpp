@@ -3,10 +3,12 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace sys {
@@ -35,6 +37,23 @@ struct alignas(Granule) THeader
     std::size_t Class; // bytes of the allocation after the header, a multiple of Granule
 };
 
+// The heap's lock. The model, the only user, lives on one thread, so the lock is never contended; it
+// is there so that a second thread cannot break the lists. Taking a free flag is one atomic exchange,
+// about half of what a mutex costs, and a load takes it some 400,000 times.
+class TSpinLock
+{
+public:
+    void lock()
+    {
+        while (Flag.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    void unlock() { Flag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag Flag;
+};
+
 struct TRegion
 {
     char *Begin;
@@ -47,7 +66,7 @@ public:
     void *Allocate(std::size_t Bytes)
     {
         const std::size_t Class = (Bytes + Granule - 1) / Granule * Granule;
-        const std::lock_guard<std::mutex> Guard(Lock);
+        const std::lock_guard<TSpinLock> Guard(Lock);
         if (void *Free = FreeLists[Class / Granule]) {
             FreeLists[Class / Granule] = *static_cast<void **>(Free);
             std::memset(Free, 0, Class);
@@ -67,7 +86,7 @@ public:
     // False when Block lies in no region: then it came from calloc.
     bool Release(void *Block)
     {
-        const std::lock_guard<std::mutex> Guard(Lock);
+        const std::lock_guard<TSpinLock> Guard(Lock);
         if (!Holds(static_cast<char *>(Block)))
             return false;
         const std::size_t Class = (static_cast<THeader *>(Block) - 1)->Class;
@@ -114,7 +133,7 @@ private:
         return true;
     }
 
-    std::mutex Lock;
+    TSpinLock Lock;
     std::vector<TRegion> Regions;
     std::vector<void *> FreeLists = std::vector<void *>(ClassCount, nullptr);
     std::size_t RegionSize = 0;

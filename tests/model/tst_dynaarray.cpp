@@ -6,8 +6,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -396,6 +399,44 @@ private slots:
             Default.Free(Second);
             Default.Free(First);
         }
+    }
+
+    // The default allocator is locked: two threads taking and giving back blocks of the same sizes at
+    // once never get the same block, which each checks by its own pattern in all it holds.
+    void defaultAllocatorServesTwoThreadsApart()
+    {
+        const sys::TBlockAllocator Default = sys::DefaultBlockAllocator();
+        std::atomic<int> Ready{0};
+        const auto Work = [&](unsigned char Pattern, bool &Apart) {
+            Apart = true;
+            // Both start together, so that their calls interleave.
+            ++Ready;
+            while (Ready.load() < 2) {
+            }
+            std::vector<std::pair<unsigned char *, std::size_t>> Held;
+            for (int Round = 0; Round < 200000; ++Round) {
+                const std::size_t Bytes = 16 + std::size_t(Round % 7) * 16;
+                auto *Block = static_cast<unsigned char *>(Default.Alloc(Bytes));
+                std::memset(Block, Pattern, Bytes);
+                Held.emplace_back(Block, Bytes);
+                if (Held.size() < 20)
+                    continue;
+                for (const auto &[B, Size] : Held) {
+                    Apart = Apart && std::all_of(B, B + Size, [Pattern](unsigned char C) { return C == Pattern; });
+                    Default.Free(B);
+                }
+                Held.clear();
+            }
+            for (const auto &[B, Size] : Held)
+                Default.Free(B);
+        };
+        bool FirstApart = false, SecondApart = false;
+        std::thread First(Work, 0x11, std::ref(FirstApart));
+        std::thread Second(Work, 0x22, std::ref(SecondApart));
+        First.join();
+        Second.join();
+        QVERIFY(FirstApart);
+        QVERIFY(SecondApart);
     }
 
     // A block an array gives up goes back to the default allocator; the next array's first record

@@ -1,3 +1,5 @@
+#include "controls/Pictures.h"
+
 #include <QtTest>
 
 #include <QDir>
@@ -99,9 +101,10 @@ QString FirstDifference(const QImage &Got, const QImage &Want)
     return {};
 }
 
+// The picture as the buttons get it, from the program's own table of compiled-in pictures.
 QImage Load(const QString &Name)
 {
-    QImage Image(QStringLiteral(":/pictures/%1.xpm").arg(Name));
+    const QImage Image = ResourcePicture(Name).Image();
     return Image.isNull() ? Image : Image.convertToFormat(QImage::Format_ARGB32);
 }
 

@@ -265,13 +265,12 @@ public:
                 break;
             const char32_t Code = sys::NextCodePoint(Value, Pos);
             if (Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code < 0xA0)) {
-                Error(C, "enthält ein Steuerzeichen (" + CodePoint(Code) + ")");
+                Error(C, TCsvProblem::ControlCharacter, {CodePoint(Code)});
                 return {};
             }
             const int B = sys::Windows1252Byte(Code);
             if (B < 0) {
-                Error(C, "das Zeichen " + Quoted(sys::EncodeUtf8(Code)) + " (" + CodePoint(Code) +
-                             ") kann nicht gespeichert werden");
+                Error(C, TCsvProblem::Unstorable, {sys::EncodeUtf8(Code), CodePoint(Code)});
                 return {};
             }
             Bytes += static_cast<char>(B);
@@ -286,7 +285,10 @@ public:
             return 1;
         if (Value.size() == 2 && (Value[0] == 'W' || Value[0] == 'w') && (Value[1] == 'S' || Value[1] == 's'))
             return 2;
-        Error(colSemester, Value.empty() ? "der Wert fehlt" : Quoted(Value) + " ist weder SS noch WS");
+        if (Value.empty())
+            Error(colSemester, TCsvProblem::NoValue);
+        else
+            Error(colSemester, TCsvProblem::NotSemester, {std::string(Value)});
         return 1;
     }
 
@@ -294,13 +296,13 @@ public:
     {
         const std::string_view Value = Trimmed(Cell(C));
         if (Value.empty()) {
-            Error(C, "der Wert fehlt");
+            Error(C, TCsvProblem::NoValue);
             return Min;
         }
         const bool Negative = Value.front() == '-';
         const std::string_view Digits = Value.substr(Negative ? 1 : 0);
         if (Digits.empty() || !std::all_of(Digits.begin(), Digits.end(), [](char D) { return D >= '0' && D <= '9'; })) {
-            Error(C, Quoted(Value) + " ist keine Zahl");
+            Error(C, TCsvProblem::NotNumber, {std::string(Value)});
             return Min;
         }
         std::int64_t Number = 0;
@@ -309,8 +311,7 @@ public:
         if (Negative)
             Number = -Number;
         if (Number < Min || Number > Max) {
-            Error(C,
-                  std::string(Value) + " liegt nicht zwischen " + std::to_string(Min) + " und " + std::to_string(Max));
+            Error(C, TCsvProblem::OutOfRange, {std::string(Value), std::to_string(Min), std::to_string(Max)});
             return Min;
         }
         return static_cast<std::int32_t>(Number);
@@ -325,9 +326,9 @@ public:
         return false;
     }
 
-    void Error(std::size_t C, std::string Reason)
+    void Error(std::size_t C, TCsvProblem Problem, std::vector<std::string> Values = {})
     {
-        Errors.push_back({Record.Line, PlanColumns[C], std::move(Reason)});
+        Errors.push_back({Record.Line, PlanColumns[C], Problem, std::move(Values)});
     }
 
     // The cell of column C as the file holds it.
@@ -373,12 +374,40 @@ void KeepLastOfEachFach(std::vector<TFachValues> &Faecher)
 
 } // namespace
 
+std::string TCsvError::Reason() const
+{
+    const auto Value = [this](std::size_t I) { return I < Values.size() ? Values[I] : std::string(); };
+    switch (Problem) {
+    case TCsvProblem::NoHeader:
+        return "die Kopfzeile fehlt";
+    case TCsvProblem::MissingColumn:
+        return "die Spalte " + Quoted(Value(0)) + " fehlt";
+    case TCsvProblem::UnclosedQuote:
+        return "ein Anführungszeichen wird nicht geschlossen";
+    case TCsvProblem::NoName:
+        return "der Name fehlt";
+    case TCsvProblem::NoValue:
+        return "der Wert fehlt";
+    case TCsvProblem::NotSemester:
+        return Quoted(Value(0)) + " ist weder SS noch WS";
+    case TCsvProblem::NotNumber:
+        return Quoted(Value(0)) + " ist keine Zahl";
+    case TCsvProblem::OutOfRange:
+        return Value(0) + " liegt nicht zwischen " + Value(1) + " und " + Value(2);
+    case TCsvProblem::ControlCharacter:
+        return "enthält ein Steuerzeichen (" + Value(0) + ")";
+    case TCsvProblem::Unstorable:
+        return "das Zeichen " + Quoted(Value(0)) + " (" + Value(1) + ") kann nicht gespeichert werden";
+    }
+    return {};
+}
+
 std::string TCsvError::Text() const
 {
     std::string Result = "Zeile " + std::to_string(Line);
     if (!Column.empty())
         Result += ", " + Column;
-    return Result + ": " + Reason;
+    return Result + ": " + Reason();
 }
 
 std::string CsvTextCell(std::string_view Text)
@@ -452,13 +481,13 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
         ++Line;
     }
     if (HeaderLine.find_first_not_of(" \t\r") == std::string_view::npos) {
-        Result.Errors.push_back({Line, {}, "die Kopfzeile fehlt"});
+        Result.Errors.push_back({Line, {}, TCsvProblem::NoHeader, {}});
         return Result;
     }
     const THeader Header = FindHeader(HeaderLine);
     for (std::size_t C = 0; C < ColumnCount; ++C) {
         if (!Header.Index[C])
-            Result.Errors.push_back({Line, {}, "die Spalte " + Quoted(PlanColumns[C]) + " fehlt"});
+            Result.Errors.push_back({Line, {}, TCsvProblem::MissingColumn, {PlanColumns[C]}});
     }
     if (!Result.Errors.empty())
         return Result;
@@ -485,7 +514,7 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
             const std::size_t ErrorsBefore = Result.Errors.size();
             const std::string Name = Row.Text(colProfessor);
             if (Name.empty() && Result.Errors.size() == ErrorsBefore)
-                Row.Error(colProfessor, "der Name fehlt");
+                Row.Error(colProfessor, TCsvProblem::NoName);
             if (Result.Errors.empty()) {
                 const auto [It, New] = ProfIndex.try_emplace(Name, Result.Profs.size());
                 if (New)
@@ -506,7 +535,7 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
             Current->Faecher.push_back(std::move(Fach));
     }
     if (Parser.Unclosed)
-        Result.Errors.push_back({*Parser.Unclosed, {}, "ein Anführungszeichen wird nicht geschlossen"});
+        Result.Errors.push_back({*Parser.Unclosed, {}, TCsvProblem::UnclosedQuote, {}});
     if (!Result.Errors.empty())
         Result.Profs.clear();
     return Result;

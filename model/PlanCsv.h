@@ -28,14 +28,32 @@ std::string CsvTextCell(std::string_view Text);
 // The column names of the plan file, in the order the export writes them.
 extern const char *const PlanColumns[6];
 
-// One error of an import file, in the user's words: the line (of the file, from 1) where the row
-// starts, the column's name, and the reason.
+// What is wrong in an import file. Each kind has its values in TCsvError::Values, in this order.
+enum class TCsvProblem
+{
+    NoHeader,         // no line that is not empty
+    MissingColumn,    // the column's name
+    UnclosedQuote,    // a quote opened on the line is never closed
+    NoName,           // the professor's name is empty
+    NoValue,          // a semester, year or interval cell is empty
+    NotSemester,      // the cell
+    NotNumber,        // the cell
+    OutOfRange,       // the cell, the smallest and the largest number allowed
+    ControlCharacter, // the character as "U+0007"
+    Unstorable,       // the character, and it as "U+0100"
+};
+
+// One error of an import file: the line (of the file, from 1) where the row starts, the column's
+// name, and what is wrong, with the values the user sees in its message (UTF-8).
 struct TCsvError
 {
     std::size_t Line = 0;
     std::string Column; // empty for an error of the whole row or file
-    std::string Reason;
+    TCsvProblem Problem = TCsvProblem::NoHeader;
+    std::vector<std::string> Values;
 
+    // The reason in German words: "„20x6“ ist keine Zahl".
+    std::string Reason() const;
     // "Zeile 14, Startjahr: „20x6“ ist keine Zahl", UTF-8.
     std::string Text() const;
     bool operator==(const TCsvError &) const = default;

@@ -381,10 +381,6 @@
         <translation>Import</translation>
     </message>
     <message>
-        <source>Der Import aus „%1“ %2.</source>
-        <translation>The import from “%1” %2.</translation>
-    </message>
-    <message>
         <source>Exportieren</source>
         <translation>Export</translation>
     </message>
@@ -399,6 +395,90 @@
     <message>
         <source>Die letzten Änderungen konnten nicht gespeichert werden. Erneut versuchen, verwerfen oder abbrechen?</source>
         <translation>The latest changes could not be saved. Retry, discard them or cancel?</translation>
+    </message>
+    <message>
+        <source>die Kopfzeile fehlt</source>
+        <translation>the header line is missing</translation>
+    </message>
+    <message>
+        <source>die Spalte „%1“ fehlt</source>
+        <translation>the column “%1” is missing</translation>
+    </message>
+    <message>
+        <source>ein Anführungszeichen wird nicht geschlossen</source>
+        <translation>a quotation mark is never closed</translation>
+    </message>
+    <message>
+        <source>der Name fehlt</source>
+        <translation>the name is missing</translation>
+    </message>
+    <message>
+        <source>der Wert fehlt</source>
+        <translation>the value is missing</translation>
+    </message>
+    <message>
+        <source>„%1“ ist weder SS noch WS</source>
+        <translation>“%1” is neither SS nor WS</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine Zahl</source>
+        <translation>“%1” is not a number</translation>
+    </message>
+    <message>
+        <source>%1 liegt nicht zwischen %2 und %3</source>
+        <translation>%1 is not between %2 and %3</translation>
+    </message>
+    <message>
+        <source>enthält ein Steuerzeichen (%1)</source>
+        <translation>holds a control character (%1)</translation>
+    </message>
+    <message>
+        <source>das Zeichen „%1“ (%2) kann nicht gespeichert werden</source>
+        <translation>the character “%1” (%2) cannot be stored</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>Zeile %1, %2: %3</source>
+        <translation>Line %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 Professor</source>
+        <translation>%1 professor</translation>
+    </message>
+    <message>
+        <source>%1 Professoren</source>
+        <translation>%1 professors</translation>
+    </message>
+    <message>
+        <source>%1 Fach</source>
+        <translation>%1 subject</translation>
+    </message>
+    <message>
+        <source>%1 Fächer</source>
+        <translation>%1 subjects</translation>
+    </message>
+    <message>
+        <source>%1 und %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ ändert nichts.</source>
+        <translation>The import from “%1” changes nothing.</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ ändert %2.</source>
+        <translation>The import from “%1” changes %2.</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ fügt %2 hinzu.</source>
+        <translation>The import from “%1” adds %2.</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ fügt %2 hinzu und ändert %3.</source>
+        <translation>The import from “%1” adds %2 and changes %3.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
+#include "model/PlanCsv.h"
 #include "platform/FileDialogs.h"
 #include "platform/ReportView.h"
 #include "tests/support/MainFixture.h"
@@ -39,6 +40,8 @@ private slots:
     void importShowsWhatItDoesAndIsOneStep_data();
     void importShowsWhatItDoesAndIsOneStep();
     void importWithErrorsChangesNothing();
+    void windowSaysWhatTheCommandLineSays_data();
+    void windowSaysWhatTheCommandLineSays();
     void importOfAPipeIsRefusedNotWaitedOn();
     void exportWritesThePlanWithTheExtension();
 };
@@ -110,6 +113,55 @@ void TstPlanImport::importWithErrorsChangesNothing()
                                                   "Zeile 3, Professor: der Name fehlt\n"
                                                   "Zeile 3, Start Semester: „XS“ ist weder SS noch WS.")});
     QCOMPARE(F.ReadData(), Before);
+}
+
+// The window says the import's errors and what it would do through its translator; in German its words
+// are the command line's, which the core makes: every kind of error and every shape of a summary.
+void TstPlanImport::windowSaysWhatTheCommandLineSays_data()
+{
+    QTest::addColumn<QByteArray>("File");
+    QTest::newRow("no header") << QByteArray("\n\n");
+    QTest::newRow("columns missing") << QByteArray("Professor;Fach\n");
+    QTest::newRow("quote never closed") << Header + "\"Neu;Chemie;CH;SS;2030;2\r\n";
+    QTest::newRow("no name, no semester, no number, out of range") << Header + ";Physik;PH;XS;20x6;0\r\n";
+    QTest::newRow("control character, missing values") << Header + "Neu;Ch\x07"
+                                                                   "emie;;;;\r\n";
+    QTest::newRow("a character the data file cannot hold") << Header + "Neu;\xC4\x80;A;SS;2030;2\r\n";
+    QTest::newRow("adds a professor") << Header + "Neu;;;;;\r\n";
+    QTest::newRow("adds professors and subjects") << Header + "Neu;Chemie;CH;SS;2031;2\r\nAlt;;;;;\r\n";
+    QTest::newRow("changes subjects") << Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\n";
+    QTest::newRow("adds and changes")
+        << Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\nProf. Dr. Zeller;Logik;LO;SS;2030;3\r\n";
+    QTest::newRow("changes nothing") << Header + "Prof. Dr. Zeller;Mathematik;MA;SS;2020;2\r\n";
+}
+
+void TstPlanImport::windowSaysWhatTheCommandLineSays()
+{
+    QFETCH(QByteArray, File);
+    TMainFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.ShowActive());
+    const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
+    QVERIFY(WriteBytes(Plan, File));
+    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
+        return platform::TFileChoice{Plan, Filter};
+    }};
+    const TPlanImport Import = ReadPlanCsv(File.toStdString());
+    QString Expected;
+    if (!Import.Errors.empty()) {
+        Expected = QStringLiteral("Semtaro|Die Datei „plan.csv“ kann nicht importiert werden; nichts wurde geändert:");
+        for (const TCsvError &Error : Import.Errors)
+            Expected += QLatin1Char('\n') + QString::fromStdString(Error.Text());
+        Expected += QLatin1Char('.');
+    } else {
+        Expected = QStringLiteral("Importieren|Der Import aus „plan.csv“ %1.")
+                       .arg(QString::fromStdString(DescribeMerge(PlanMerge(*Form->Profs, Import.Profs))));
+    }
+    F.Answer = platform::idCancel;
+    Form->ImportBtn->click();
+    const QStringList Shown = F.Errors + F.Questions;
+    QCOMPARE(Shown, QStringList{Expected});
 }
 
 // A pipe chosen as the plan file is refused at once: nothing ever writes into it, and a read would wait

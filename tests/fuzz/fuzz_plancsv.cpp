@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
     if (!Import.Errors.empty()) {
         Check(Import.Profs.empty());
         for (const TCsvError &Error : Import.Errors)
-            Check(Error.Line >= 1 && !Error.Reason.empty());
+            Check(Error.Line >= 1 && !Error.Reason().empty());
         return 0;
     }
     CheckRules(Import.Profs);

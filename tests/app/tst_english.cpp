@@ -165,6 +165,8 @@ private slots:
     void questionBoxesHaveEnglishButtons_data();
     void questionBoxesHaveEnglishButtons();
     void lockMessagesAreEnglish();
+    void importMessagesAreEnglish_data();
+    void importMessagesAreEnglish();
     void germanNeedsNoTranslation();
     void languageChosen_data();
     void languageChosen();
@@ -320,6 +322,55 @@ void TstEnglish::lockMessagesAreEnglish()
     const TDataFileLock Blocked(Folder + "blocked/");
     QCOMPARE(int(Blocked.State()), int(TDataFileLock::Blocked));
     QVERIFY2(Blocked.Message().contains(QStringLiteral("there is a folder")), qPrintable(Blocked.Message()));
+}
+
+// What the import says comes from the core as kinds and values, and is worded by the window.
+void TstEnglish::importMessagesAreEnglish_data()
+{
+    QTest::addColumn<QByteArray>("File");
+    QTest::addColumn<QString>("Shown");
+    const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
+    QTest::newRow("errors") << Header + ";Physik;PH;XS;20x6;0\nNeu;\xC4\x80;\x07;;;\n"
+                            << "Semtaro|The file “plan.csv” cannot be imported; nothing was changed:\n"
+                               "Line 2, Professor: the name is missing\n"
+                               "Line 2, Start Semester: “XS” is neither SS nor WS\n"
+                               "Line 2, Startjahr: “20x6” is not a number\n"
+                               "Line 2, Intervall: 0 is not between 1 and 9999\n"
+                               "Line 3, Fach: the character “\u0100” (U+0100) cannot be stored\n"
+                               "Line 3, Kürzel: holds a control character (U+0007)\n"
+                               "Line 3, Start Semester: the value is missing\n"
+                               "Line 3, Startjahr: the value is missing\n"
+                               "Line 3, Intervall: the value is missing.";
+    QTest::newRow("a header only") << QByteArray("Professor\n")
+                                   << "Semtaro|The file “plan.csv” cannot be imported; nothing was changed:\n"
+                                      "Line 1: the column “Fach” is missing\n"
+                                      "Line 1: the column “Kürzel” is missing\n"
+                                      "Line 1: the column “Start Semester” is missing\n"
+                                      "Line 1: the column “Startjahr” is missing\n"
+                                      "Line 1: the column “Intervall” is missing.";
+    QTest::newRow("adds and changes")
+        << Header + "Neu;Chemie;CH;SS;2031;2\nNeu;Physik;PH;SS;2031;2\nProf. Dr. Zeller;Mathematik;MA;WS;2030;3\n"
+        << "Import|The import from “plan.csv” adds 1 professor and 2 subjects and changes 1 subject.";
+    QTest::newRow("changes nothing") << Header + "Prof. Dr. Zeller;Mathematik;MA;SS;2020;2\n"
+                                     << "Import|The import from “plan.csv” changes nothing.";
+}
+
+void TstEnglish::importMessagesAreEnglish()
+{
+    QFETCH(QByteArray, File);
+    QFETCH(QString, Shown);
+    const QString Path = Main->Dir.filePath(QStringLiteral("plan.csv"));
+    QFile Plan(Path);
+    QVERIFY(Plan.open(QIODevice::WriteOnly | QIODevice::Truncate) && Plan.write(File) == File.size());
+    Plan.close();
+    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
+        return platform::TFileChoice{Path, Filter};
+    }};
+    Main->Errors.clear();
+    Main->Questions.clear();
+    Main->Answer = platform::idCancel;
+    Main->Form->ImportBtn->click();
+    QCOMPARE(Main->Errors + Main->Questions, QStringList{Shown});
 }
 
 void TstEnglish::germanNeedsNoTranslation()

@@ -21,8 +21,6 @@
 
 namespace {
 
-using TFileDialogGuard = THookGuard<platform::TFileDialogHook, &platform::SetFileDialogHook>;
-
 // Puts the LC_MESSAGES locale back as it was, so that one test's language does not leak into the next.
 class TMessagesLocaleGuard
 {

@@ -14,8 +14,6 @@
 
 namespace {
 
-using TFileDialogGuard = THookGuard<platform::TFileDialogHook, &platform::SetFileDialogHook>;
-
 const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\r\n";
 
 bool WriteBytes(const QString &Path, const QByteArray &Bytes)

@@ -4,12 +4,14 @@
 // those of the system layer: each guard puts back on destruction what was there before.
 
 #include "platform/Application.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "tests/support/SystemHookGuards.h"
 
 #include <string>
 
 using TClockGuard = THookGuard<platform::TClock, &platform::SetClock>;
+using TFileDialogGuard = THookGuard<platform::TFileDialogHook, &platform::SetFileDialogHook>;
 using TErrorBoxGuard = THookGuard<platform::TErrorBoxHook, &platform::SetErrorBoxHook>;
 using TQuestionGuard = THookGuard<platform::TQuestionHook, &platform::SetQuestionHook>;
 

@@ -23,8 +23,6 @@
 
 namespace {
 
-using TFileDialogGuard = THookGuard<platform::TFileDialogHook, &platform::SetFileDialogHook>;
-
 // What a file dialog was asked and what it answered.
 struct TAsked
 {

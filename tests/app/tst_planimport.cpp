@@ -22,6 +22,14 @@ bool WriteBytes(const QString &Path, const QByteArray &Bytes)
     return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
 }
 
+// A file dialog that always chooses Path, with the filter it was offered.
+platform::TFileDialogHook Choosing(const QString &Path)
+{
+    return [Path](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
+        return platform::TFileChoice{Path, Filter};
+    };
+}
+
 void Press(TMainForm *Form, QKeyCombination Key)
 {
     QApplication::setActiveWindow(Form);
@@ -101,9 +109,7 @@ void TstPlanImport::importWithErrorsChangesNothing()
     const QByteArray Before = F.ReadData();
     const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
     QVERIFY(WriteBytes(Plan, Header + "Neu;Chemie;CH;SS;20x6;2\r\n;Physik;PH;XS;2031;2\r\n"));
-    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
-        return platform::TFileChoice{Plan, Filter};
-    }};
+    TFileDialogGuard Dialog{Choosing(Plan)};
     Form->ImportBtn->click();
     QVERIFY(F.Questions.isEmpty());
     QCOMPARE(F.Errors, QStringList{QStringLiteral("Semtaro|Die Datei „plan.csv“ kann nicht importiert werden; nichts "
@@ -142,9 +148,7 @@ void TstPlanImport::windowSaysWhatTheCommandLineSays()
     QVERIFY(F.ShowActive());
     const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
     QVERIFY(WriteBytes(Plan, File));
-    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
-        return platform::TFileChoice{Plan, Filter};
-    }};
+    TFileDialogGuard Dialog{Choosing(Plan)};
     const TPlanImport Import = ReadPlanCsv(File.toStdString());
     QString Expected;
     if (!Import.Errors.empty()) {
@@ -172,9 +176,7 @@ void TstPlanImport::importOfAPipeIsRefusedNotWaitedOn()
     const QByteArray Before = F.ReadData();
     const QString Pipe = F.Dir.filePath(QStringLiteral("plan.csv"));
     QCOMPARE(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
-    TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
-        return platform::TFileChoice{Pipe, Filter};
-    }};
+    TFileDialogGuard Dialog{Choosing(Pipe)};
     Form->ImportBtn->click();
     QCOMPARE(F.Errors.size(), 1);
     QVERIFY2(F.Errors[0].contains(QStringLiteral("kann nicht gelesen werden: Das ist keine gewöhnliche Datei, "

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -355,12 +356,33 @@ std::vector<TFachValues>::iterator FindFach(std::vector<TFachValues>::iterator F
                         [&Fach](const TFachValues &F) { return F.Name == Fach.Name && F.Kuerzel == Fach.Kuerzel; });
 }
 
+// A cheap key of a subject's name: its length and last eight bytes. Subjects with different keys are
+// different; with the same key they are compared in full.
+std::uint64_t FachKey(const TFachValues &Fach)
+{
+    const std::size_t Tail = std::min<std::size_t>(8, Fach.Name.size());
+    std::uint64_t Key = 0;
+    std::memcpy(&Key, Fach.Name.data() + Fach.Name.size() - Tail, Tail);
+    return Key * 31 + Fach.Name.size();
+}
+
 // A subject that comes more than once keeps its first place and takes the values of its last row.
+// Repeats are rare, and a professor's subject names mostly differ only near their end: the subjects
+// kept so far are looked through by key, and compared in full only where the key is the same.
 void KeepLastOfEachFach(std::vector<TFachValues> &Faecher)
 {
+    std::vector<std::uint64_t> Keys;
+    Keys.reserve(Faecher.size());
     auto Kept = Faecher.begin();
     for (auto Fach = Faecher.begin(); Fach != Faecher.end(); ++Fach) {
-        const auto Same = FindFach(Faecher.begin(), Kept, *Fach);
+        const std::uint64_t Key = FachKey(*Fach);
+        auto Same = Kept;
+        for (std::size_t I = 0; I < Keys.size(); ++I) {
+            if (Keys[I] == Key && Faecher[I].Name == Fach->Name && Faecher[I].Kuerzel == Fach->Kuerzel) {
+                Same = Faecher.begin() + std::ptrdiff_t(I);
+                break;
+            }
+        }
         if (Same != Kept) {
             *Same = std::move(*Fach);
             continue;
@@ -368,9 +390,53 @@ void KeepLastOfEachFach(std::vector<TFachValues> &Faecher)
         if (Kept != Fach)
             *Kept = std::move(*Fach);
         ++Kept;
+        Keys.push_back(Key);
     }
     Faecher.erase(Kept, Faecher.end());
 }
+
+// The professors of an import by name, in a table of their indexes (open addressing): one block for
+// all of them, where a map would make a node and a copy of the name for each.
+class TProfIndex
+{
+public:
+    explicit TProfIndex(const std::vector<TProfValues> &Profs) : Profs(Profs) {}
+
+    // The index of the professor named Name, or Profs.size() after the caller is to append it.
+    std::size_t Find(const std::string &Name)
+    {
+        if ((Used + 1) * 2 > Slots.size())
+            Grow();
+        std::size_t Slot = Hash(Name) & (Slots.size() - 1);
+        for (; Slots[Slot] != 0; Slot = (Slot + 1) & (Slots.size() - 1)) {
+            if (Profs[Slots[Slot] - 1].Name == Name)
+                return Slots[Slot] - 1;
+        }
+        Slots[Slot] = Profs.size() + 1;
+        ++Used;
+        return Profs.size();
+    }
+
+private:
+    void Grow()
+    {
+        std::vector<std::size_t> Old(std::max<std::size_t>(64, Slots.size() * 2), 0);
+        Old.swap(Slots);
+        for (const std::size_t Entry : Old) {
+            if (Entry == 0)
+                continue;
+            std::size_t Slot = Hash(Profs[Entry - 1].Name) & (Slots.size() - 1);
+            while (Slots[Slot] != 0)
+                Slot = (Slot + 1) & (Slots.size() - 1);
+            Slots[Slot] = Entry;
+        }
+    }
+
+    const std::vector<TProfValues> &Profs;
+    std::hash<std::string> Hash;
+    std::vector<std::size_t> Slots; // index + 1 of a professor, 0 for an empty slot
+    std::size_t Used = 0;
+};
 
 } // namespace
 
@@ -494,7 +560,7 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
 
     const std::size_t BodyStart = std::min(Text.find('\n', Start), Text.size());
     TCsvParser Parser(std::string_view(Text).substr(std::min(BodyStart + 1, Text.size())), Header.Sep, Line + 1);
-    std::unordered_map<std::string, std::size_t> ProfIndex;
+    TProfIndex ProfIndex(Result.Profs);
     TProfValues *Current = nullptr;
     std::string LastNameCell;
     TRecord Record;
@@ -516,10 +582,10 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
             if (Name.empty() && Result.Errors.size() == ErrorsBefore)
                 Row.Error(colProfessor, TCsvProblem::NoName);
             if (Result.Errors.empty()) {
-                const auto [It, New] = ProfIndex.try_emplace(Name, Result.Profs.size());
-                if (New)
+                const std::size_t Index = ProfIndex.Find(Name);
+                if (Index == Result.Profs.size())
                     Result.Profs.push_back({Name, {}});
-                Current = &Result.Profs[It->second];
+                Current = &Result.Profs[Index];
                 LastNameCell = NameCell;
             }
         }

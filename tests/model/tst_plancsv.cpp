@@ -67,6 +67,7 @@ private slots:
     void importReportsEveryError_data();
     void importReportsEveryError();
     void mergeAddsAndChangesButNeverRemoves();
+    void importGroupsEachProfessorsRows();
 };
 
 void TstPlanCsv::exportWritesTheRowsAsSpreadsheetsReadThem()
@@ -225,23 +226,49 @@ void TstPlanCsv::mergeAddsAndChangesButNeverRemoves()
                                            "Lang;Physik;PH;SS;2019;2\n"
                                            "Neu;Biologie;BI;SS;2020;1\n"
                                            "Neu;Chemie;CH;SS;2031;4\n"
+                                           "Neu;Alte Chemie;AC;SS;2020;1\n"
+                                           "Neu;Neue Chemie;NC;SS;2020;1\n"
+                                           "Neu;Chemie;CX;SS;2020;1\n"
                                            "Leer;;;;;\n");
     QCOMPARE(ErrorTexts(Import), QStringList());
     const TPlanMerge Merge = PlanMerge(M.Profs, Import.Profs);
 
     // The first Weber takes the new values of Analysis and a new subject; Logik stays; the second
     // Weber and Lang (the same values) are not touched; two professors come at the end, in file order.
-    // A new professor's subject that comes twice keeps its first place and takes its last values.
+    // A new professor's subject that comes twice keeps its first place and takes its last values;
+    // subjects alike in their name's length and end, or in their name alone, stay apart.
     QCOMPARE(int(Merge.Changed.size()), 1);
     QCOMPARE(Merge.Changed[0].Row, 0u);
     QCOMPARE(Lines({Merge.Changed[0].After}),
              (QStringList{"P Weber", "  F Analysis|AN|2|2022|3", "  F Logik|L|2|2021|4", "  F Analysis|AX|1|2022|3"}));
     QCOMPARE(Lines(Merge.Added),
-             (QStringList{"P Neu", "  F Chemie|CH|1|2031|4", "  F Biologie|BI|1|2020|1", "P Leer"}));
+             (QStringList{"P Neu", "  F Chemie|CH|1|2031|4", "  F Biologie|BI|1|2020|1", "  F Alte Chemie|AC|1|2020|1",
+                          "  F Neue Chemie|NC|1|2020|1", "  F Chemie|CX|1|2020|1", "P Leer"}));
     QCOMPARE(Merge.AddedProfs, std::size_t(2));
-    QCOMPARE(Merge.AddedFaecher, std::size_t(3));
+    QCOMPARE(Merge.AddedFaecher, std::size_t(6));
     QCOMPARE(Merge.ChangedFaecher, std::size_t(1));
     QCOMPARE(QByteArray::fromStdString(EncodeProfs(M.Profs, M.CurProf, M.CurFach)), Before);
+}
+
+// A professor's rows need not follow one another: 300 professors, each with a row in the first half
+// of the file and one in the second, are 300 professors with two subjects each, in the order of their
+// first rows. Names that differ only at their start or end stay apart.
+void TstPlanCsv::importGroupsEachProfessorsRows()
+{
+    std::string File = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
+    const auto Name = [](int P) { return (P % 2 ? "Prof. " : "Dr. ") + std::to_string(P) + " Meier"; };
+    for (const char *Fach : {"Analysis", "Logik"}) {
+        for (int P = 0; P < 300; ++P)
+            File += Name(P) + ";" + Fach + ";;SS;2020;2\n";
+    }
+    const TPlanImport Import = ReadPlanCsv(File);
+    QCOMPARE(ErrorTexts(Import), QStringList());
+    QCOMPARE(int(Import.Profs.size()), 300);
+    for (int P = 0; P < 300; ++P) {
+        QCOMPARE(Import.Profs[std::size_t(P)].Name, Name(P));
+        QCOMPARE(Import.Profs[std::size_t(P)].Faecher.size(), std::size_t(2));
+        QCOMPARE(Import.Profs[std::size_t(P)].Faecher[1].Name, std::string("Logik"));
+    }
 }
 
 QTEST_APPLESS_MAIN(TstPlanCsv)

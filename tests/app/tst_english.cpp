@@ -348,6 +348,12 @@ void TstEnglish::importMessagesAreEnglish_data()
                                       "Line 1: the column “Start Semester” is missing\n"
                                       "Line 1: the column “Startjahr” is missing\n"
                                       "Line 1: the column “Intervall” is missing.";
+    QTest::newRow("no header") << QByteArray("\n\n")
+                               << "Semtaro|The file “plan.csv” cannot be imported; nothing was changed:\n"
+                                  "Line 3: the header line is missing.";
+    QTest::newRow("a quote never closed") << Header + "\"Neu;Chemie;CH;SS;2030;2\n"
+                                          << "Semtaro|The file “plan.csv” cannot be imported; nothing was changed:\n"
+                                             "Line 2: a quotation mark is never closed.";
     QTest::newRow("adds and changes")
         << Header + "Neu;Chemie;CH;SS;2031;2\nNeu;Physik;PH;SS;2031;2\nProf. Dr. Zeller;Mathematik;MA;WS;2030;3\n"
         << "Import|The import from “plan.csv” adds 1 professor and 2 subjects and changes 1 subject.";

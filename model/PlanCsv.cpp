@@ -49,10 +49,18 @@ bool StartsLikeFormula(std::string_view Text)
 
 // ---- Writing
 
+// Whether a text cell is written in quotes: when it holds the separator, a quote or a line break, and
+// when it is nothing but blanks, which a reader takes for an empty cell unless it is quoted.
+bool NeedsQuotes(std::string_view Text)
+{
+    return Text.find_first_of(";\"\r\n") != std::string_view::npos ||
+           (!Text.empty() && Text.find_first_not_of(" \t") == std::string_view::npos);
+}
+
 // Appends the text cell Bytes (Windows-1252) as UTF-8, as CsvTextCell makes it.
 void AppendTextCell(std::string &Out, std::string_view Bytes)
 {
-    const bool Quote = Bytes.find_first_of(";\"\r\n") != std::string_view::npos;
+    const bool Quote = NeedsQuotes(Bytes);
     if (Quote)
         Out += '"';
     if (StartsLikeFormula(Bytes))
@@ -76,6 +84,7 @@ struct TRecord
 {
     std::size_t Line;
     std::vector<std::string> Fields;
+    bool QuotedText = false; // a field was quoted and is not empty: the row is not blank
 };
 
 // Splits Text into rows of fields separated by Sep. A quoted field may hold the separator, doubled
@@ -92,11 +101,14 @@ public:
         if (Pos >= Text.size())
             return false;
         Record.Line = Line;
+        Record.QuotedText = false;
         std::size_t Count = 0;
         for (;;) {
             if (Count == Record.Fields.size())
                 Record.Fields.emplace_back();
-            Field(Record.Fields[Count++]);
+            std::string &Value = Record.Fields[Count++];
+            if (Field(Value) && !Value.empty())
+                Record.QuotedText = true;
             const bool End = Pos >= Text.size();
             if (End || Text[Pos++] == '\n') {
                 if (!End)
@@ -110,10 +122,12 @@ public:
     std::optional<std::size_t> Unclosed;
 
 private:
-    void Field(std::string &Value)
+    // Reads one field into Value; true when it was quoted.
+    bool Field(std::string &Value)
     {
         Value.clear();
-        if (Pos < Text.size() && Text[Pos] == '"') {
+        const bool Quoted = Pos < Text.size() && Text[Pos] == '"';
+        if (Quoted) {
             const std::size_t OpenedOn = Line;
             ++Pos;
             for (;;) {
@@ -121,7 +135,7 @@ private:
                 if (Quote == std::string_view::npos) {
                     Unclosed = OpenedOn;
                     Pos = Text.size();
-                    return;
+                    return Quoted;
                 }
                 const std::string_view Run = Text.substr(Pos, Quote - Pos);
                 Line += static_cast<std::size_t>(std::count(Run.begin(), Run.end(), '\n'));
@@ -143,6 +157,7 @@ private:
         Pos = End;
         if (!Value.empty() && Value.back() == '\r' && (Pos >= Text.size() || Text[Pos] == '\n'))
             Value.pop_back();
+        return Quoted;
     }
 
     std::string_view Text;
@@ -213,9 +228,10 @@ bool IsBlankChar(char C)
     return C == ' ' || C == '\t';
 }
 
+// A row of blank cells, as a spreadsheet leaves behind; a quoted cell of blanks is text.
 bool IsBlank(const TRecord &Record)
 {
-    return std::all_of(Record.Fields.begin(), Record.Fields.end(), [](const std::string &F) {
+    return !Record.QuotedText && std::all_of(Record.Fields.begin(), Record.Fields.end(), [](const std::string &F) {
         return std::all_of(F.begin(), F.end(), [](char C) { return IsBlankChar(C) || C == '\r'; });
     });
 }
@@ -482,7 +498,7 @@ std::string CsvTextCell(std::string_view Text)
     if (StartsLikeFormula(Text))
         Cell += '\'';
     Cell += Text;
-    if (Cell.find_first_of(";\"\r\n") == std::string::npos)
+    if (!NeedsQuotes(Cell))
         return Cell;
     std::string QuotedCell = "\"";
     for (const char C : Cell) {

@@ -51,6 +51,8 @@ void FillAwkward(TModelFixture &M)
     M.AddProf("Dr. M\xfcller, Anna");
     M.AddProf("'Tis", {{"-Logik", "@L", 2, 1900, 9999}, {"'", "+", 1, 9999, 1}});
     M.AddProf("\x80uro \x84Zitat\x93", {{"\xc4rger mit \xdc", "\xd6", 2, 2008, 3}});
+    // A name of blanks only, without subjects: its row must not read as a row of empty cells.
+    M.AddProf("   ");
 }
 
 } // namespace
@@ -145,6 +147,13 @@ void TstPlanCsv::importAcceptsWhatSpreadsheetsWrite_data()
                ";;;;;;\r\n"
                "Weber;;;;;;\r\n")
         << Latin1({"P Dr. \"Doc\" M\xfcller", "  F Analysis; I|AN|1|2020|2", "P Weber"});
+    QTest::newRow("a quoted name of blanks is a name, a row of blank cells is skipped")
+        << QByteArray("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n"
+                      "\"  \";;;;;\n"
+                      "  ; \t;;;;\n"
+                      "\"\";\"\";;;;\n"
+                      "Weber;;;;;\n")
+        << QStringList{"P   ", "P Weber"};
     QTest::newRow("formula guard taken off, numbers with blanks, a repeated subject takes the later values")
         << QByteArray("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n"
                       "'=Weber;'-Logik;'@L; WS ; 2020 ;3\n"

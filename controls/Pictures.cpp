@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+
 TBitmap ResourcePicture(const QString &Name)
 {
     // Decoding XPM text is the slow part of making a window's buttons, and windows share pictures:
@@ -14,10 +17,8 @@ TBitmap ResourcePicture(const QString &Name)
     auto It = Decoded.constFind(Name);
     if (It != Decoded.cend())
         return TBitmap(*It);
-    QImage Image;
-    for (const TPictureSource &Source : PictureSources) {
-        if (Name == QLatin1String(Source.Name))
-            Image = QImage(Source.Xpm);
-    }
+    const auto Source = std::find_if(std::begin(PictureSources), std::end(PictureSources),
+                                     [&Name](const TPictureSource &S) { return Name == QLatin1String(S.Name); });
+    const QImage Image = Source != std::end(PictureSources) ? QImage(Source->Xpm) : QImage();
     return TBitmap(*Decoded.insert(Name, Image));
 }

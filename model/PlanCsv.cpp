@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -47,6 +46,11 @@ bool StartsLikeFormula(std::string_view Text)
     return !Text.empty() && std::string_view("=+-@'").find(Text.front()) != std::string_view::npos;
 }
 
+bool IsBlankChar(char C)
+{
+    return C == ' ' || C == '\t';
+}
+
 // ---- Writing
 
 // Whether a text cell is written in quotes: when it holds the separator, a quote or a line break, and
@@ -54,7 +58,7 @@ bool StartsLikeFormula(std::string_view Text)
 bool NeedsQuotes(std::string_view Text)
 {
     return Text.find_first_of(";\"\r\n") != std::string_view::npos ||
-           (!Text.empty() && Text.find_first_not_of(" \t") == std::string_view::npos);
+           (!Text.empty() && std::all_of(Text.begin(), Text.end(), IsBlankChar));
 }
 
 // Appends the text cell Bytes (Windows-1252) as UTF-8, as CsvTextCell makes it.
@@ -223,11 +227,6 @@ THeader FindHeader(std::string_view HeaderLine)
     return Best;
 }
 
-bool IsBlankChar(char C)
-{
-    return C == ' ' || C == '\t';
-}
-
 // A row of blank cells, as a spreadsheet leaves behind; a quoted cell of blanks is text.
 bool IsBlank(const TRecord &Record)
 {
@@ -364,12 +363,16 @@ private:
     std::vector<TCsvError> &Errors;
 };
 
-// The row's subject among First to Last: the same name and abbreviation.
-std::vector<TFachValues>::iterator FindFach(std::vector<TFachValues>::iterator First,
-                                            std::vector<TFachValues>::iterator Last, const TFachValues &Fach)
+// Whether A and B are the same subject of a professor: the same name and abbreviation.
+bool SameFach(const TFachValues &A, const TFachValues &B)
 {
-    return std::find_if(First, Last,
-                        [&Fach](const TFachValues &F) { return F.Name == Fach.Name && F.Kuerzel == Fach.Kuerzel; });
+    return A.Name == B.Name && A.Kuerzel == B.Kuerzel;
+}
+
+// The row's subject among a professor's subjects.
+std::vector<TFachValues>::iterator FindFach(std::vector<TFachValues> &Faecher, const TFachValues &Fach)
+{
+    return std::find_if(Faecher.begin(), Faecher.end(), [&Fach](const TFachValues &F) { return SameFach(F, Fach); });
 }
 
 // A cheap key of a subject's name: its length and last eight bytes. Subjects with different keys are
@@ -394,7 +397,7 @@ void KeepLastOfEachFach(std::vector<TFachValues> &Faecher)
         const std::uint64_t Key = FachKey(*Fach);
         auto Same = Kept;
         for (std::size_t I = 0; I < Keys.size(); ++I) {
-            if (Keys[I] == Key && Faecher[I].Name == Fach->Name && Faecher[I].Kuerzel == Fach->Kuerzel) {
+            if (Keys[I] == Key && SameFach(Faecher[I], *Fach)) {
                 Same = Faecher.begin() + std::ptrdiff_t(I);
                 break;
             }
@@ -418,7 +421,8 @@ class TProfIndex
 public:
     explicit TProfIndex(const std::vector<TProfValues> &Profs) : Profs(Profs) {}
 
-    // The index of the professor named Name, or Profs.size() after the caller is to append it.
+    // The index of the professor named Name. A name not met before gets Profs.size(), the index it
+    // has once the caller appends it, which the caller must do.
     std::size_t Find(const std::string &Name)
     {
         if ((Used + 1) * 2 > Slots.size())
@@ -647,7 +651,7 @@ TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import)
         const std::size_t Stored = After.Faecher.size();
         const std::vector<TFachValues> Before = After.Faecher;
         for (const TFachValues &Fach : Prof.Faecher) {
-            if (auto Same = FindFach(After.Faecher.begin(), After.Faecher.end(), Fach); Same != After.Faecher.end())
+            if (auto Same = FindFach(After.Faecher, Fach); Same != After.Faecher.end())
                 *Same = Fach;
             else
                 After.Faecher.push_back(Fach);

@@ -2,18 +2,18 @@
 
 #include "model/DataFile.h"
 #include "platform/Application.h"
+#include "system/FileError.h"
+#include "system/FolderEntries.h"
+#include "system/Links.h"
+#include "system/Processes.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,18 +29,22 @@ QString Parent(const QString &Path)
 
 // The file Path names through its symbolic links, also when the last link names a file that does
 // not exist yet: the first save creates the file there, and the lock must already lie beside it.
-QString ResolvedDataFile(const QString &Path)
+// The save finds that file with sys::ResolvedPath, and so does the lock: any other way of following
+// links disagrees with it somewhere (".." after a link to a folder leaves the folder the link names,
+// not the one that holds the link), and the lock would then lie beside a file no save writes. The
+// folder is named without links and "..", as the user is shown it. Nothing when no copy can save
+// there at all: the folder that the last link names is gone, or the links go round in a loop.
+std::optional<QString> ResolvedDataFile(const QString &Path)
 {
-    QString Current = Path;
-    for (int Hops = 0; Hops < 40; ++Hops) {
-        const QFileInfo Info(Current);
-        if (!Info.isSymLink()) {
-            const QString Canonical = Info.canonicalFilePath();
-            return Canonical.isEmpty() ? Current : Canonical;
-        }
-        Current = Info.symLinkTarget();
+    std::string File;
+    try {
+        File = sys::ResolvedPath(platform::FileSystemPath(Path));
+    } catch (const sys::EFileError &) {
+        return std::nullopt;
     }
-    return Current;
+    const QFileInfo Info(platform::QtPath(File));
+    const QString Folder = QFileInfo(Info.path()).canonicalFilePath();
+    return Folder.isEmpty() ? Info.filePath() : QDir(Folder).filePath(Info.fileName());
 }
 
 // Why making or changing something in Folder failed with Error, for the user.
@@ -81,8 +85,8 @@ QString MakeFolder(const QString &Folder)
         }
         if (Info.exists())
             return QCoreApplication::translate("TDataFileLock", "%1 ist eine Datei, kein Ordner.").arg(Quoted(Path));
-        if (::mkdir(QFile::encodeName(Path).constData(), 0777) != 0 && !(errno == EEXIST && QFileInfo(Path).isDir()))
-            return FolderRefusal(errno, Parent(Path));
+        if (const int Error = sys::MakeFolder(platform::FileSystemPath(Path)); Error != 0)
+            return FolderRefusal(Error, Parent(Path));
     }
     return {};
 }
@@ -90,11 +94,11 @@ QString MakeFolder(const QString &Folder)
 // What lies at the lock's place when it is not a file that a lock could be.
 QString NotALock(const QString &LockFile)
 {
-    struct stat Info;
-    if (::lstat(QFile::encodeName(LockFile).constData(), &Info) != 0 || S_ISREG(Info.st_mode))
+    const sys::TEntryKind Kind = sys::EntryKindOf(platform::FileSystemPath(LockFile));
+    if (Kind == sys::TEntryKind::None || Kind == sys::TEntryKind::File)
         return {};
-    const QString What = S_ISDIR(Info.st_mode) ? QCoreApplication::translate("TDataFileLock", "ein Ordner")
-                         : S_ISLNK(Info.st_mode)
+    const QString What = Kind == sys::TEntryKind::Folder ? QCoreApplication::translate("TDataFileLock", "ein Ordner")
+                         : Kind == sys::TEntryKind::Link
                              ? QCoreApplication::translate("TDataFileLock", "eine Verknüpfung")
                              : QCoreApplication::translate("TDataFileLock", "etwas anderes als eine Datei");
     return QCoreApplication::translate("TDataFileLock", "An der Stelle der Sperrdatei %1 liegt %2. ")
@@ -111,16 +115,16 @@ bool HolderGone(const QLockFile &Lock, qint64 *Pid)
         return false;
     if (!Host.isEmpty() && Host != QSysInfo::machineHostName())
         return false;
-    return ::kill(static_cast<pid_t>(*Pid), 0) != 0 && errno == ESRCH;
+    return sys::ProcessGone(static_cast<long>(*Pid));
 }
 
 } // namespace
 
 TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &FileName)
-    : FDataFile(
-          ResolvedDataFile(platform::QtPath(FileName.empty() ? DataFilePath(DataFolder) : DataFolder + FileName))),
-      Lock(FDataFile + QStringLiteral(".lock"))
 {
+    const QString Given = platform::QtPath(FileName.empty() ? DataFilePath(DataFolder) : DataFolder + FileName);
+    const std::optional<QString> Resolved = ResolvedDataFile(Given);
+    FDataFile = Resolved.value_or(Given);
     const QString Folder = platform::QtPath(DataFolder);
     const QString FolderCause = MakeFolder(Folder);
     if (!FolderCause.isEmpty()) {
@@ -131,12 +135,15 @@ TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &F
                        .arg(Quoted(QDir::cleanPath(QFileInfo(Folder).absoluteFilePath())), FolderCause);
         return;
     }
-    Lock.setStaleLockTime(0);
-    if (Lock.tryLock(0)) {
+    if (!Resolved)
+        return;
+    Lock.emplace(FDataFile + QStringLiteral(".lock"));
+    Lock->setStaleLockTime(0);
+    if (Lock->tryLock(0)) {
         FState = Held;
         return;
     }
-    if (Lock.error() != QLockFile::LockFailedError)
+    if (Lock->error() != QLockFile::LockFailedError)
         return;
     const QString LockFile = FDataFile + QStringLiteral(".lock");
     const QString Obstacle = NotALock(LockFile);
@@ -165,17 +172,16 @@ void TDataFileLock::TakeOverStaleLock()
                              "bevor Sie Semtaro erneut starten")
             .arg(FDataFile);
     qint64 Pid = 0;
-    if (!HolderGone(Lock, &Pid))
+    if (!HolderGone(*Lock, &Pid))
         return;
     QLockFile Removal(LockFile + QStringLiteral(".rmlock"));
     if (!Removal.tryLock(0))
         return;
     qint64 PidNow = 0;
-    if (!HolderGone(Lock, &PidNow) || PidNow != Pid)
+    if (!HolderGone(*Lock, &PidNow) || PidNow != Pid)
         return;
     const QFileInfo Info(LockFile);
-    if (::unlink(QFile::encodeName(LockFile).constData()) != 0) {
-        const int Error = errno;
+    if (const int Error = sys::RemoveName(platform::FileSystemPath(LockFile)); Error != 0) {
         const QString Owner = Info.owner().isEmpty() ? QString::number(Info.ownerId()) : Info.owner();
         const QString Folder = Parent(LockFile);
         const QString Cause =
@@ -193,7 +199,7 @@ void TDataFileLock::TakeOverStaleLock()
                 .arg(Quoted(LockFile), Quoted(Owner), QString::number(Pid), Cause);
         return;
     }
-    if (Lock.tryLock(0)) {
+    if (Lock->tryLock(0)) {
         FState = Held;
         FMessage.clear();
     }

@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 // One running copy of the program per data file. The lock is the file "options.dat.lock" beside the
@@ -33,13 +34,16 @@ public:
         // over each other's saves, so this one must neither read nor write the file; Message()
         // says what is wrong, and where.
         Blocked,
-        // The folder exists but no lock can be made in it (it may not be written): nothing can be
-        // saved there either, so copies cannot overwrite each other's saves, and the program goes on.
+        // The folder exists but no lock can be made in it (it may not be written), or the data file is
+        // a link that no save can follow (into a folder that is gone, or round in a loop): nothing
+        // can be saved there either, so copies cannot overwrite each other's saves, and the program
+        // goes on.
         Unavailable,
     };
     TState State() const { return FState; }
 
-    // The data file as the lock knows it: with its links resolved.
+    // The data file as the lock knows it: with its links resolved as a save resolves them, or as
+    // given when a save cannot follow them.
     QString DataFile() const { return FDataFile; }
     // What the user is told when the program may not go on (HeldElsewhere, Blocked); empty otherwise.
     QString Message() const { return FMessage; }
@@ -48,7 +52,8 @@ private:
     void TakeOverStaleLock();
 
     QString FDataFile;
-    QLockFile Lock;
+    // Made beside the data file once the data folder is there; never where no save can reach.
+    std::optional<QLockFile> Lock;
     TState FState = Unavailable;
     QString FMessage;
 };

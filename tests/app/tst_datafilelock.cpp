@@ -100,6 +100,8 @@ private slots:
     void startIsRefusedWithTheCause_data();
     void startIsRefusedWithTheCause();
     void folderThatMayNotBeWrittenLetsTheProgramGoOn();
+    void linkNoSaveCanFollowLetsTheProgramGoOn_data();
+    void linkNoSaveCanFollowLetsTheProgramGoOn();
     void lockOfAnotherUser_data();
     void lockOfAnotherUser();
 };
@@ -127,7 +129,9 @@ void TstDataFileLock::firstCopyMakesTheFolderAndHoldsTheLock()
 }
 
 // Program folders "a" and "b", and "shared": a data file that is a link is locked beside the file
-// the link names, the end of a chain of links, also when that file is still to be saved.
+// the link names, the end of a chain of links, also when that file is still to be saved. "b/s" is a
+// link to a folder (FolderLinkTo) when one is given: ".." after it leaves the folder it names, not
+// "b", as the system follows a path, and so does the save.
 void TstDataFileLock::secondCopyIsToldWhichFileIsTaken_data()
 {
     QTest::addColumn<QString>("ALinksTo");
@@ -135,19 +139,32 @@ void TstDataFileLock::secondCopyIsToldWhichFileIsTaken_data()
     QTest::addColumn<bool>("SharedSaved");
     QTest::addColumn<QString>("SecondFolder");
     QTest::addColumn<QString>("Locked");
+    QTest::addColumn<QString>("FolderLinkTo");
 
     QTest::newRow("one folder, a data file of its own") << ""
                                                         << "" << false << "a"
-                                                        << "a/options.dat";
+                                                        << "a/options.dat"
+                                                        << "";
     QTest::newRow("two folders whose links name one file") << "../shared/options.dat"
                                                            << "ROOT/shared/options.dat" << true << "b"
-                                                           << "shared/options.dat";
+                                                           << "shared/options.dat"
+                                                           << "";
     QTest::newRow("two folders whose links name one file still to be saved") << "../shared/options.dat"
                                                                              << "../shared/options.dat" << false << "b"
-                                                                             << "shared/options.dat";
+                                                                             << "shared/options.dat"
+                                                                             << "";
     QTest::newRow("a link to a link") << "../b/options.dat"
                                       << "../shared/options.dat" << true << "b"
-                                      << "shared/options.dat";
+                                      << "shared/options.dat"
+                                      << "";
+    QTest::newRow("a link whose \"..\" follows a linked folder") << "../b/s/../options.dat"
+                                                                 << "" << true << "shared"
+                                                                 << "shared/options.dat"
+                                                                 << "../shared/inner";
+    QTest::newRow("a link whose \"..\" follows a linked folder, its file still to be saved") << "../b/s/../options.dat"
+                                                                                             << "" << false << "shared"
+                                                                                             << "shared/options.dat"
+                                                                                             << "ROOT/shared/inner";
 }
 
 void TstDataFileLock::secondCopyIsToldWhichFileIsTaken()
@@ -157,11 +174,17 @@ void TstDataFileLock::secondCopyIsToldWhichFileIsTaken()
     QFETCH(bool, SharedSaved);
     QFETCH(QString, SecondFolder);
     QFETCH(QString, Locked);
+    QFETCH(QString, FolderLinkTo);
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
     const QString Root = QFileInfo(Dir.path()).canonicalFilePath();
     for (const char *Folder : {"a", "b", "shared"})
         QVERIFY(QDir(Root).mkdir(Folder));
+    if (!FolderLinkTo.isEmpty()) {
+        const QString Target = QString(FolderLinkTo).replace("ROOT", Root);
+        QVERIFY(QDir(Root + "/b").mkpath(Target));
+        QVERIFY(QFile::link(Target, Root + "/b/s"));
+    }
     if (SharedSaved) {
         QFile Shared(Root + "/shared/options.dat");
         QVERIFY(Shared.open(QIODevice::WriteOnly));
@@ -274,6 +297,38 @@ void TstDataFileLock::folderThatMayNotBeWrittenLetsTheProgramGoOn()
     QCOMPARE(Lock.State(), TDataFileLock::Unavailable);
     QCOMPARE(Lock.Message(), QString());
     QCOMPARE(Entries(Dir.path()), QStringList());
+}
+
+// A data file that is a link no save can follow: no copy can save it, so none needs a lock, and none
+// is made anywhere.
+void TstDataFileLock::linkNoSaveCanFollowLetsTheProgramGoOn_data()
+{
+    QTest::addColumn<QStringList>("Links"); // "name>target" in the data folder, made in order
+
+    QTest::newRow("a link into a folder that is gone") << QStringList{"options.dat>../gone/options.dat"};
+    QTest::newRow("a loop of links") << QStringList{"options.dat>loop", "loop>options.dat"};
+}
+
+void TstDataFileLock::linkNoSaveCanFollowLetsTheProgramGoOn()
+{
+    QFETCH(QStringList, Links);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString Root = QFileInfo(Dir.path()).canonicalFilePath();
+    QVERIFY(QDir(Root).mkdir("data"));
+    for (const QString &Link : std::as_const(Links))
+        QVERIFY(QFile::link(Link.section('>', 1), Root + "/data/" + Link.section('>', 0, 0)));
+    const QStringList Before = Entries(Root + "/data");
+
+    const TDataFileLock First((Root + "/data/").toStdString());
+    const TDataFileLock Second((Root + "/data/").toStdString());
+    for (const TDataFileLock *Lock : {&First, &Second}) {
+        QCOMPARE(Lock->State(), TDataFileLock::Unavailable);
+        QCOMPARE(Lock->Message(), QString());
+        QCOMPARE(Lock->DataFile(), Root + "/data/options.dat");
+    }
+    QCOMPARE(Entries(Root + "/data"), Before);
+    QCOMPARE(Entries(Root), QStringList{"data"});
 }
 
 // A lock that user A's copy left, met by user B, in a folder of both ("shared").

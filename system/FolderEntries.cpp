@@ -1,0 +1,39 @@
+#include "system/FolderEntries.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys {
+
+TEntryKind EntryKindOf(const std::string &Path)
+{
+    struct stat Info;
+    if (::lstat(Path.c_str(), &Info) != 0)
+        return TEntryKind::None;
+    if (S_ISREG(Info.st_mode))
+        return TEntryKind::File;
+    if (S_ISDIR(Info.st_mode))
+        return TEntryKind::Folder;
+    if (S_ISLNK(Info.st_mode))
+        return TEntryKind::Link;
+    return TEntryKind::Other;
+}
+
+int MakeFolder(const std::string &Path)
+{
+    if (::mkdir(Path.c_str(), 0777) == 0)
+        return 0;
+    const int Error = errno;
+    struct stat Info;
+    if (Error == EEXIST && ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode))
+        return 0;
+    return Error;
+}
+
+int RemoveName(const std::string &Path)
+{
+    return ::unlink(Path.c_str()) == 0 ? 0 : errno;
+}
+
+} // namespace sys

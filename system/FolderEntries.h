@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace sys {
+
+// What lies at a path itself: a symbolic link there is the link, not what it names.
+enum class TEntryKind
+{
+    None,
+    File,
+    Folder,
+    Link,
+    Other,
+};
+
+// What lies at Path itself; None also when the system cannot tell (a folder on the way that may not
+// be searched).
+TEntryKind EntryKindOf(const std::string &Path);
+
+// Makes the folder Path in its existing parent, with the bits 0777 less the umask. Returns 0 when
+// there is a folder at Path afterwards, also one that was there already or that a link there names
+// (another process may make it at the same moment); otherwise the errno of the failure.
+int MakeFolder(const std::string &Path);
+
+// Removes the name Path from its folder: a file or a link itself, never what a link names. Returns 0,
+// or the errno of the failure (EPERM where the folder lets only a file's owner remove it, as /tmp).
+int RemoveName(const std::string &Path);
+
+} // namespace sys

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace sys {
+
+// Whether no process of this machine has the id Pid any more, so that what it left behind has no
+// owner. A process that runs under another user is not gone, although it cannot be signalled. An id
+// of 0 or less names no single process and is never gone.
+bool ProcessGone(long Pid);
+
+} // namespace sys

@@ -130,8 +130,8 @@ void TstDataFileLock::firstCopyMakesTheFolderAndHoldsTheLock()
 
 // Program folders "a" and "b", and "shared": a data file that is a link is locked beside the file
 // the link names, the end of a chain of links, also when that file is still to be saved. "b/s" is a
-// link to a folder (FolderLinkTo) when one is given: ".." after it leaves the folder it names, not
-// "b", as the system follows a path, and so does the save.
+// link to a folder (FolderLinkTo) when one is given: ".." after it climbs out of the folder it names
+// ("shared/inner" to "shared"), not back to "b", as the system follows a path, and so does the save.
 void TstDataFileLock::secondCopyIsToldWhichFileIsTaken_data()
 {
     QTest::addColumn<QString>("ALinksTo");
@@ -196,6 +196,7 @@ void TstDataFileLock::secondCopyIsToldWhichFileIsTaken()
 
     auto First = std::make_unique<TDataFileLock>((Root + "/a/").toStdString());
     QCOMPARE(First->State(), TDataFileLock::Held);
+    QCOMPARE(First->DataFile(), Root + "/" + Locked);
     const TDataFileLock Second((Root + "/" + SecondFolder + "/").toStdString());
     QCOMPARE(Second.State(), TDataFileLock::HeldElsewhere);
     QCOMPARE(Second.Message(), HeldElsewhereText(Root + "/" + Locked));

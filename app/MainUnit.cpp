@@ -1,8 +1,8 @@
 #include "app/MainUnit.h"
 
 #include "app/DataPlace.h"
-#include "app/ProfCommands.h"
 #include "app/ProfListModel.h"
+#include "app/ProfSteps.h"
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"

@@ -1,4 +1,4 @@
-#include "app/ProfCommands.h"
+#include "app/ProfSteps.h"
 
 #include "app/MainUnit.h"
 #include "platform/Ansi.h"

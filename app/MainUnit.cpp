@@ -467,7 +467,7 @@ void TMainForm::NewBtnClick()
     // Everything is read from the dialog before the model changes, so a row that cannot be read
     // leaves the model as it was.
     TProfValues Prof{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
-    Commit(new TAddProfStep(*this, std::move(Prof)));
+    Commit(new TAddProfStep(StepModel(), std::move(Prof)));
 }
 
 void TMainForm::EditBtnClick()
@@ -490,7 +490,7 @@ void TMainForm::EditBtnClick()
     const auto Row = static_cast<std::uint32_t>(Index);
     if (Row >= Profs->Count()) {
         // The professor went meanwhile; what the dialog shows is kept as a new one.
-        Commit(new TAddProfStep(*this, std::move(After)));
+        Commit(new TAddProfStep(StepModel(), std::move(After)));
         return;
     }
     TProfValues Before = ProfValuesAt(*Profs, CurFach, Row);
@@ -500,7 +500,7 @@ void TMainForm::EditBtnClick()
         SaveAll();
         return;
     }
-    Commit(new TEditProfStep(*this, Row, std::move(Before), std::move(After)));
+    Commit(new TEditProfStep(StepModel(), Row, std::move(Before), std::move(After)));
 }
 
 void TMainForm::DelBtnClick()
@@ -510,7 +510,7 @@ void TMainForm::DelBtnClick()
     const int Index = ListView1->ItemIndex();
     if (Index >= 0 && static_cast<std::uint32_t>(Index) < Profs->Count()) {
         const auto Row = static_cast<std::uint32_t>(Index);
-        Commit(new TDeleteProfStep(*this, Row, ProfValuesAt(*Profs, CurFach, Row)));
+        Commit(new TDeleteProfStep(StepModel(), Row, ProfValuesAt(*Profs, CurFach, Row)));
         return;
     }
     ListProfs();
@@ -537,7 +537,7 @@ void TMainForm::ImportBtnClick()
     }
     if (platform::AskApplyCancel(Summary, tr("Importieren")) != platform::idYes)
         return;
-    Commit(new TImportStep(*this, std::move(Merge), Name));
+    Commit(new TImportStep(StepModel(), std::move(Merge), Name));
 }
 
 void TMainForm::ExportBtnClick()
@@ -550,10 +550,17 @@ void TMainForm::ExportBtnClick()
     SaveFileSafely(platform::WithFilterExtension(Choice.FileName, PlanFilters()), PlanToCsv(*Profs));
 }
 
+TStepModel TMainForm::StepModel()
+{
+    return {Profs, CurProf, CurFach};
+}
+
 void TMainForm::Commit(TProfStep *NewStep)
 {
     std::unique_ptr<TProfStep> Step(NewStep);
     Step->Apply();
+    // Only noted here: the stack is not done with the step yet (AfterStep).
+    Step->OnRan = [this](TProfStep &Ran) { StepRan = &Ran; };
     Undo->push(Step.release());
     ListProfs();
     SaveAll();
@@ -561,28 +568,27 @@ void TMainForm::Commit(TProfStep *NewStep)
 
 void TMainForm::UndoStep()
 {
-    if (!Undo->canUndo())
-        return;
-    auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index() - 1)));
     Undo->undo();
-    AfterStep(*Step, tr("Rückgängig: "));
+    AfterStep(tr("Rückgängig: "));
 }
 
 void TMainForm::RedoStep()
 {
-    if (!Undo->canRedo())
-        return;
-    auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index())));
     Undo->redo();
-    AfterStep(*Step, tr("Wiederholt: "));
+    AfterStep(tr("Wiederholt: "));
 }
 
-void TMainForm::AfterStep(TProfStep &Step, const QString &What)
+// Runs after QUndoStack::undo or redo has returned: the errors it throws must not pass through the
+// stack's frames, and the stack has moved its index by then.
+void TMainForm::AfterStep(const QString &What)
 {
-    const std::exception_ptr Failure = Step.TakeFailure();
+    TProfStep *Step = std::exchange(StepRan, nullptr);
+    if (!Step)
+        return;
+    const std::exception_ptr Failure = Step->TakeFailure();
     ListProfs();
-    ListView1->SetItemIndex(Step.TouchedRow());
-    StatusBar1->showMessage(What + Step.text());
+    ListView1->SetItemIndex(Step->TouchedRow());
+    StatusBar1->showMessage(What + Step->text());
     StepMessageEnd->start();
     SaveAll();
     if (Failure)

@@ -1,6 +1,5 @@
 #include "app/ProfSteps.h"
 
-#include "app/MainUnit.h"
 #include "platform/Ansi.h"
 
 #include <QCoreApplication>
@@ -16,7 +15,7 @@ QString Quoted(const std::string &Name)
 
 } // namespace
 
-TProfStep::TProfStep(TMainForm &Form, const QString &Text) : Form(Form)
+TProfStep::TProfStep(TStepModel Model, const QString &Text) : Model(Model)
 {
     setText(Text);
 }
@@ -36,6 +35,8 @@ template <class TFn> void TProfStep::Run(TFn Fn)
         FTouchedRow = -1;
         FFailure = std::current_exception();
     }
+    if (OnRan)
+        OnRan(*this);
 }
 
 void TProfStep::redo()
@@ -50,67 +51,67 @@ void TProfStep::undo()
     Run([this] { return Backward(); });
 }
 
-TAddProfStep::TAddProfStep(TMainForm &Form, TProfValues Prof)
-    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Professor %1 hinzugefügt").arg(Quoted(Prof.Name))),
-      Prof(std::move(Prof)), Row(Form.Profs->Count())
+TAddProfStep::TAddProfStep(TStepModel Model, TProfValues Prof)
+    : TProfStep(Model, QCoreApplication::translate("TProfStep", "Professor %1 hinzugefügt").arg(Quoted(Prof.Name))),
+      Prof(std::move(Prof)), Row(Model.Profs->Count())
 {
 }
 
 int TAddProfStep::Forward()
 {
-    InsertProf(*Form.Profs, Form.CurProf, Form.CurFach, Row, Prof);
+    InsertProf(*Model.Profs, Model.CurProf, Model.CurFach, Row, Prof);
     return static_cast<int>(Row);
 }
 
 int TAddProfStep::Backward()
 {
-    RemoveProf(*Form.Profs, Form.CurProf, Form.CurFach, Row);
+    RemoveProf(*Model.Profs, Model.CurProf, Model.CurFach, Row);
     return -1;
 }
 
-TEditProfStep::TEditProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Before, TProfValues After)
-    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Professor %1 bearbeitet").arg(Quoted(After.Name))),
+TEditProfStep::TEditProfStep(TStepModel Model, std::uint32_t Row, TProfValues Before, TProfValues After)
+    : TProfStep(Model, QCoreApplication::translate("TProfStep", "Professor %1 bearbeitet").arg(Quoted(After.Name))),
       Row(Row), Before(std::move(Before)), After(std::move(After))
 {
 }
 
 int TEditProfStep::Forward()
 {
-    Form.Profs->Select(static_cast<std::int32_t>(Row));
-    ReplaceProf(*Form.CurProf, Form.CurFach, After.Name, After.Faecher);
+    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    ReplaceProf(*Model.CurProf, Model.CurFach, After.Name, After.Faecher);
     return static_cast<int>(Row);
 }
 
 int TEditProfStep::Backward()
 {
-    Form.Profs->Select(static_cast<std::int32_t>(Row));
-    ReplaceProf(*Form.CurProf, Form.CurFach, Before.Name, Before.Faecher);
+    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    ReplaceProf(*Model.CurProf, Model.CurFach, Before.Name, Before.Faecher);
     return static_cast<int>(Row);
 }
 
-TDeleteProfStep::TDeleteProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Prof)
-    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Professor %1 gelöscht").arg(Quoted(Prof.Name))),
+TDeleteProfStep::TDeleteProfStep(TStepModel Model, std::uint32_t Row, TProfValues Prof)
+    : TProfStep(Model, QCoreApplication::translate("TProfStep", "Professor %1 gelöscht").arg(Quoted(Prof.Name))),
       Row(Row), Prof(std::move(Prof))
 {
 }
 
 int TDeleteProfStep::Forward()
 {
-    RemoveProf(*Form.Profs, Form.CurProf, Form.CurFach, Row);
+    RemoveProf(*Model.Profs, Model.CurProf, Model.CurFach, Row);
     return -1;
 }
 
 int TDeleteProfStep::Backward()
 {
-    InsertProf(*Form.Profs, Form.CurProf, Form.CurFach, Row, Prof);
+    InsertProf(*Model.Profs, Model.CurProf, Model.CurFach, Row, Prof);
     return static_cast<int>(Row);
 }
 
-TImportStep::TImportStep(TMainForm &Form, TPlanMerge Merge, const QString &FileName)
-    : TProfStep(Form, QCoreApplication::translate("TProfStep", "Import aus „%1“").arg(FileName)),
-      Merge(std::move(Merge)), FirstAdded(Form.Profs->Count())
+TImportStep::TImportStep(TStepModel Model, TPlanMerge Merge, const QString &FileName)
+    : TProfStep(Model, QCoreApplication::translate("TProfStep", "Import aus „%1“").arg(FileName)),
+      Merge(std::move(Merge)), FirstAdded(Model.Profs->Count())
 {
-    Before = ValuesBeforeMerge(*Form.Profs, Form.CurFach, this->Merge);
+    Before = ValuesBeforeMerge(*Model.Profs, Model.CurFach, this->Merge);
 }
 
 int TImportStep::Touched() const
@@ -120,12 +121,12 @@ int TImportStep::Touched() const
 
 int TImportStep::Forward()
 {
-    ApplyPlanMerge(*Form.Profs, Form.CurProf, Form.CurFach, Merge);
+    ApplyPlanMerge(*Model.Profs, Model.CurProf, Model.CurFach, Merge);
     return Touched();
 }
 
 int TImportStep::Backward()
 {
-    UndoPlanMerge(*Form.Profs, Form.CurProf, Form.CurFach, Merge, Before);
+    UndoPlanMerge(*Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
     return Merge.Changed.empty() ? -1 : Touched();
 }

@@ -208,7 +208,18 @@ void TMainForm::CreateControls()
     SetCenterOnScreen(true);
 
     StatusBar1 = new QStatusBar(this);
+    CreateProfBar();
+    CreateProfList();
+    CreateSemesterBar();
+    LayOutControls();
+    SetTabOrder();
+    ConnectHandlers();
+    CreateUndo();
+}
 
+// The second bar from the top: the commands on professors.
+void TMainForm::CreateProfBar()
+{
     Panel1 = new QWidget(this);
     QHBoxLayout *Row1 = BarLayout(Panel1);
     NewBtn = BarButton(tr("Neuer Professor"), bkCustom, Panel1, QStringLiteral("NEWPROF"));
@@ -225,16 +236,46 @@ void TMainForm::CreateControls()
     Row1->addWidget(ImportBtn);
     Row1->addWidget(ExportBtn);
     Row1->addStretch(1);
+}
 
+void TMainForm::CreateProfList()
+{
     ListView1 = new platform::TReportView(this);
     ProfList = new TProfListModel(this);
     ListView1->setModel(ProfList);
     ListView1->SetColumnWidths({200, 500});
     ListView1->setAccessibleName(tr("Professoren und ihre Fächer"));
+}
 
+// The top bar: the evaluation list of a semester, the semester and year it is for, the plan, the end
+// and the about box.
+void TMainForm::CreateSemesterBar()
+{
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
     ListBtn = BarButton(tr("Semester auflisten"), bkAll, Panel2);
+    CreateSemesterChoice();
+    // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
+    EndeBtn = BarButton(tr("Beenden"), bkCancel, Panel2);
+    // No control carries a help context, so the Help kind runs its click handler.
+    AboutBtn = BarButton(tr("Über das Programm..."), bkHelp, Panel2);
+    // In the free middle of the top bar, beside the semester it plans from; neither Default nor Cancel,
+    // so Escape stays with "Professor löschen"; last in the tab order.
+    PlanBtn = BarButton(tr("Planung..."), bkCustom, Panel2, {}, 0);
+    Row2->addWidget(ListBtn);
+    Row2->addSpacing(8);
+    Row2->addLayout(platform::LabelOver(Label3, Quartal));
+    Row2->addLayout(platform::LabelOver(Label4, Jahr));
+    Row2->addStretch(1);
+    Row2->addWidget(PlanBtn);
+    Row2->addStretch(1);
+    Row2->addWidget(EndeBtn);
+    Row2->addWidget(AboutBtn);
+}
+
+// The semester and the year of the evaluation list, each under its small label, in the top bar.
+void TMainForm::CreateSemesterChoice()
+{
     Label3 = new QLabel(tr("Semester"), Panel2);
     Quartal = new QComboBox(Panel2);
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
@@ -251,13 +292,6 @@ void TMainForm::CreateControls()
     Jahr->setAccessibleName(tr("Jahr"));
     // A combo box speaks its value; its name is what it chooses.
     Quartal->setAccessibleName(tr("Semester"));
-    // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
-    EndeBtn = BarButton(tr("Beenden"), bkCancel, Panel2);
-    // No control carries a help context, so the Help kind runs its click handler.
-    AboutBtn = BarButton(tr("Über das Programm..."), bkHelp, Panel2);
-    // In the free middle of the top bar, beside the semester it plans from; neither Default nor Cancel,
-    // so Escape stays with "Professor löschen"; last in the tab order.
-    PlanBtn = BarButton(tr("Planung..."), bkCustom, Panel2, {}, 0);
     for (QLabel *Label : {Label3, Label4}) {
         QFont Small = Label->font();
         Small.setPointSizeF(Small.pointSizeF() * 0.85);
@@ -265,17 +299,11 @@ void TMainForm::CreateControls()
     }
     Quartal->setFixedHeight(21);
     Jahr->setFixedHeight(21);
-    Row2->addWidget(ListBtn);
-    Row2->addSpacing(8);
-    Row2->addLayout(platform::LabelOver(Label3, Quartal));
-    Row2->addLayout(platform::LabelOver(Label4, Jahr));
-    Row2->addStretch(1);
-    Row2->addWidget(PlanBtn);
-    Row2->addStretch(1);
-    Row2->addWidget(EndeBtn);
-    Row2->addWidget(AboutBtn);
+}
 
-    // From top to bottom, whatever the order of creation.
+// From top to bottom, whatever the order of creation.
+void TMainForm::LayOutControls()
+{
     auto *Column = new QVBoxLayout(this);
     Column->setContentsMargins(0, 0, 0, 0);
     Column->setSpacing(0);
@@ -283,7 +311,12 @@ void TMainForm::CreateControls()
     Column->addWidget(Panel1);
     Column->addWidget(ListView1, 1);
     Column->addWidget(StatusBar1);
+}
 
+// The bars' controls in the order the window's users know, the commands added later at the end; the
+// focus starts on "Neuer Professor".
+void TMainForm::SetTabOrder()
+{
     setTabOrder(NewBtn, EditBtn);
     setTabOrder(EditBtn, DelBtn);
     setTabOrder(DelBtn, ListView1);
@@ -296,7 +329,10 @@ void TMainForm::CreateControls()
     setTabOrder(ImportBtn, ExportBtn);
     setTabOrder(ExportBtn, PlanBtn);
     NewBtn->setFocus();
+}
 
+void TMainForm::ConnectHandlers()
+{
     NewBtn->OnClick = [this] { NewBtnClick(); };
     EditBtn->OnClick = [this] { EditBtnClick(); };
     DelBtn->OnClick = [this] { DelBtnClick(); };
@@ -309,8 +345,6 @@ void TMainForm::CreateControls()
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
-
-    CreateUndo();
 }
 
 void TMainForm::CreateUndo()

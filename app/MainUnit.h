@@ -117,7 +117,16 @@ protected:
     void closeEvent(QCloseEvent *Event) override;
 
 private:
+    // The controls, in their order of creation: the bars and the list, then how they are laid out,
+    // reached by Tab and wired to their handlers.
     void CreateControls();
+    void CreateProfBar();
+    void CreateProfList();
+    void CreateSemesterBar();
+    void CreateSemesterChoice();
+    void LayOutControls();
+    void SetTabOrder();
+    void ConnectHandlers();
     void CreateUndo();
     // The model as the undo steps reach it: the three fields above.
     TStepModel StepModel();

@@ -1,8 +1,8 @@
 #include "app/MainUnit.h"
 
 #include "app/DataPlace.h"
-#include "app/ProfCommands.h"
 #include "app/ProfListModel.h"
+#include "app/ProfSteps.h"
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
@@ -208,7 +208,18 @@ void TMainForm::CreateControls()
     SetCenterOnScreen(true);
 
     StatusBar1 = new QStatusBar(this);
+    CreateProfBar();
+    CreateProfList();
+    CreateSemesterBar();
+    LayOutControls();
+    SetTabOrder();
+    ConnectHandlers();
+    CreateUndo();
+}
 
+// The second bar from the top: the commands on professors.
+void TMainForm::CreateProfBar()
+{
     Panel1 = new QWidget(this);
     QHBoxLayout *Row1 = BarLayout(Panel1);
     NewBtn = BarButton(tr("Neuer Professor"), bkCustom, Panel1, QStringLiteral("NEWPROF"));
@@ -225,16 +236,46 @@ void TMainForm::CreateControls()
     Row1->addWidget(ImportBtn);
     Row1->addWidget(ExportBtn);
     Row1->addStretch(1);
+}
 
+void TMainForm::CreateProfList()
+{
     ListView1 = new platform::TReportView(this);
     ProfList = new TProfListModel(this);
     ListView1->setModel(ProfList);
     ListView1->SetColumnWidths({200, 500});
     ListView1->setAccessibleName(tr("Professoren und ihre Fächer"));
+}
 
+// The top bar: the evaluation list of a semester, the semester and year it is for, the plan, the end
+// and the about box.
+void TMainForm::CreateSemesterBar()
+{
     Panel2 = new QWidget(this);
     QHBoxLayout *Row2 = BarLayout(Panel2);
     ListBtn = BarButton(tr("Semester auflisten"), bkAll, Panel2);
+    CreateSemesterChoice();
+    // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
+    EndeBtn = BarButton(tr("Beenden"), bkCancel, Panel2);
+    // No control carries a help context, so the Help kind runs its click handler.
+    AboutBtn = BarButton(tr("Über das Programm..."), bkHelp, Panel2);
+    // In the free middle of the top bar, beside the semester it plans from; neither Default nor Cancel,
+    // so Escape stays with "Professor löschen"; last in the tab order.
+    PlanBtn = BarButton(tr("Planung..."), bkCustom, Panel2, {}, 0);
+    Row2->addWidget(ListBtn);
+    Row2->addSpacing(8);
+    Row2->addLayout(platform::LabelOver(Label3, Quartal));
+    Row2->addLayout(platform::LabelOver(Label4, Jahr));
+    Row2->addStretch(1);
+    Row2->addWidget(PlanBtn);
+    Row2->addStretch(1);
+    Row2->addWidget(EndeBtn);
+    Row2->addWidget(AboutBtn);
+}
+
+// The semester and the year of the evaluation list, each under its small label, in the top bar.
+void TMainForm::CreateSemesterChoice()
+{
     Label3 = new QLabel(tr("Semester"), Panel2);
     Quartal = new QComboBox(Panel2);
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
@@ -251,13 +292,6 @@ void TMainForm::CreateControls()
     Jahr->setAccessibleName(tr("Jahr"));
     // A combo box speaks its value; its name is what it chooses.
     Quartal->setAccessibleName(tr("Semester"));
-    // A Cancel button too, but behind "Professor löschen" in creation order, which is never disabled.
-    EndeBtn = BarButton(tr("Beenden"), bkCancel, Panel2);
-    // No control carries a help context, so the Help kind runs its click handler.
-    AboutBtn = BarButton(tr("Über das Programm..."), bkHelp, Panel2);
-    // In the free middle of the top bar, beside the semester it plans from; neither Default nor Cancel,
-    // so Escape stays with "Professor löschen"; last in the tab order.
-    PlanBtn = BarButton(tr("Planung..."), bkCustom, Panel2, {}, 0);
     for (QLabel *Label : {Label3, Label4}) {
         QFont Small = Label->font();
         Small.setPointSizeF(Small.pointSizeF() * 0.85);
@@ -265,17 +299,11 @@ void TMainForm::CreateControls()
     }
     Quartal->setFixedHeight(21);
     Jahr->setFixedHeight(21);
-    Row2->addWidget(ListBtn);
-    Row2->addSpacing(8);
-    Row2->addLayout(platform::LabelOver(Label3, Quartal));
-    Row2->addLayout(platform::LabelOver(Label4, Jahr));
-    Row2->addStretch(1);
-    Row2->addWidget(PlanBtn);
-    Row2->addStretch(1);
-    Row2->addWidget(EndeBtn);
-    Row2->addWidget(AboutBtn);
+}
 
-    // From top to bottom, whatever the order of creation.
+// From top to bottom, whatever the order of creation.
+void TMainForm::LayOutControls()
+{
     auto *Column = new QVBoxLayout(this);
     Column->setContentsMargins(0, 0, 0, 0);
     Column->setSpacing(0);
@@ -283,7 +311,12 @@ void TMainForm::CreateControls()
     Column->addWidget(Panel1);
     Column->addWidget(ListView1, 1);
     Column->addWidget(StatusBar1);
+}
 
+// The bars' controls in the order the window's users know, the commands added later at the end; the
+// focus starts on "Neuer Professor".
+void TMainForm::SetTabOrder()
+{
     setTabOrder(NewBtn, EditBtn);
     setTabOrder(EditBtn, DelBtn);
     setTabOrder(DelBtn, ListView1);
@@ -296,7 +329,10 @@ void TMainForm::CreateControls()
     setTabOrder(ImportBtn, ExportBtn);
     setTabOrder(ExportBtn, PlanBtn);
     NewBtn->setFocus();
+}
 
+void TMainForm::ConnectHandlers()
+{
     NewBtn->OnClick = [this] { NewBtnClick(); };
     EditBtn->OnClick = [this] { EditBtnClick(); };
     DelBtn->OnClick = [this] { DelBtnClick(); };
@@ -309,8 +345,6 @@ void TMainForm::CreateControls()
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
-
-    CreateUndo();
 }
 
 void TMainForm::CreateUndo()
@@ -467,7 +501,7 @@ void TMainForm::NewBtnClick()
     // Everything is read from the dialog before the model changes, so a row that cannot be read
     // leaves the model as it was.
     TProfValues Prof{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
-    Commit(new TAddProfStep(*this, std::move(Prof)));
+    Commit(new TAddProfStep(StepModel(), std::move(Prof)));
 }
 
 void TMainForm::EditBtnClick()
@@ -490,7 +524,7 @@ void TMainForm::EditBtnClick()
     const auto Row = static_cast<std::uint32_t>(Index);
     if (Row >= Profs->Count()) {
         // The professor went meanwhile; what the dialog shows is kept as a new one.
-        Commit(new TAddProfStep(*this, std::move(After)));
+        Commit(new TAddProfStep(StepModel(), std::move(After)));
         return;
     }
     TProfValues Before = ProfValuesAt(*Profs, CurFach, Row);
@@ -500,7 +534,7 @@ void TMainForm::EditBtnClick()
         SaveAll();
         return;
     }
-    Commit(new TEditProfStep(*this, Row, std::move(Before), std::move(After)));
+    Commit(new TEditProfStep(StepModel(), Row, std::move(Before), std::move(After)));
 }
 
 void TMainForm::DelBtnClick()
@@ -510,7 +544,7 @@ void TMainForm::DelBtnClick()
     const int Index = ListView1->ItemIndex();
     if (Index >= 0 && static_cast<std::uint32_t>(Index) < Profs->Count()) {
         const auto Row = static_cast<std::uint32_t>(Index);
-        Commit(new TDeleteProfStep(*this, Row, ProfValuesAt(*Profs, CurFach, Row)));
+        Commit(new TDeleteProfStep(StepModel(), Row, ProfValuesAt(*Profs, CurFach, Row)));
         return;
     }
     ListProfs();
@@ -537,7 +571,7 @@ void TMainForm::ImportBtnClick()
     }
     if (platform::AskApplyCancel(Summary, tr("Importieren")) != platform::idYes)
         return;
-    Commit(new TImportStep(*this, std::move(Merge), Name));
+    Commit(new TImportStep(StepModel(), std::move(Merge), Name));
 }
 
 void TMainForm::ExportBtnClick()
@@ -550,10 +584,17 @@ void TMainForm::ExportBtnClick()
     SaveFileSafely(platform::WithFilterExtension(Choice.FileName, PlanFilters()), PlanToCsv(*Profs));
 }
 
+TStepModel TMainForm::StepModel()
+{
+    return {Profs, CurProf, CurFach};
+}
+
 void TMainForm::Commit(TProfStep *NewStep)
 {
     std::unique_ptr<TProfStep> Step(NewStep);
     Step->Apply();
+    // Only noted here: the stack is not done with the step yet (AfterStep).
+    Step->OnRan = [this](TProfStep &Ran) { StepRan = &Ran; };
     Undo->push(Step.release());
     ListProfs();
     SaveAll();
@@ -561,28 +602,27 @@ void TMainForm::Commit(TProfStep *NewStep)
 
 void TMainForm::UndoStep()
 {
-    if (!Undo->canUndo())
-        return;
-    auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index() - 1)));
     Undo->undo();
-    AfterStep(*Step, tr("Rückgängig: "));
+    AfterStep(tr("Rückgängig: "));
 }
 
 void TMainForm::RedoStep()
 {
-    if (!Undo->canRedo())
-        return;
-    auto *Step = static_cast<TProfStep *>(const_cast<QUndoCommand *>(Undo->command(Undo->index())));
     Undo->redo();
-    AfterStep(*Step, tr("Wiederholt: "));
+    AfterStep(tr("Wiederholt: "));
 }
 
-void TMainForm::AfterStep(TProfStep &Step, const QString &What)
+// Runs after QUndoStack::undo or redo has returned: the errors it throws must not pass through the
+// stack's frames, and the stack has moved its index by then.
+void TMainForm::AfterStep(const QString &What)
 {
-    const std::exception_ptr Failure = Step.TakeFailure();
+    TProfStep *Step = std::exchange(StepRan, nullptr);
+    if (!Step)
+        return;
+    const std::exception_ptr Failure = Step->TakeFailure();
     ListProfs();
-    ListView1->SetItemIndex(Step.TouchedRow());
-    StatusBar1->showMessage(What + Step.text());
+    ListView1->SetItemIndex(Step->TouchedRow());
+    StatusBar1->showMessage(What + Step->text());
     StepMessageEnd->start();
     SaveAll();
     if (Failure)

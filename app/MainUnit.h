@@ -10,6 +10,7 @@
 class TBitBtnXP;
 class TProfListModel;
 class TProfStep;
+struct TStepModel;
 
 class QCloseEvent;
 class QComboBox;
@@ -116,12 +117,24 @@ protected:
     void closeEvent(QCloseEvent *Event) override;
 
 private:
+    // The controls, in their order of creation: the bars and the list, then how they are laid out,
+    // reached by Tab and wired to their handlers.
     void CreateControls();
+    void CreateProfBar();
+    void CreateProfList();
+    void CreateSemesterBar();
+    void CreateSemesterChoice();
+    void LayOutControls();
+    void SetTabOrder();
+    void ConnectHandlers();
     void CreateUndo();
+    // The model as the undo steps reach it: the three fields above.
+    TStepModel StepModel();
     // Makes the change of Step, keeps Step for undo, and ends as every change does.
     void Commit(TProfStep *Step);
-    // What follows an undo or a redo: the list, the save, the selection and the status bar's word.
-    void AfterStep(TProfStep &Step, const QString &What);
+    // What follows an undo or a redo of the step that ran (none when there was nothing to take back or
+    // make again): the list, the save, the selection and the status bar's word.
+    void AfterStep(const QString &What);
     void SetUnsaved(bool Unsaved);
     // The question before ending with an unsaved change; true when the program may end.
     bool MayEndUnsaved();
@@ -138,6 +151,8 @@ private:
     bool FUnsaved = false;
     // Ends the status bar's word about an undo or redo: the due count comes back.
     QTimer *StepMessageEnd = nullptr;
+    // The step that the last undo or redo ran, as its OnRan told, until AfterStep takes it.
+    TProfStep *StepRan = nullptr;
 
     // Set when the data file could not be read and its bytes could not be kept aside: a save
     // would then replace what was never read.

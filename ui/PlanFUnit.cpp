@@ -38,7 +38,14 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 
     Chart = new TPlanChart(this);
     Chart->setMinimumHeight(240);
+    CreateTable();
+    CreateButtons();
+    LayOutControls();
+    ConnectHandlers();
+}
 
+void TPlanForm::CreateTable()
+{
     Table = new QTreeWidget(this);
     Table->setColumnCount(3);
     Table->setAccessibleName(tr("Evaluationen und Fächer je Semester"));
@@ -50,7 +57,11 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
     Table->setFocusPolicy(Qt::NoFocus);
     Table->setColumnWidth(0, 110);
     Table->setColumnWidth(1, 90);
+}
 
+// The bar at the bottom: "Auflisten" and "Schließen", at its right end.
+void TPlanForm::CreateButtons()
+{
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(41);
     ListBtn = new TBitBtnXP(tr("Auflisten"), Panel1);
@@ -68,7 +79,10 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
     Buttons->addStretch(1);
     Buttons->addWidget(ListBtn);
     Buttons->addWidget(CloseBtn);
+}
 
+void TPlanForm::LayOutControls()
+{
     auto *Column = new QVBoxLayout(this);
     Column->setContentsMargins(8, 8, 8, 0);
     Column->setSpacing(8);
@@ -78,7 +92,12 @@ TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 
     setTabOrder(Chart, ListBtn);
     setTabOrder(ListBtn, CloseBtn);
+}
 
+// The chart leads: a bar selected there selects the table's row, and a row clicked in the table
+// selects the bar.
+void TPlanForm::ConnectHandlers()
+{
     Chart->OnSelect = [this] { SelectRow(); };
     Chart->OnList = [this] { platform::RunHandler([this] { ListBtnClick(); }); };
     ListBtn->OnClick = [this] { ListBtnClick(); };

@@ -51,6 +51,11 @@ public:
     void ListBtnClick();
 
 private:
+    // The controls after the chart, in their order of creation, then how they are laid out and wired.
+    void CreateTable();
+    void CreateButtons();
+    void LayOutControls();
+    void ConnectHandlers();
     void SelectRow();
 
     TDynaArray *FProfs = nullptr;

@@ -1,10 +1,14 @@
 #include "app/MainUnit.h"
+#include "app/ProfSteps.h"
 #include "controls/ButtonsXP.h"
+#include "model/Errors.h"
 #include "platform/Edit.h"
 #include "platform/ListView.h"
 #include "platform/ReportView.h"
+#include "tests/model/FailingAllocator.h"
 #include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
+#include "tests/support/ModelFixture.h"
 #include "tests/support/SmallTmpfs.h"
 #include "tests/support/TypeText.h"
 #include "tests/support/WhenModal.h"
@@ -14,10 +18,11 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QUndoStack>
 
 // Every change of the model can be taken back with Ctrl+Z and made again with Ctrl+Y or Ctrl+Shift+Z,
 // down to the bytes of the data file; and a change that could not be saved is never lost without a
-// question.
+// question. The steps themselves work on a model without a window.
 
 namespace {
 
@@ -76,6 +81,62 @@ void Press(TMainForm *Form, QKeyCombination Key)
     QTest::keyClick(Target && Target->window() == Form ? Target : Form, Key.key(), Key.keyboardModifiers());
 }
 
+// A model of three professors, the steps' references to it, and a stack that owns the steps pushed to
+// it. Ran lists the steps that said they ran, in order.
+struct TStepFixture : TModelFixture
+{
+    TStepFixture()
+    {
+        AddProf("Zeller", {{"Mathematik", "MA", 1, 2020, 2}, {"Physik", "PH", 2, 2021, 4}});
+        AddProf("Mueller");
+        AddProf("Albrecht", {{"Chemie", "CH", 2, 2019, 3}});
+    }
+
+    // Makes the change of Step and pushes it, as the window does.
+    TProfStep *Commit(TProfStep *Step)
+    {
+        Step->OnRan = [this](TProfStep &Ran) { this->Ran << &Ran; };
+        Step->Apply();
+        Stack.push(Step);
+        return Step;
+    }
+
+    TDynaArray *ProfsField = &Profs;
+    TStepModel Model{ProfsField, CurProf, CurFach};
+    QUndoStack Stack;
+    QList<TProfStep *> Ran;
+};
+
+enum TStepKind
+{
+    AddStep,
+    EditStep,
+    DeleteStep,
+    ImportChangingStep,
+    ImportAddingStep,
+};
+
+TProfStep *MakeStep(TStepFixture &F, int Kind)
+{
+    switch (Kind) {
+    case AddStep:
+        return new TAddProfStep(F.Model, {"Weber", {{"Kunst", "KU", 1, 2030, 2}}});
+    case EditStep:
+        return new TEditProfStep(F.Model, 0, ProfValuesAt(F.Profs, F.CurFach, 0),
+                                 {"Zeller-Nord", {{"Mathematik", "MA", 1, 2020, 4}}});
+    case DeleteStep:
+        return new TDeleteProfStep(F.Model, 1, ProfValuesAt(F.Profs, F.CurFach, 1));
+    case ImportChangingStep:
+        return new TImportStep(
+            F.Model,
+            PlanMerge(F.Profs, {{"Albrecht", {{"Chemie", "CH", 1, 2030, 1}}}, {"Neu", {{"Kunst", "KU", 1, 2031, 2}}}}),
+            QStringLiteral("plan.csv"));
+    default:
+        return new TImportStep(F.Model, PlanMerge(F.Profs, {{"Neu", {{"Kunst", "KU", 1, 2031, 2}}}}),
+                               QStringLiteral("plan.csv"));
+    }
+}
+
 } // namespace
 
 class TstUndo : public QObject
@@ -83,12 +144,129 @@ class TstUndo : public QObject
     Q_OBJECT
 
 private slots:
+    void stepsTakeBackAndMakeAgainOnTheModel_data();
+    void stepsTakeBackAndMakeAgainOnTheModel();
+    void failingUndoKeepsItsErrorInTheStep();
+    void windowShowsTheErrorOfAFailingUndo();
     void undoAndRedoRestoreTheFileByteForByte_data();
     void undoAndRedoRestoreTheFileByteForByte();
     void undoneStepsGoWhenANewChangeComes();
     void failedSaveAsksBeforeEndingAndRetrySucceeds();
     void endingWithEverythingSavedAsksNothing();
 };
+
+const QStringList ThreeProfLines{"P Zeller",   "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4", "P Mueller",
+                                 "P Albrecht", "  F Chemie|CH|2|2019|3"};
+
+void TstUndo::stepsTakeBackAndMakeAgainOnTheModel_data()
+{
+    QTest::addColumn<int>("Kind");
+    QTest::addColumn<QStringList>("After");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<int>("TouchedAfterUndo");
+    QTest::addColumn<int>("TouchedAfterRedo");
+    QTest::newRow("add: appended, gone again")
+        << int(AddStep) << ThreeProfLines + QStringList{"P Weber", "  F Kunst|KU|1|2030|2"}
+        << QStringLiteral("Professor „Weber“ hinzugefügt") << -1 << 3;
+    QTest::newRow("edit: name and subjects, row kept")
+        << int(EditStep)
+        << QStringList{"P Zeller-Nord", "  F Mathematik|MA|1|2020|4", "P Mueller", "P Albrecht",
+                       "  F Chemie|CH|2|2019|3"}
+        << QStringLiteral("Professor „Zeller-Nord“ bearbeitet") << 0 << 0;
+    QTest::newRow("delete: the middle row, put back there")
+        << int(DeleteStep)
+        << QStringList{"P Zeller", "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4", "P Albrecht",
+                       "  F Chemie|CH|2|2019|3"}
+        << QStringLiteral("Professor „Mueller“ gelöscht") << 1 << -1;
+    QTest::newRow("import: one changed, one added; the changed one touched")
+        << int(ImportChangingStep) << QStringList{"P Zeller",
+                                                  "  F Mathematik|MA|1|2020|2",
+                                                  "  F Physik|PH|2|2021|4",
+                                                  "P Mueller",
+                                                  "P Albrecht",
+                                                  "  F Chemie|CH|1|2030|1",
+                                                  "P Neu",
+                                                  "  F Kunst|KU|1|2031|2"}
+        << QStringLiteral("Import aus „plan.csv“") << 2 << 2;
+    QTest::newRow("import: added only; none left after undo")
+        << int(ImportAddingStep) << ThreeProfLines + QStringList{"P Neu", "  F Kunst|KU|1|2031|2"}
+        << QStringLiteral("Import aus „plan.csv“") << -1 << 3;
+}
+
+// Applied once before its push, so the push's redo changes nothing more; undo restores the model
+// exactly, redo makes the change again, and each says so through OnRan. The cursors are moved between
+// the runs (Describe walks the arrays): a step keeps rows, not the records they pointed at.
+void TstUndo::stepsTakeBackAndMakeAgainOnTheModel()
+{
+    QFETCH(int, Kind);
+    QFETCH(QStringList, After);
+    QFETCH(QString, Text);
+    QFETCH(int, TouchedAfterUndo);
+    QFETCH(int, TouchedAfterRedo);
+    TStepFixture F;
+    QCOMPARE(F.Describe(), ThreeProfLines);
+
+    TProfStep *Step = F.Commit(MakeStep(F, Kind));
+    QCOMPARE(F.Describe(), After);
+    QCOMPARE(Step->text(), Text);
+    QVERIFY(F.Ran.isEmpty());
+
+    F.Stack.undo();
+    QCOMPARE(F.Describe(), ThreeProfLines);
+    QCOMPARE(F.Ran, QList<TProfStep *>{Step});
+    QCOMPARE(Step->TouchedRow(), TouchedAfterUndo);
+
+    F.Stack.redo();
+    QCOMPARE(F.Describe(), After);
+    QCOMPARE(F.Ran, (QList<TProfStep *>{Step, Step}));
+    QCOMPARE(Step->TouchedRow(), TouchedAfterRedo);
+    QVERIFY(!Step->TakeFailure());
+}
+
+// Memory runs out while a deleted professor is put back: the stack's undo returns normally, the model
+// is as before the undo, and the error waits in the step for its owner to take, once.
+void TstUndo::failingUndoKeepsItsErrorInTheStep()
+{
+    TStepFixture F;
+    TProfStep *Step = F.Commit(MakeStep(F, DeleteStep));
+    const QStringList AfterDelete = F.Describe();
+    {
+        TFailingAllocator Allocator;
+        TFailingAllocator::FailAfter = 0;
+        F.Stack.undo();
+    }
+    QCOMPARE(F.Describe(), AfterDelete);
+    QCOMPARE(F.Ran, QList<TProfStep *>{Step});
+    QCOMPARE(Step->TouchedRow(), -1);
+    const std::exception_ptr Failure = Step->TakeFailure();
+    QVERIFY(Failure);
+    QVERIFY_THROWS_EXCEPTION(EOutOfMemory, std::rethrow_exception(Failure));
+    QVERIFY(!Step->TakeFailure());
+}
+
+// The same failure in the window: Ctrl+Z shows the error once, the list and the file stay as after the
+// deletion, and the status bar names the step.
+void TstUndo::windowShowsTheErrorOfAFailingUndo()
+{
+    TUndoFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.ShowActive());
+    MakeChange(F, DeleteProf);
+    const QByteArray AfterDelete = F.ReadData();
+    const QStringList ListAfterDelete = F.Captions(0);
+    {
+        TFailingAllocator Allocator;
+        TFailingAllocator::FailAfter = 0;
+        Press(Form, QKeyCombination(Qt::CTRL, Qt::Key_Z));
+    }
+    QCOMPARE(F.Errors.size(), 1);
+    QVERIFY2(F.Errors[0].contains("Zu wenig Arbeitsspeicher"), qPrintable(F.Errors[0]));
+    QCOMPARE(F.ReadData(), AfterDelete);
+    QCOMPARE(F.Captions(0), ListAfterDelete);
+    QCOMPARE(Form->ListView1->ItemIndex(), -1);
+    QCOMPARE(Form->StatusBar1->currentMessage(), QStringLiteral("Rückgängig: Professor „Prof. Dr. Müller“ gelöscht"));
+}
 
 void TstUndo::undoAndRedoRestoreTheFileByteForByte_data()
 {

@@ -7,8 +7,17 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <utility>
 
-class TMainForm;
+// The model the steps change: the professor array and its two cursor variables, held by their owner
+// and reached through these references, so that they stay the owner's fields.
+struct TStepModel
+{
+    TDynaArray *&Profs;
+    TProfRec *&CurProf;
+    TFachRec *&CurFach;
+};
 
 // The changes of the model that undo takes back, one class per kind of change: redo() makes the
 // change, undo() restores exactly the state before it. A step keeps a row and the values it needs,
@@ -16,8 +25,8 @@ class TMainForm;
 //
 // The command that makes a change calls Apply() and pushes the step afterwards; the first redo(), which
 // QUndoStack::push runs, then does nothing. So a change that fails leaves no step behind. A later
-// undo() or redo() that fails keeps its error instead of throwing it through the stack; the window
-// takes it with TakeFailure() and shows it.
+// undo() or redo() that fails keeps its error instead of throwing it through the stack; its owner
+// hears through OnRan which step ran, takes the error with TakeFailure() and shows it.
 class TProfStep : public QUndoCommand
 {
 public:
@@ -35,14 +44,19 @@ public:
     int TouchedRow() const { return FTouchedRow; }
     std::exception_ptr TakeFailure() { return std::exchange(FFailure, nullptr); }
 
+    // Told of every undo() and every redo() but the first, after the model changed (or failed to).
+    // It runs inside QUndoStack::undo or redo, before the stack has moved its index: it may note the
+    // step, but must neither throw nor run an event loop.
+    std::function<void(TProfStep &Step)> OnRan;
+
 protected:
-    TProfStep(TMainForm &Form, const QString &Text);
+    TProfStep(TStepModel Model, const QString &Text);
 
     // The change and its reverse; each returns the row it touched, or -1.
     virtual int Forward() = 0;
     virtual int Backward() = 0;
 
-    TMainForm &Form;
+    TStepModel Model;
 
 private:
     template <class TFn> void Run(TFn Fn);
@@ -56,7 +70,7 @@ private:
 class TAddProfStep : public TProfStep
 {
 public:
-    TAddProfStep(TMainForm &Form, TProfValues Prof);
+    TAddProfStep(TStepModel Model, TProfValues Prof);
 
 protected:
     int Forward() override;
@@ -71,7 +85,7 @@ private:
 class TEditProfStep : public TProfStep
 {
 public:
-    TEditProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Before, TProfValues After);
+    TEditProfStep(TStepModel Model, std::uint32_t Row, TProfValues Before, TProfValues After);
 
 protected:
     int Forward() override;
@@ -86,7 +100,7 @@ private:
 class TDeleteProfStep : public TProfStep
 {
 public:
-    TDeleteProfStep(TMainForm &Form, std::uint32_t Row, TProfValues Prof);
+    TDeleteProfStep(TStepModel Model, std::uint32_t Row, TProfValues Prof);
 
 protected:
     int Forward() override;
@@ -101,7 +115,7 @@ private:
 class TImportStep : public TProfStep
 {
 public:
-    TImportStep(TMainForm &Form, TPlanMerge Merge, const QString &FileName);
+    TImportStep(TStepModel Model, TPlanMerge Merge, const QString &FileName);
 
 protected:
     int Forward() override;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <limits>
 
 // When a subject falls due: at its stored start, code Semester (1 summer, 2 winter) of StartJahr, and
 // then every Interval semesters from there. Any stored values are taken: odd codes, any years, any
@@ -43,17 +43,20 @@ inline TSemesterYear SemesterOfDueNumber(const TDueRule &Rule, std::int64_t Numb
     return SemesterAfter(TSemester::SS, Rule.StartJahr, Number - 1);
 }
 
+// What FirstDueNumber gives when no step is left: a number beyond every semester's.
+constexpr std::int64_t NoDueNumber = std::numeric_limits<std::int64_t>::max();
+
 // The first number at or after From at which Rule stands: the stored start when its code is at most 2 (a
-// code above 2 names a later year only once a step carried it), or a step k >= 1 from it. None when no step is left (an
-// interval below 1). From may be any number: a caller that asks about the semesters of its years starts at 1 at the
-// earliest.
-inline std::optional<std::int64_t> FirstDueNumber(const TDueRule &Rule, std::int64_t From)
+// code above 2 names a later year only once a step carried it), or a step k >= 1 from it; NoDueNumber
+// when no step is left (an interval below 1). From may be any number: a caller that asks about the
+// semesters of its years starts at 1 at the earliest.
+inline std::int64_t FirstDueNumber(const TDueRule &Rule, std::int64_t From)
 {
     const std::int64_t Semester = Rule.Semester;
     if (Semester <= 2 && Semester >= From)
         return Semester;
     if (Rule.Interval < 1)
-        return std::nullopt;
+        return NoDueNumber;
     const std::int64_t Interval = Rule.Interval;
     const std::int64_t Lowest = std::max(From, Semester + 1);
     return Semester + (Lowest - Semester + Interval - 1) / Interval * Interval;
@@ -64,10 +67,9 @@ inline std::optional<std::int64_t> FirstDueNumber(const TDueRule &Rule, std::int
 template <class TVisit>
 void ForEachDueNumber(const TDueRule &Rule, std::int64_t From, std::int64_t Last, const TVisit &Visit)
 {
-    const std::optional<std::int64_t> First = FirstDueNumber(Rule, std::max<std::int64_t>(From, 1));
-    if (!First || *First > Last || !Visit(*First) || Rule.Interval < 1)
-        return;
-    for (std::int64_t N = *First + Rule.Interval; N <= Last; N += Rule.Interval)
+    // Without a step, one beyond every number ends the loop after the stored start; no sum of it wraps.
+    const std::int64_t Step = Rule.Interval >= 1 ? Rule.Interval : std::int64_t(1) << 62;
+    for (std::int64_t N = FirstDueNumber(Rule, std::max<std::int64_t>(From, 1)); N <= Last; N += Step)
         if (!Visit(N))
             return;
 }

@@ -24,6 +24,11 @@ std::uint32_t DueMask(const TDueRule &Rule, std::int32_t SemesterIndex, std::int
     return Mask;
 }
 
+std::uint32_t DueMask(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    return DueMask(DueRuleOf(Fach), SemesterIndex, Year);
+}
+
 namespace {
 
 void AddMask(TPlanCounts &Counts, std::uint32_t Mask)

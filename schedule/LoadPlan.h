@@ -37,10 +37,7 @@ using TPlanCounts = std::array<std::size_t, PlanLength>;
 // due, as bits: bit k for the semester k places on. Stepped by ForEachDueNumber, so the cost depends on
 // how often it falls due alone. A semester whose year lies beyond what a stored year can hold is never due.
 std::uint32_t DueMask(const TDueRule &Rule, std::int32_t SemesterIndex, std::int32_t Year);
-inline std::uint32_t DueMask(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
-{
-    return DueMask(DueRuleOf(Fach), SemesterIndex, Year);
-}
+std::uint32_t DueMask(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year);
 
 // The counts of the plan for every subject of Profs (TProfRec records), in one pass by index: no walk
 // position and no cursor variable moves. Each count equals CountDue for its semester.

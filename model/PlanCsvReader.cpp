@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <optional>
 
 namespace {
@@ -323,7 +322,6 @@ private:
 };
 
 // The professors of an import, in the order of their first row, built from rows found without error.
-// A deque keeps every professor where it is, so the index can look at the names without copies.
 class TImportBuilder
 {
 public:
@@ -333,27 +331,27 @@ public:
     // Makes the professor named Name, from the cell NameCell, the one the next subjects go to.
     void Prof(std::string Name, const std::string &NameCell)
     {
-        // Added first, so that the index views the name where it stays; taken back when it came before,
-        // which is rare: a professor's rows mostly follow one another.
-        Profs.push_back({std::move(Name), {}});
-        const std::size_t Index = Names.Add(Profs.back().Name, Profs.size() - 1);
-        if (Index != Profs.size() - 1)
-            Profs.pop_back();
+        const std::size_t Index = Names.Add(Name, Profs.size());
+        if (Index == Profs.size())
+            Profs.push_back({std::move(Name), {}});
         Current = &Profs[Index];
         CurrentCell = NameCell;
     }
 
     void Fach(TFachValues Fach) { Current->Faecher.push_back(std::move(Fach)); }
 
-    std::vector<TProfValues> Take()
-    {
-        return {std::make_move_iterator(Profs.begin()), std::make_move_iterator(Profs.end())};
-    }
+    std::vector<TProfValues> Take() { return std::move(Profs); }
 
 private:
-    std::deque<TProfValues> Profs;
-    TProfNameIndex Names;
-    TProfValues *Current = nullptr;
+    struct TNameOf
+    {
+        const std::vector<TProfValues> *Profs;
+        std::string_view operator()(std::size_t I) const { return (*Profs)[I].Name; }
+    };
+
+    std::vector<TProfValues> Profs;
+    TProfNameIndex<TNameOf> Names{TNameOf{&Profs}};
+    TProfValues *Current = nullptr; // into Profs, taken again after each professor added
     std::string CurrentCell;
 };
 

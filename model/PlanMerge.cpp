@@ -81,8 +81,8 @@ TProfValues MergedProf(const TProfRec &Rec, const std::vector<TFachValues> &Faec
 TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import)
 {
     TPlanMerge Merge;
-    TProfNameIndex RowOf;
-    RowOf.Reserve(Profs.Count());
+    TProfNameIndex RowOf(
+        [&Profs](std::size_t P) { return std::string_view(ProfAt(Profs, static_cast<std::uint32_t>(P)).Name); });
     for (std::uint32_t P = 0; P < Profs.Count(); ++P)
         RowOf.Add(ProfAt(Profs, P).Name, P);
     for (TProfValues &Prof : Import) {

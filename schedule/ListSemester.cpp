@@ -5,43 +5,21 @@ namespace {
 constexpr TLineAttrs HeaderAttrs{0, 0, 18};
 constexpr TLineAttrs EntryAttrs{0, 0, 12};
 
-// Computed in 64 bits throughout: the differences of two 32-bit years, doubled, and the sum of a code
-// and an interval all fit, so nothing wraps for any stored value.
-//
-// Stepping k times from (Semester, StartJahr) gives the raw code A = Semester + k * Interval; carrying
-// codes above 2 into the year leaves the position (A - 2m, StartJahr + m) with m = max(0, ceil((A - 2) / 2)).
-// A position after at least one step therefore has code 1 or 2 when its year lies beyond the start
-// year, and the raw code itself (at most 2) when it stays in the start year.
-bool IsDueAfterSteps(std::int64_t Semester, std::int64_t StartJahr, std::int64_t Interval, std::int64_t Target,
-                     std::int64_t Year)
-{
-    std::int64_t Raw; // the raw code A that would reach (Target, Year)
-    if (Year > StartJahr) {
-        if (Target != 1 && Target != 2)
-            return false;
-        Raw = 2 * (Year - StartJahr) + Target;
-    } else if (Year == StartJahr) {
-        if (Target > 2)
-            return false;
-        Raw = Target;
-    } else {
-        return false;
-    }
-    const std::int64_t Distance = Raw - Semester;
-    return Distance > 0 && Distance % Interval == 0;
-}
-
 } // namespace
 
-bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
+bool IsDue(const TDueRule &Rule, std::int32_t SemesterIndex, std::int32_t Year)
 {
     const std::int64_t Target = std::int64_t(SemesterIndex) + 1;
-    if (Fach.Semester == Target && Fach.StartJahr == Year)
+    // The stored start as it is, even with a code no step could carry it to.
+    if (Rule.Semester == Target && Rule.StartJahr == Year)
         return true;
-    // An interval below 1 would never leave the start (or walk backwards through the codes forever).
-    if (Fach.Interval < 1)
+    // A step reaches the codes 1 and 2 after the start year, and in the start year any code up to 2 (a raw
+    // code before any carry), which numbers the same way.
+    const bool Reachable = Year > Rule.StartJahr ? Target == 1 || Target == 2 : Year == Rule.StartJahr && Target <= 2;
+    if (!Reachable)
         return false;
-    return IsDueAfterSteps(Fach.Semester, Fach.StartJahr, Fach.Interval, Target, Year);
+    const std::int64_t Number = DueNumber(Rule, SemesterIndex, Year);
+    return FirstDueNumber(Rule, Number) == Number;
 }
 
 namespace {

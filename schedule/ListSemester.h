@@ -2,6 +2,7 @@
 
 #include "model/DynaArray.h"
 #include "model/ProfRec.h"
+#include "schedule/DueRule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -78,10 +79,12 @@ struct TSemesterList
 TSemesterList BuildSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, const std::string &SemesterText,
                                 std::int32_t Year);
 
-// Whether Fach falls due in the semester SemesterIndex (0 = summer, 1 = winter) of Year: the positions
-// start, start + Interval, start + 2 * Interval, ... semesters, with any code above 2 carried into the
-// year after each step, are tested against the selected code and year. Any stored values are taken:
-// odd semester codes, any years, any interval. A subject whose Interval is below 1 never moves on, so it
-// is due only at its stored start (Semester == SemesterIndex + 1 and StartJahr == Year).
-// Constant time, whatever the distance between the start year and Year.
-bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year);
+// Whether Rule falls due in the semester SemesterIndex (0 = summer, 1 = winter) of Year, by the numbers of
+// DueRule.h. Any index is taken: one outside 0 and 1 stands for the raw code SemesterIndex + 1, which a
+// step reaches only in the start year (codes up to 2) and the stored start reaches as it is. Constant
+// time, whatever the distance between the start year and Year.
+bool IsDue(const TDueRule &Rule, std::int32_t SemesterIndex, std::int32_t Year);
+inline bool IsDue(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    return IsDue(DueRuleOf(Fach), SemesterIndex, Year);
+}

@@ -5,37 +5,28 @@
 
 TPlanSemester PlanSemester(std::int32_t SemesterIndex, std::int32_t Year, std::size_t Offset)
 {
-    const std::int64_t Position = std::int64_t(SemesterIndex) + std::int64_t(Offset);
-    return {static_cast<std::int32_t>(Position % 2), std::int64_t(Year) + Position / 2};
+    const TSemesterYear S = SemesterAfter(SemesterOfIndex(SemesterIndex), Year, std::int64_t(Offset));
+    return {::SemesterIndex(S.Semester), S.Year};
 }
 
-// Semesters are numbered from the subject's start year on, as in DueSemesters.cpp: s = 2 * (year -
-// StartJahr) + code, code 1 for the summer and 2 for the winter semester. Fach is due in s when s is its
-// stored start (when that is code 1 or 2), or when s = Semester + k * Interval for some k >= 1 and s >= 1.
-// All in 64 bits, so nothing wraps for any stored value.
-std::uint32_t DueMask(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
+std::uint32_t DueMask(const TDueRule &Rule, std::int32_t SemesterIndex, std::int32_t Year)
 {
-    const std::int64_t Semester = Fach.Semester;
-    const std::int64_t Interval = Fach.Interval;
-    const std::int64_t First = 2 * (std::int64_t(Year) - Fach.StartJahr) + SemesterIndex + 1;
+    const std::int64_t First = DueNumber(Rule, SemesterIndex, Year);
     // The semesters of the plan whose year still fits a stored year.
     const std::int64_t Fitting =
         2 * (std::int64_t(std::numeric_limits<std::int32_t>::max()) - Year) + 2 - SemesterIndex;
     const std::int64_t Last = First + std::min<std::int64_t>(std::int64_t(PlanLength), Fitting) - 1;
-
     std::uint32_t Mask = 0;
-    if ((Semester == 1 || Semester == 2) && Semester >= First && Semester <= Last)
-        Mask |= 1U << (Semester - First);
-    if (Interval < 1)
-        return Mask;
-    const std::int64_t Lowest = std::max({First, Semester + 1, std::int64_t(1)});
-    if (Lowest > Last)
-        return Mask;
-    // The first step that reaches Lowest; Lowest - Semester is at least 1.
-    const std::int64_t Steps = (Lowest - Semester + Interval - 1) / Interval;
-    for (std::int64_t S = Semester + Steps * Interval; S <= Last; S += Interval)
-        Mask |= 1U << (S - First);
+    ForEachDueNumber(Rule, First, Last, [&](std::int64_t Number) {
+        Mask |= 1U << (Number - First);
+        return true;
+    });
     return Mask;
+}
+
+std::uint32_t DueMask(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    return DueMask(DueRuleOf(Fach), SemesterIndex, Year);
 }
 
 namespace {
@@ -92,8 +83,7 @@ TPlanCounts DialogLoad(const TDynaArray *Profs, std::optional<std::uint32_t> Rep
         ForEachFach(*Profs, Replaced,
                     [&](const TFachRec &Fach) { AddMask(Counts, DueMask(Fach, SemesterIndex, Year)); });
     for (const TFachValues &Row : Rows) {
-        const TFachRec Fach{nullptr, nullptr, Row.Semester, Row.StartJahr, Row.Interval};
-        AddMask(Counts, DueMask(Fach, SemesterIndex, Year));
+        AddMask(Counts, DueMask(TDueRule{Row.Semester, Row.StartJahr, Row.Interval}, SemesterIndex, Year));
     }
     return Counts;
 }
@@ -108,12 +98,12 @@ std::optional<std::size_t> EvenestStart(const TPlanCounts &Load, std::int32_t In
     std::size_t BestMax = 0;
     std::uint64_t BestSquares = 0;
     for (std::size_t C = 0; C < Candidates; ++C) {
-        const TPlanSemester Start = PlanSemester(SemesterIndex, Year, C);
+        const TSemesterYear Start = SemesterAfter(SemesterOfIndex(SemesterIndex), Year, std::int64_t(C));
         if (Start.Year > LastYear)
             break;
-        const TFachRec Fach{nullptr, nullptr, Start.SemesterIndex + 1, static_cast<std::int32_t>(Start.Year), Interval};
+        const TDueRule Rule{SemesterCode(Start.Semester), static_cast<std::int32_t>(Start.Year), Interval};
         TPlanCounts Counts = Load;
-        AddMask(Counts, DueMask(Fach, SemesterIndex, Year));
+        AddMask(Counts, DueMask(Rule, SemesterIndex, Year));
         const std::size_t Max = *std::max_element(Counts.begin(), Counts.end());
         std::uint64_t Squares = 0;
         for (const std::size_t N : Counts)

@@ -3,6 +3,8 @@
 #include "model/DynaArray.h"
 #include "model/FachValues.h"
 #include "model/ProfRec.h"
+#include "schedule/DueRule.h"
+#include "schedule/Semester.h"
 
 #include <array>
 #include <cstddef>
@@ -25,16 +27,16 @@ struct TPlanSemester
     bool operator==(const TPlanSemester &) const = default;
 };
 
-// The semester Offset places after semester SemesterIndex (0 or 1) of Year.
+// The semester Offset places after semester SemesterIndex (0 or 1) of Year, by SemesterAfter.
 TPlanSemester PlanSemester(std::int32_t SemesterIndex, std::int32_t Year, std::size_t Offset);
 
 // How many evaluations fall due in each semester of a plan, the first semester at index 0.
 using TPlanCounts = std::array<std::size_t, PlanLength>;
 
-// The semesters of the plan that starts with semester SemesterIndex (0 or 1) of Year in which Fach falls
-// due by IsDue, as bits: bit k for the semester k places on. Worked out from the subject's numbers, not
-// semester by semester, so the cost depends on how often it falls due alone. A semester whose year lies
-// beyond what a stored year can hold is never due.
+// The semesters of the plan that starts with semester SemesterIndex (0 or 1) of Year in which Rule falls
+// due, as bits: bit k for the semester k places on. Stepped by ForEachDueNumber, so the cost depends on
+// how often it falls due alone. A semester whose year lies beyond what a stored year can hold is never due.
+std::uint32_t DueMask(const TDueRule &Rule, std::int32_t SemesterIndex, std::int32_t Year);
 std::uint32_t DueMask(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year);
 
 // The counts of the plan for every subject of Profs (TProfRec records), in one pass by index: no walk

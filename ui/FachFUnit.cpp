@@ -19,9 +19,6 @@ TFachForm *FachForm = nullptr;
 
 namespace {
 
-// The largest year the year field takes: later semesters are neither shown nor proposed.
-constexpr std::int32_t LastYear = 9999;
-
 platform::TRxSpinEdit *SpinEdit(QWidget *Parent, int Min, int Max, int Value)
 {
     auto *Spin = new platform::TRxSpinEdit(Parent);
@@ -49,9 +46,9 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
     Quartal->setEditable(false);
     Label4 = new QLabel(tr("Start Jahr:"), this);
-    Jahr = SpinEdit(this, 1900, LastYear, 2008);
+    Jahr = SpinEdit(this, FirstYear, LastYear, 2008);
     Label5 = new QLabel(tr("Evalutionsinterval in Semestern:"), this);
-    InterVal = SpinEdit(this, 1, 9999, 2);
+    InterVal = SpinEdit(this, 1, MaxInterval, 2);
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);
     Label3->setBuddy(Quartal);
@@ -156,44 +153,44 @@ void TFachForm::ReadRow(const QStringList &Cells)
     const std::int32_t Interval = FachRow::StrToInt(Cell(FachRow::colInterval));
     Edit1->setText(Cell(FachRow::colFach));
     Edit2->setText(Cell(FachRow::colKuerzel));
-    Quartal->setCurrentIndex(FachRow::SemesterCode(Cell(FachRow::colSemester)) == 1 ? 0 : 1);
+    Quartal->setCurrentIndex(SemesterIndex(SemesterOfCode(FachRow::SemesterCode(Cell(FachRow::colSemester)))));
     Jahr->SetValue(StartJahr);
     InterVal->SetValue(Interval);
 }
 
 QStringList TFachForm::RowCells() const
 {
-    return {Edit1->text(), Edit2->text(), FachRow::SemesterText(Quartal->currentIndex() + 1),
+    return {Edit1->text(), Edit2->text(), FachRow::SemesterText(SemesterCode(SemesterOfIndex(Quartal->currentIndex()))),
             FachRow::DecimalText(Jahr->Value()), FachRow::DecimalText(InterVal->Value())};
 }
 
 void TFachForm::ShowNextDue()
 {
-    const TFachRec Fach{nullptr, nullptr, Quartal->currentIndex() + 1, Jahr->Value(), InterVal->Value()};
-    // January to June is the summer semester of the year, July to December its winter semester.
+    const TDueRule Rule{SemesterCode(SemesterOfIndex(Quartal->currentIndex())), Jahr->Value(), InterVal->Value()};
     const platform::TDate Date = platform::Today();
+    const TSemesterYear Now = SemesterOfDate(Date.Year, Date.Month);
     QStringList Names;
-    for (const TDueSemester &Due : NextDueSemesters(Fach, Date.Month >= 7 ? 1 : 0, Date.Year, 3))
+    for (const TSemesterYear &Due : NextDueSemesters(Rule, Now.Semester, Now.Year, 3))
         if (Due.Year <= LastYear)
-            Names << QString::fromStdString(SemesterName(Due.SemesterIndex, Due.Year));
+            Names << QString::fromStdString(SemesterName(Due));
     NextDueLabel->setText(tr("Nächste Evaluationen: ") +
                           (Names.isEmpty() ? tr("keine") : Names.join(QStringLiteral(", "))));
 
     const std::optional<std::size_t> Start = EvenestStart(FLoad, InterVal->Value(), FPlanIndex, FPlanYear, LastYear);
     FProposal.reset();
     if (Start)
-        FProposal = PlanSemester(FPlanIndex, FPlanYear, *Start);
-    ProposalLabel->setText(
-        tr("Gleichmäßigster Beginn: ") +
-        (FProposal ? QString::fromStdString(SemesterName(FProposal->SemesterIndex, FProposal->Year)) : tr("keiner")));
+        FProposal = SemesterAfter(SemesterOfIndex(FPlanIndex), FPlanYear, std::int64_t(*Start));
+    ProposalLabel->setText(tr("Gleichmäßigster Beginn: ") +
+                           (FProposal ? QString::fromStdString(SemesterName(*FProposal)) : tr("keiner")));
     TakeBtn->setEnabled(FProposal.has_value());
 }
 
 void TFachForm::TakeLoad()
 {
     const platform::TDate Date = platform::Today();
-    FPlanIndex = Date.Month >= 7 ? 1 : 0;
-    FPlanYear = Date.Year;
+    const TSemesterYear Now = SemesterOfDate(Date.Year, Date.Month);
+    FPlanIndex = SemesterIndex(Now.Semester);
+    FPlanYear = static_cast<std::int32_t>(Now.Year);
     FLoad = Load ? Load(FPlanIndex, FPlanYear) : TPlanCounts{};
 }
 
@@ -201,7 +198,7 @@ void TFachForm::TakeBtnClick()
 {
     if (!FProposal)
         return;
-    Quartal->setCurrentIndex(FProposal->SemesterIndex);
+    Quartal->setCurrentIndex(SemesterIndex(FProposal->Semester));
     Jahr->SetValue(static_cast<std::int32_t>(FProposal->Year));
 }
 

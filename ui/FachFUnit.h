@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "schedule/LoadPlan.h"
+#include "schedule/Semester.h"
 
 #include <QStringList>
 
@@ -82,7 +83,7 @@ private:
     TPlanCounts FLoad{};
     std::int32_t FPlanIndex = 0;
     std::int32_t FPlanYear = 0;
-    std::optional<TPlanSemester> FProposal;
+    std::optional<TSemesterYear> FProposal;
 
 protected:
     void showEvent(QShowEvent *Event) override;

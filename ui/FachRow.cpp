@@ -1,6 +1,7 @@
 #include "ui/FachRow.h"
 
 #include "platform/Ansi.h"
+#include "schedule/Semester.h"
 
 #include <limits>
 
@@ -8,12 +9,12 @@ namespace FachRow {
 
 QString SemesterText(std::int32_t Semester)
 {
-    return Semester == 1 ? QStringLiteral("SS") : QStringLiteral("WS");
+    return QLatin1String(SemesterAbbrev(SemesterOfCode(Semester)));
 }
 
 std::int32_t SemesterCode(const QString &Text)
 {
-    return Text == QLatin1String("SS") ? 1 : 2;
+    return ::SemesterCode(Text == QLatin1String(SemesterAbbrev(TSemester::SS)) ? TSemester::SS : TSemester::WS);
 }
 
 QString DecimalText(std::int32_t Value)

@@ -1,10 +1,9 @@
 #include "ui/ListOutput.h"
 
-#include "model/PlanCsv.h"
+#include "model/PlanCsvCells.h"
 #include "platform/Ansi.h"
 #include "platform/Printing.h"
 #include "system/FileError.h"
-#include "system/Windows1252.h"
 #include "ui/ExportFile.h"
 
 #include <QCoreApplication>
@@ -125,12 +124,16 @@ void PrintList(const QTextDocument &Doc, int ScreenDpi)
 
 std::string ListCsv(const std::vector<TDueEntry> &Entries, const std::string &SemesterName)
 {
-    std::string Bytes = "\xEF\xBB\xBF";
+    std::string Bytes(CsvBom);
     Bytes += "Professor;Fach;Kürzel;Semester\r\n";
-    for (const TDueEntry &Due : Entries)
-        Bytes += CsvTextCell(sys::Utf8FromWindows1252(Due.Prof)) + ';' +
-                 CsvTextCell(sys::Utf8FromWindows1252(Due.Fach)) + ';' +
-                 CsvTextCell(sys::Utf8FromWindows1252(Due.Kuerzel)) + ';' + CsvTextCell(SemesterName) + "\r\n";
+    for (const TDueEntry &Due : Entries) {
+        AppendAnsiCsvTextCell(Bytes, Due.Prof);
+        Bytes += ';';
+        AppendAnsiCsvTextCell(Bytes, Due.Fach);
+        Bytes += ';';
+        AppendAnsiCsvTextCell(Bytes, Due.Kuerzel);
+        Bytes += ';' + CsvTextCell(SemesterName) + "\r\n";
+    }
     return Bytes;
 }
 

@@ -4,8 +4,8 @@
 #include "controls/Pictures.h"
 #include "platform/Ansi.h"
 #include "platform/MessageBoxes.h"
-#include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
+#include "schedule/Semester.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/PlanChart.h"
 
@@ -18,15 +18,20 @@ TPlanForm *PlanForm = nullptr;
 
 void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
 {
-    const TSemesterList List = BuildSemesterList(Profs, SemesterIndex, SemesterIndex == 0 ? "SS" : "WS", Year);
-    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(SemesterIndex, Year));
+    const TSemester Semester = SemesterOfIndex(SemesterIndex);
+    const TSemesterList List = BuildSemesterList(Profs, SemesterIndex, SemesterAbbrev(Semester), Year);
+    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(Semester, Year));
 }
 
 QString ShortSemesterName(const TPlanSemester &Semester)
 {
-    if (Semester.SemesterIndex == 0)
-        return QStringLiteral("SS %1").arg(Semester.Year);
-    return QStringLiteral("WS %1/%2").arg(Semester.Year).arg((Semester.Year + 1) % 100, 2, 10, QLatin1Char('0'));
+    const QString Abbrev = QLatin1String(SemesterAbbrev(SemesterOfIndex(Semester.SemesterIndex)));
+    if (SemesterOfIndex(Semester.SemesterIndex) == TSemester::SS)
+        return QStringLiteral("%1 %2").arg(Abbrev).arg(Semester.Year);
+    return QStringLiteral("%1 %2/%3")
+        .arg(Abbrev)
+        .arg(Semester.Year)
+        .arg((Semester.Year + 1) % 100, 2, 10, QLatin1Char('0'));
 }
 
 TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
@@ -137,7 +142,7 @@ void TPlanForm::Refresh()
     for (std::size_t K = 0; K < PlanLength; ++K) {
         const TPlanSemester Semester = PlanSemester(FSemesterIndex, FYear, K);
         Labels << ShortSemesterName(Semester);
-        Semesters << QString::fromStdString(SemesterName(Semester.SemesterIndex, Semester.Year));
+        Semesters << QString::fromStdString(SemesterName(SemesterOfIndex(Semester.SemesterIndex), Semester.Year));
         QStringList Names;
         for (const std::string &Label : Plan.Labels[K])
             Names << platform::FromAnsi(Label);

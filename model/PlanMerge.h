@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/DynaArray.h"
+#include "model/FachValues.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What an import changes in the model: the professors whose subjects change, by row, with their new
+// values, and the professors it adds at the end, in the file's order. Nothing is ever removed.
+struct TPlanMerge
+{
+    struct TChanged
+    {
+        std::uint32_t Row;
+        TProfValues After;
+    };
+    std::vector<TChanged> Changed;
+    std::vector<TProfValues> Added;
+
+    std::size_t AddedProfs = 0;
+    std::size_t AddedFaecher = 0;
+    std::size_t ChangedFaecher = 0;
+
+    bool Empty() const { return Changed.empty() && Added.empty(); }
+};
+
+// Merges Import into Profs on paper: a professor is matched by exact name (the first of that name), an
+// unknown one is added; a subject is matched within its professor by name and abbreviation and then
+// takes the file's semester, year and interval, an unknown one is appended to its professor's subjects.
+// A subject the import names more than once keeps the place of its first row and the values of its
+// last. Records are read by index; nothing of Profs changes.
+TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import);
+
+// The values that the professors Merge changes have now, in the order of Merge.Changed: what takes the
+// merge back.
+std::vector<TProfValues> ValuesBeforeMerge(TDynaArray &Profs, TFachRec *&CurFach, const TPlanMerge &Merge);
+// Makes the changes of Merge in Profs: the professors it changes take their new values, the new ones
+// are appended. All or nothing: when memory runs out, Profs is as it was and EOutOfMemory is thrown.
+void ApplyPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge);
+// The same with Before from ValuesBeforeMerge, for a caller that keeps them anyway (to undo the merge).
+void ApplyPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge,
+                    const std::vector<TProfValues> &Before);
+// Takes back ApplyPlanMerge, with Before from ValuesBeforeMerge: removes the professors it appended,
+// the last ones of Profs, and gives the changed ones their values again.
+void UndoPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge,
+                   const std::vector<TProfValues> &Before);
+
+// What a merge does, in words: "fügt 2 Professoren und 5 Fächer hinzu und ändert 1 Fach" (UTF-8;
+// PlanCsvWords.cpp).
+std::string DescribeMerge(const TPlanMerge &Merge);

@@ -228,8 +228,8 @@ void TMainForm::CreateProfBar()
     // before the top bar, so Escape asks to delete a professor and does not end the program.
     DelBtn = BarButton(tr("Professor löschen"), bkCancel, Panel1);
     // Plain commands with no kind of their own, so that no Escape or Enter role moves; last in the tab order.
-    ImportBtn = BarButton(tr("Importieren..."), bkCustom, Panel1, {}, 0);
-    ExportBtn = BarButton(tr("Exportieren..."), bkCustom, Panel1, {}, 0);
+    ImportBtn = BarButton(tr("Importieren..."), bkCustom, Panel1, QStringLiteral("IMPORT"), 0);
+    ExportBtn = BarButton(tr("Exportieren..."), bkCustom, Panel1, QStringLiteral("EXPORT"), 0);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
@@ -261,7 +261,7 @@ void TMainForm::CreateSemesterBar()
     AboutBtn = BarButton(tr("Über das Programm..."), bkHelp, Panel2);
     // In the free middle of the top bar, beside the semester it plans from; neither Default nor Cancel,
     // so Escape stays with "Professor löschen"; last in the tab order.
-    PlanBtn = BarButton(tr("Planung..."), bkCustom, Panel2, {}, 0);
+    PlanBtn = BarButton(tr("Planung..."), bkCustom, Panel2, QStringLiteral("PLANUNG"), 0);
     Row2->addWidget(ListBtn);
     Row2->addSpacing(8);
     Row2->addLayout(platform::LabelOver(Label3, Quartal));

@@ -2,6 +2,7 @@
 
 #include "controls/GlyphCache.h"
 #include "controls/GlyphList.h"
+#include "controls/GlyphOutline.h"
 #include "platform/SystemColors.h"
 
 #include <QFontMetrics>
@@ -150,7 +151,8 @@ QImage TButtonGlyph::MakeStateImage(TGlyphState State, const QPalette &Palette) 
     const QImage Source =
         FGlyphBitmap.Image().copy(Index * Width, 0, Width, FGlyphBitmap.Height()).convertToFormat(QImage::Format_RGB32);
     if (State != gsDisabled)
-        return Source;
+        return PictureForFace(Source, FMaskColor.rgb(), SysColor(TSysColor::BtnFace, Palette),
+                              Palette.color(QPalette::ButtonText), FGlyphBitmap.Image().cacheKey(), Index);
 
     QImage Image = Source;
     if (FImageCount > 1) {

@@ -52,9 +52,10 @@ TContentPlace PlaceBoxes(const QRect &Client, QSize GlyphSize, QSize TextSize, T
 // the bitmap or the image count changes. The holder also lays picture and caption out in a rectangle
 // and paints both.
 //
-// System colours come from the palette passed in, at each use (platform/SystemColors.h). A state image
-// keeps the colours of the palette it was made with until the glyph changes or DropImages is called;
-// a button calls it when its palette or style changes.
+// System colours come from the palette passed in, at each use (platform/SystemColors.h). On a dark
+// button face a picture that would not read there gets a light outline (controls/GlyphOutline.h) in the
+// palette's button text colour. A state image keeps the colours of the palette it was made with until
+// the glyph changes or DropImages is called; a button calls it when its palette or style changes.
 class TButtonGlyph
 {
 public:

@@ -2,7 +2,9 @@
 
 #include "platform/Edit.h"
 #include "platform/MessageBoxes.h"
+#include "platform/SystemColors.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +13,9 @@
 namespace platform {
 
 namespace {
+
+// WCAG's least contrast of text to what lies behind it.
+constexpr double SelectedTextContrast = 4.5;
 
 class TCaptionDelegate : public QStyledItemDelegate
 {
@@ -33,6 +38,45 @@ public:
     }
 };
 
+// The selection's colours from the desktop's, as the view inherits them from its parent (the
+// application's for a view without one): the same with the focus and without, so that the selection is
+// as visible either way, and the highlight mixed towards black or white until its text stands 4.5:1
+// from it, so that the selected row reads (Fusion's white on blue stands only 3.7:1). Nothing is set
+// when the view has these colours already.
+void SetSelectionColours(QAbstractItemView *View)
+{
+    const QPalette Desktop = View->parentWidget() ? View->parentWidget()->palette() : QApplication::palette(View);
+    const QColor Text = Desktop.color(QPalette::Active, QPalette::HighlightedText);
+    const QColor Marked = platform::WithContrast(Desktop.color(QPalette::Active, QPalette::Highlight), Text,
+                                                 platform::FarthestExtreme(Text), SelectedTextContrast);
+    QPalette Colours = View->palette();
+    bool Same = true;
+    for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive}) {
+        Same = Same && Colours.color(Group, QPalette::Highlight) == Marked &&
+               Colours.color(Group, QPalette::HighlightedText) == Text;
+        Colours.setColor(Group, QPalette::Highlight, Marked);
+        Colours.setColor(Group, QPalette::HighlightedText, Text);
+    }
+    if (!Same)
+        View->setPalette(Colours);
+}
+
+// The roles set on the view keep their colours when the desktop's palette changes, while the rest
+// follows it: after every change of the view's palette the selection's colours are made again.
+class TSelectionColours : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::PaletteChange)
+            SetSelectionColours(static_cast<QAbstractItemView *>(Watched));
+        return false;
+    }
+};
+
 } // namespace
 
 namespace ReportList {
@@ -52,12 +96,8 @@ void SetUp(QTreeView *View)
     View->header()->setStretchLastSection(false);
     View->header()->setSectionsMovable(false);
 
-    // Keep the selection as visible without the focus as with it.
-    QPalette Colours = View->palette();
-    Colours.setColor(QPalette::Inactive, QPalette::Highlight, Colours.color(QPalette::Active, QPalette::Highlight));
-    Colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     Colours.color(QPalette::Active, QPalette::HighlightedText));
-    View->setPalette(Colours);
+    SetSelectionColours(View);
+    View->installEventFilter(new TSelectionColours(View));
 }
 
 void SelectAfterMoveKey(QAbstractItemView *View, int Key, bool Editing)

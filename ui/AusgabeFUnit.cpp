@@ -7,12 +7,28 @@
 
 #include <QDir>
 #include <QFont>
+#include <QPalette>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 TAusgabeForm *AusgabeForm = nullptr;
+
+namespace {
+
+// The list is a document: the view shows it as it is printed, black on a white page, whatever the
+// desktop's colours, as document viewers do. Only these two roles are set, so the rest (the selection,
+// the frame) follows the desktop, and a change of the desktop's palette keeps them.
+void ShowAsPaper(QTextEdit *View)
+{
+    QPalette Paper = View->palette();
+    Paper.setColor(QPalette::Base, Qt::white);
+    Paper.setColor(QPalette::Text, Qt::black);
+    View->setPalette(Paper);
+}
+
+} // namespace
 
 TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
 {
@@ -47,6 +63,7 @@ TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setFrameStyle(QFrame::Box | QFrame::Plain);
     RichEdit1->setLineWidth(1);
+    ShowAsPaper(RichEdit1);
     // Tab goes on to the next control, as everywhere else in the window; the list needs no tabs.
     RichEdit1->setTabChangesFocus(true);
 

@@ -148,15 +148,23 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
     QVERIFY(Web->Caption().startsWith("http"));
     QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
-    // The save, import, export and plan buttons carry their captions alone: no picture, no role.
-    const std::map<QString, QString> Plain{{"ausgabe SaveBtn", QStringLiteral("Speichern unter...")},
-                                           {"main ImportBtn", QStringLiteral("Importieren...")},
-                                           {"main ExportBtn", QStringLiteral("Exportieren...")},
-                                           {"main PlanBtn", QStringLiteral("Planung...")}};
-    for (const auto &[Name, Caption] : Plain) {
+    // The save button carries its caption alone; the import, export and plan buttons their own pictures.
+    // None has a role.
+    const std::map<QString, std::pair<QString, QString>> Plain{
+        {"ausgabe SaveBtn", {QStringLiteral("Speichern unter..."), QString()}},
+        {"main ImportBtn", {QStringLiteral("Importieren..."), QStringLiteral("IMPORT")}},
+        {"main ExportBtn", {QStringLiteral("Exportieren..."), QStringLiteral("EXPORT")}},
+        {"main PlanBtn", {QStringLiteral("Planung..."), QStringLiteral("PLANUNG")}}};
+    for (const auto &[Name, Expected] : Plain) {
+        const auto &[Caption, Picture] = Expected;
         TBitBtnXP *Button = Buttons.at(Name);
         QCOMPARE(Button->Caption(), Caption);
-        QVERIFY(Button->Glyph().Empty());
+        if (Picture.isEmpty()) {
+            QVERIFY(Button->Glyph().Empty());
+        } else {
+            QVERIFY(!ResourcePicture(Picture).Empty());
+            QCOMPARE(Button->Glyph().Image(), ResourcePicture(Picture).Image());
+        }
         QCOMPARE(int(Button->Kind()), int(bkCustom));
         QVERIFY(!Button->Default() && !Button->Cancel());
         QCOMPARE(Button->ModalResult(), int(platform::mrNone));

@@ -59,7 +59,8 @@ const PictureRow Pictures[] = {
     {"BBIGNOREX", 18, 18, ""}, {"BBALLX", 18, 19, ""},
     {"NEWPROF", 18, 18, ""},   {"EDITFACH", 18, 18, ""},
     {"DELFACH", 18, 18, ""},   {"PRINTER", 16, 16, ""},
-    {"WEBSITE", 16, 16, ""},
+    {"WEBSITE", 16, 16, ""},   {"PLANUNG", 18, 18, ""},
+    {"IMPORT", 18, 18, ""},    {"EXPORT", 18, 18, ""},
 };
 
 QString Where(const QString &Image, int X, int Y)

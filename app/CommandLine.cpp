@@ -2,6 +2,7 @@
 
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
+#include "app/Language.h"
 #include "model/DataFile.h"
 #include "model/DataFileState.h"
 #include "model/Errors.h"
@@ -14,6 +15,8 @@
 #include "system/FileReader.h"
 #include "system/Windows1252.h"
 #include "ui/ExportFile.h"
+#include "ui/ImportFile.h"
+#include "ui/ImportTexts.h"
 #include "ui/ListOutput.h"
 
 #include <QCommandLineParser>
@@ -218,40 +221,25 @@ int Export(const TCommand &C, const std::string &DataPath)
     return exDone;
 }
 
-// The plan file of an import, checked; its errors end the command, one a line.
-std::vector<TProfValues> ReadImportFile(const QString &FileName)
+// The plan file of an import, checked; its errors end the command, all of them, one a line.
+std::vector<TProfValues> ReadImport(const QString &FileName)
 {
-    std::optional<std::string> Bytes;
-    try {
-        Bytes = sys::ReadWholeFile(platform::FileSystemPath(FileName));
-    } catch (const std::exception &E) {
-        Fail(exImportErrors,
-             QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(Quoted(FileName), Cause(E)));
-    }
-    if (!Bytes)
-        Fail(exImportErrors, QStringLiteral("Die Datei %1 gibt es nicht.").arg(Quoted(FileName)));
-    TPlanImport Import = ReadPlanCsv(*Bytes);
-    if (!Import.Errors.empty()) {
-        QString Text =
-            QStringLiteral("Die Datei %1 wird nicht importiert; nichts wurde geändert:\n").arg(Quoted(FileName));
-        for (const TCsvError &Error : Import.Errors)
-            Text += QString::fromStdString(Error.Text()) + '\n';
-        Fail(exImportErrors, Text.chopped(1));
-    }
-    return std::move(Import.Profs);
+    TImportFile File = ReadImportFile(FileName, std::numeric_limits<std::size_t>::max());
+    if (!File.Error.isEmpty())
+        Fail(exImportErrors, File.Error);
+    return std::move(File.Profs);
 }
 
 QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
 {
-    return QStringLiteral("Der Import aus %1 %2.")
-        .arg(Quoted(QFileInfo(FileName).fileName()), QString::fromStdString(DescribeMerge(Merge)));
+    return ImportSummary(QFileInfo(FileName).fileName(), Merge);
 }
 
 // "import DATEI.csv [--probe]"
 int Import(const TCommand &C, const std::string &DataPath)
 {
     C.Expect(1, 1, {QStringLiteral("probe")});
-    std::vector<TProfValues> Profs = ReadImportFile(C.At(0));
+    std::vector<TProfValues> Profs = ReadImport(C.At(0));
     if (C.IsSet("probe")) {
         TProfModel Model;
         ReadModel(DataPath, Model);
@@ -380,6 +368,8 @@ int RunCommandLine(int argc, char **argv)
     QGuiApplication App(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Semtaro"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    // The command line speaks German: only German's plural forms are installed.
+    InstallProgramTranslation(App, TLanguage::German);
 
     QCommandLineParser Parser;
     Parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);

@@ -5,12 +5,12 @@
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/ui/AusgabeFixture.h"
 
 #include <QtTest>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 // The command line run as a scheduled job runs it: the real program, no display, an almost empty
@@ -19,38 +19,11 @@
 
 namespace {
 
-struct TRun
-{
-    int Code = -1;
-    QString Out, Err;
-};
+using TRun = TProgramRun;
 
-// The program with Arguments in an environment of PATH alone (and the sanitizers' settings, which are
-// not the program's), no display, in Dir.
 TRun Semtaro(const QStringList &Arguments, const QString &Dir)
 {
-    QProcessEnvironment Env;
-    Env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    for (const char *Kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (qEnvironmentVariableIsSet(Kept))
-            Env.insert(QString::fromLatin1(Kept), qEnvironmentVariable(Kept));
-    }
-    QProcess P;
-    P.setProcessEnvironment(Env);
-    P.setWorkingDirectory(Dir);
-    P.start(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments);
-    TRun Run;
-    if (!P.waitForFinished(60000))
-        return Run;
-    Run.Code = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
-    Run.Out = QString::fromUtf8(P.readAllStandardOutput());
-    Run.Err = QString::fromUtf8(P.readAllStandardError());
-    return Run;
-}
-
-QString Describe(const TRun &Run)
-{
-    return QStringLiteral("exit %1\n--- out\n%2--- err\n%3").arg(Run.Code).arg(Run.Out, Run.Err);
+    return RunSemtaro(Arguments, Dir);
 }
 
 bool WriteBytes(const QString &Path, const QByteArray &Bytes)

@@ -1,3 +1,4 @@
+#include "app/Language.h"
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
 #include "platform/Application.h"
@@ -54,6 +55,7 @@ class TstMainForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void semesterAndYearPresetFromToday_data();
     void semesterAndYearPresetFromToday();
     void listShowsProfessorsInFileOrder();
@@ -473,6 +475,12 @@ void TstMainForm::buttonShowsWindowModally()
     QCOMPARE(Ausgabe.RichEdit1->toPlainText().contains(QStringLiteral("Evalutions Liste SS 2031")), Listing);
     QVERIFY(F.Errors.isEmpty());
     QVERIFY(!F.DataRewritten());
+}
+
+void TstMainForm::initTestCase()
+{
+    // As the program does at its start: German's plural forms ("1 Evaluation", "2 Evaluationen").
+    QVERIFY(InstallProgramTranslation(*qApp, TLanguage::German));
 }
 
 QTEST_MAIN(TstMainForm)

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString LanguageOption = QStringLiteral("--sprache");
-
 QString Code(TLanguage Language)
 {
     return Language == TLanguage::English ? QStringLiteral("en") : QStringLiteral("de");
@@ -32,18 +30,6 @@ bool MessagesSpeak(const char *Prefix)
 }
 
 } // namespace
-
-QString RequestedLanguage(const QStringList &Arguments)
-{
-    for (qsizetype I = 1; I < Arguments.size(); ++I) {
-        const QString &Argument = Arguments[I];
-        if (Argument == LanguageOption && I + 1 < Arguments.size())
-            return Arguments[I + 1];
-        if (Argument.startsWith(LanguageOption + QLatin1Char('=')))
-            return Argument.mid(LanguageOption.size() + 1);
-    }
-    return {};
-}
 
 TLanguage ChooseLanguage(const QStringList &UiLanguages, const QString &Requested)
 {

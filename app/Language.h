@@ -14,10 +14,7 @@ enum class TLanguage
     English
 };
 
-// The value of "--sprache de|en" (or "--sprache=en") among Arguments; empty when not given.
-QString RequestedLanguage(const QStringList &Arguments);
-
-// Requested ("de" or "en") when given, else English when the desktop's first UI language (as
+// Requested ("de" or "en", the value of --sprache) when given, else English when the desktop's first UI language (as
 // QLocale::uiLanguages lists them) is English, else German: the program stays German unless asked.
 TLanguage ChooseLanguage(const QStringList &UiLanguages, const QString &Requested);
 

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/DataFileLock.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
@@ -449,7 +450,7 @@ void TstEnglish::languageChosen()
     QFETCH(QStringList, UiLanguages);
     QFETCH(QStringList, Arguments);
     QFETCH(bool, English);
-    QCOMPARE(ChooseLanguage(UiLanguages, RequestedLanguage(Arguments)) == TLanguage::English, English);
+    QCOMPARE(ChooseLanguage(UiLanguages, TCommandLine(Arguments).Language()) == TLanguage::English, English);
 }
 
 QTEST_MAIN(TstEnglish)

@@ -274,10 +274,10 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValue
         return Merge;
     try {
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
-        SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
-    } catch (const EDataFileChangedElsewhere &E) {
+        const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
         // Saved; the other version was kept aside.
-        Print(Streams.Err, QString::fromUtf8(E.what()) + '\n');
+        if (!Saved.KeptAside.empty())
+            Print(Streams.Err, QString::fromStdString(Saved.Message) + '\n');
     } catch (const std::exception &E) {
         Fail(exOutputFailed, platform::ExceptionText(E));
     }

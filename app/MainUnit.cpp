@@ -291,23 +291,23 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
+    TSaveResult Saved;
     try {
         if (DataFileNotPreserved)
-            throw EInOutError(tr("Änderungen werden nicht gespeichert: \"%1\" konnte beim Start nicht gelesen "
+            throw EInOutError(tr("Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
                                  "starten Sie das Programm neu")
                                   .arg(QString::fromStdString(DataFilePath(ProgDir)))
                                   .toStdString());
-        SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
-    } catch (const EDataFileChangedElsewhere &) {
-        // Saved; the message only says where the other version went.
-        SetUnsaved(false);
-        throw;
+        Saved = SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
     } catch (...) {
         SetUnsaved(true);
         throw;
     }
     SetUnsaved(false);
+    // Saved; the message only says where the other version went.
+    if (!Saved.KeptAside.empty())
+        platform::ShowErrorBox(platform::MessageText(Saved.Message));
 }
 
 void TMainForm::SetUnsaved(bool Unsaved)

@@ -4,8 +4,8 @@
 <context>
     <name>ExportFile</name>
     <message>
-        <source>Die Datei &quot;%1&quot; kann nicht gespeichert werden: %2</source>
-        <translation>The file &quot;%1&quot; cannot be saved: %2</translation>
+        <source>Die Datei „%1“ kann nicht gespeichert werden: %2</source>
+        <translation>The file “%1” cannot be saved: %2</translation>
     </message>
 </context>
 <context>
@@ -442,8 +442,8 @@
         <translation>The latest changes are not saved</translation>
     </message>
     <message>
-        <source>Änderungen werden nicht gespeichert: &quot;%1&quot; konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und starten Sie das Programm neu</source>
-        <translation>Changes are not saved: &quot;%1&quot; could not be read at start-up, and no copy of it could be made. Move the file away and start the program again</translation>
+        <source>Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und starten Sie das Programm neu</source>
+        <translation>Changes are not saved: “%1” could not be read at start-up, and no copy of it could be made. Move the file away and start the program again</translation>
     </message>
     <message>
         <source>Wollen Sie den Professor wirklich löschen?</source>

@@ -342,7 +342,8 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 2);
-    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: \"") + F.DataPath()),
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: „") + F.DataPath() +
+                                    QStringLiteral("“")),
              qPrintable(F.Errors[1]));
     QVERIFY(QFileInfo(F.DataPath()).isDir());
     QCOMPARE(QDir(F.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -366,7 +367,8 @@ void TstMainForm::pipeAsDataFileIsNeverReadNorReplaced()
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 2);
-    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: \"") + F.DataPath()),
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: „") + F.DataPath() +
+                                    QStringLiteral("“")),
              qPrintable(F.Errors[1]));
     struct stat Info;
     QVERIFY(::lstat(qPrintable(F.DataPath()), &Info) == 0 && S_ISFIFO(Info.st_mode));
@@ -390,9 +392,9 @@ void TstMainForm::versionWrittenElsewhereIsKeptAsideAndNamed()
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 1);
-    const QString Copy = F.Errors[0].section('"', 3, 3);
-    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Gespeichert. Die Datei \"%1\" war inzwischen außerhalb des "
-                                         "Programms geändert worden; diese Fassung liegt jetzt unverändert in \"%2\"")
+    const QString Copy = F.Errors[0].section(QStringLiteral("„"), 2, 2).section(QStringLiteral("“"), 0, 0);
+    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Gespeichert. Die Datei „%1“ war inzwischen außerhalb des "
+                                         "Programms geändert worden; diese Fassung liegt jetzt unverändert in „%2“.")
                               .arg(F.DataPath(), Copy));
     QVERIFY(Copy.startsWith(F.DataPath() + ".changed-"));
     QCOMPARE(ReadAllBytes(Copy), Theirs);

@@ -8,6 +8,10 @@
 #include "model/Errors.h"
 #include "model/PlanCsv.h"
 #include "model/ProfModel.h"
+#include "output/ExportFile.h"
+#include "output/ImportFile.h"
+#include "output/ImportTexts.h"
+#include "output/ListOutput.h"
 #include "platform/Application.h"
 #include "platform/ErrorText.h"
 #include "schedule/DueSemesters.h"
@@ -16,10 +20,6 @@
 #include "schedule/Semester.h"
 #include "system/FileReader.h"
 #include "system/Windows1252.h"
-#include "ui/ExportFile.h"
-#include "ui/ImportFile.h"
-#include "ui/ImportTexts.h"
-#include "ui/ListOutput.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

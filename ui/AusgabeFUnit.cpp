@@ -2,8 +2,9 @@
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
+#include "output/ListOutput.h"
 #include "platform/FileDialogs.h"
-#include "ui/ListOutput.h"
+#include "schedule/DueSemesters.h"
 
 #include <QDir>
 #include <QFont>
@@ -13,6 +14,12 @@
 #include <QVBoxLayout>
 
 TAusgabeForm *AusgabeForm = nullptr;
+
+void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    const TSemesterList List = BuildSemesterList(Profs, SemesterIndex, SemesterIndex == 0 ? "SS" : "WS", Year);
+    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(SemesterIndex, Year));
+}
 
 TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
 {

@@ -16,12 +16,6 @@
 
 TPlanForm *PlanForm = nullptr;
 
-void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
-{
-    const TSemesterList List = BuildSemesterList(Profs, SemesterIndex, SemesterIndex == 0 ? "SS" : "WS", Year);
-    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(SemesterIndex, Year));
-}
-
 QString ShortSemesterName(const TPlanSemester &Semester)
 {
     if (Semester.SemesterIndex == 0)

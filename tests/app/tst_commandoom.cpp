@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "tests/support/DataFileBytes.h"
+#include "tests/support/RefusedLargeBlocks.h"
 
 #include <QtTest>
 
@@ -15,9 +16,6 @@
 // through the one entry both the program and this test use.
 
 namespace {
-
-bool RefuseLarge = false;
-constexpr std::size_t Large = 256 * 1024;
 
 // Sets RefuseLarge for as long as it lives.
 struct TRefuseLarge
@@ -37,25 +35,6 @@ QString ReadBack(std::FILE *File)
 }
 
 } // namespace
-
-void *operator new(std::size_t Size)
-{
-    if (RefuseLarge && Size >= Large)
-        throw std::bad_alloc();
-    if (void *P = std::malloc(Size > 0 ? Size : 1))
-        return P;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *P) noexcept
-{
-    std::free(P);
-}
-
-void operator delete(void *P, std::size_t) noexcept
-{
-    std::free(P);
-}
 
 class TstCommandOom : public QObject
 {

@@ -1,4 +1,4 @@
-#include "ui/ExportFile.h"
+#include "output/ExportFile.h"
 
 #include "model/Errors.h"
 #include "platform/Application.h"

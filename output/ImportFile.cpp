@@ -1,9 +1,9 @@
-#include "ui/ImportFile.h"
+#include "output/ImportFile.h"
 
 #include "model/PlanCsv.h"
+#include "output/ExportFile.h"
+#include "output/ImportTexts.h"
 #include "platform/ErrorText.h"
-#include "ui/ExportFile.h"
-#include "ui/ImportTexts.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
-#include "ui/ListOutput.h"
+#include "output/ListOutput.h"
 
 #include "model/PlanCsv.h"
+#include "output/ExportFile.h"
 #include "platform/Ansi.h"
 #include "platform/Printing.h"
 #include "system/FileError.h"
 #include "system/Windows1252.h"
-#include "ui/ExportFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

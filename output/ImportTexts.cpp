@@ -1,4 +1,4 @@
-#include "ui/ImportTexts.h"
+#include "output/ImportTexts.h"
 
 #include <QCoreApplication>
 

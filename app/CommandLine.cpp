@@ -2,88 +2,62 @@
 
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
+#include "app/Language.h"
 #include "model/DataFile.h"
 #include "model/DataFileState.h"
 #include "model/Errors.h"
 #include "model/PlanCsv.h"
 #include "model/ProfModel.h"
+#include "output/ExportFile.h"
+#include "output/ImportFile.h"
+#include "output/ImportTexts.h"
+#include "output/ListOutput.h"
 #include "platform/Application.h"
+#include "platform/ErrorText.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
 #include "schedule/LoadPlan.h"
+#include "schedule/Semester.h"
 #include "system/FileReader.h"
 #include "system/Windows1252.h"
-#include "ui/ExportFile.h"
-#include "ui/ListOutput.h"
 
-#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+using platform::Quoted;
 
 namespace {
 
-const char *const HelpText = R"(Aufruf: semtaro [BEFEHL ...] [OPTIONEN]
-
-Ohne Befehl öffnet Semtaro sein Fenster. Mit einem Befehl arbeitet es ohne Fenster und ohne
-Bildschirm, gibt Deutsch aus und endet mit einem Rückgabewert.
-
-Befehle:
-  liste SEMESTER JAHR          die Evaluationsliste des Semesters als Text, z. B. "liste WS 2026"
-      --pdf DATEI              ... als PDF-Datei, wie "Speichern unter..." sie schreibt
-      --csv DATEI              ... als CSV-Datei, wie "Speichern unter..." sie schreibt
-      --drucken                ... als ein Druckauftrag auf dem Standarddrucker, wie "Drucken"
-  export DATEI.csv             den ganzen Plan als CSV-Datei schreiben, wie "Exportieren..."
-  import DATEI.csv             eine CSV-Datei in den Plan übernehmen, wie "Importieren..."
-      --probe                  nur prüfen und berichten, nichts ändern
-  plan SEMESTER JAHR [ANZAHL]  je Semester eine Zeile "WS 2026/2027;5", ANZAHL Semester (sonst 12)
-  vorschlag INTERVALL          der gleichmäßigste Beginn für ein neues Fach, z. B. "WS 2027/2028"
-      --ab SEMESTER JAHR       von diesem Semester an planen (sonst vom heutigen an)
-
-SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von 1900 bis 9999.
-
-Optionen:
-  --datei PFAD                 eine andere Datendatei als die übliche
-  -h, --help                   diese Hilfe
-  -v, --version                die Version
-
-Rückgabewerte:
-  0  erledigt
-  1  die Datendatei ist in Gebrauch: Semtaro läuft mit ihr
-  2  falscher Aufruf
-  3  die Datendatei kann nicht gelesen werden
-  4  die Ausgabe kann nicht geschrieben werden
-  5  die Importdatei hat Fehler
-)";
-
-constexpr const char *CommandNames[] = {"liste", "export", "import", "plan", "vorschlag"};
-constexpr std::int32_t FirstYear = 1900;
-constexpr std::int32_t LastYear = 9999;
-
 // A command that cannot go on: what the standard error says, and the exit code.
-struct ECommandFailed
+class ECommandFailed : public std::runtime_error
 {
+public:
+    ECommandFailed(TExitCode Code, const QString &Message) : std::runtime_error(Message.toStdString()), Code(Code) {}
     TExitCode Code;
-    QString Message;
 };
 
 [[noreturn]] void Fail(TExitCode Code, const QString &Message)
 {
-    throw ECommandFailed{Code, Message};
+    throw ECommandFailed(Code, Message);
 }
 
-QString Quoted(const QString &Text)
+// Where a command writes, for the one run going on.
+struct TStreams
 {
-    return QStringLiteral("„%1“").arg(Text);
-}
+    std::FILE *Out = stdout;
+    std::FILE *Err = stderr;
+};
+TStreams Streams;
 
 void Print(std::FILE *To, const QString &Text)
 {
@@ -91,28 +65,57 @@ void Print(std::FILE *To, const QString &Text)
     std::fwrite(Bytes.constData(), 1, static_cast<std::size_t>(Bytes.size()), To);
 }
 
-// A message of the core or the system, in its own encoding, as text.
-QString Cause(const std::exception &E)
-{
-    if (dynamic_cast<const std::bad_alloc *>(&E))
-        return QString::fromUtf8(EOutOfMemory().what());
-    return QString::fromUtf8(E.what());
-}
+// What a command was doing when it failed: reading the data file until its model is read, making its
+// output afterwards. An error the command did not foresee (no memory, say) ends it with that code.
+TExitCode Doing = exDataUnreadable;
 
 // The model of the data file at Path, read as it stands: nothing is locked, copied aside or written.
 // A data file not made yet is an empty model.
 void ReadModel(const std::string &Path, TProfModel &Model)
 {
+    Doing = exDataUnreadable;
     try {
         if (const std::optional<std::string> Bytes = sys::ReadWholeFile(Path))
             DecodeProfs(*Bytes, Model.Profs, Model.CurFach);
     } catch (const std::exception &E) {
         Fail(exDataUnreadable, QStringLiteral("Die Datendatei %1 kann nicht gelesen werden: %2")
-                                   .arg(Quoted(platform::QtPath(Path)), Cause(E)));
+                                   .arg(Quoted(platform::QtPath(Path)), platform::ExceptionText(E)));
     }
+    Doing = exOutputFailed;
 }
 
-// The arguments of one command, checked against what it takes.
+// An option of a command: its name, the name of its value (none for a switch) and what it does.
+struct TOptionSpec
+{
+    const char *Name;
+    const char *Value;
+    const char *Help;
+};
+
+class TCommand;
+using THandler = int (*)(const TCommand &, const std::string &DataPath);
+
+// One command of the table: its name, its arguments as the help names them, its whole synopsis as the
+// man page has it, what it does, how many arguments it takes, its options and what runs it.
+struct TCommandSpec
+{
+    const char *Name;
+    const char *Arguments;
+    const char *Synopsis;
+    const char *Help;
+    qsizetype Min;
+    qsizetype Max;
+    std::vector<TOptionSpec> Options;
+    THandler Handler;
+};
+
+// The options every command takes, besides its own.
+const TOptionSpec CommonOptions[] = {
+    {"datei", "PFAD", "eine andere Datendatei als die übliche"},
+    {"sprache", "SPRACHE", "die Sprache des Fensters"},
+};
+
+// The arguments of one command, checked against what its entry of the table allows.
 class TCommand
 {
 public:
@@ -120,15 +123,17 @@ public:
     {
     }
 
-    // Wrong use unless the command got between Min and Max arguments and no option but Allowed.
-    void Expect(qsizetype Min, qsizetype Max, const QStringList &Allowed) const
+    // Wrong use unless the command got between Min and Max arguments and no option but its own.
+    void Check(const TCommandSpec &Spec) const
     {
-        if (Arguments.size() < Min)
+        if (Arguments.size() < Spec.Min)
             Fail(exWrongUse, QStringLiteral("Es fehlen Angaben."));
-        if (Arguments.size() > Max)
-            Fail(exWrongUse, QStringLiteral("Zu viele Angaben: %1.").arg(Quoted(Arguments.mid(Max).join(' '))));
+        if (Arguments.size() > Spec.Max)
+            Fail(exWrongUse, QStringLiteral("Zu viele Angaben: %1.").arg(Quoted(Arguments.mid(Spec.Max).join(' '))));
         for (const QString &Option : Parser.optionNames()) {
-            if (Option != QLatin1String("datei") && Option != QLatin1String("sprache") && !Allowed.contains(Option))
+            const auto Named = [&Option](const TOptionSpec &O) { return Option == QLatin1String(O.Name); };
+            if (std::none_of(std::begin(CommonOptions), std::end(CommonOptions), Named) &&
+                std::none_of(Spec.Options.begin(), Spec.Options.end(), Named))
                 Fail(exWrongUse, QStringLiteral("Die Option --%1 gehört nicht zu diesem Befehl.").arg(Option));
         }
     }
@@ -143,25 +148,34 @@ private:
     QStringList Arguments;
 };
 
-std::int32_t SemesterIndex(const QString &Text)
+TSemester Semester(const QString &Text)
 {
-    if (Text.compare(QLatin1String("SS"), Qt::CaseInsensitive) == 0)
-        return 0;
-    if (Text.compare(QLatin1String("WS"), Qt::CaseInsensitive) == 0)
-        return 1;
+    if (const std::optional<TSemester> S = ParseSemester(Text.toStdString()))
+        return *S;
     Fail(exWrongUse, QStringLiteral("%1 ist kein Semester: SS oder WS.").arg(Quoted(Text)));
 }
 
 std::int32_t Number(const QString &Text, std::int32_t Min, std::int32_t Max, const QString &What)
 {
-    bool Ok = false;
-    const qlonglong Value = Text.toLongLong(&Ok);
-    if (!Ok || Value < Min || Value > Max)
+    const TParsedNumber Parsed = ParseNumber(Text.toStdString(), Min, Max);
+    if (Parsed.Status != TParsedNumber::Ok)
         Fail(exWrongUse, QStringLiteral("%1 ist keine gültige Angabe für %2: eine Zahl von %3 bis %4.")
                              .arg(Quoted(Text), What)
                              .arg(Min)
                              .arg(Max));
-    return static_cast<std::int32_t>(Value);
+    return Parsed.Value;
+}
+
+std::int32_t Year(const QString &Text)
+{
+    return Number(Text, FirstYear, LastYear, QStringLiteral("JAHR"));
+}
+
+// A semester and its year in one text: "WS2026", "WS 2026", " ws 2026".
+TSemesterYear SemesterAndYear(const QString &Text)
+{
+    const QString Trimmed = QString::fromStdString(std::string(TrimmedBlanks(Text.toStdString())));
+    return {Semester(Trimmed.left(2)), Year(Trimmed.mid(2))};
 }
 
 int ScreenDpi()
@@ -170,21 +184,12 @@ int ScreenDpi()
     return Screen ? qRound(Screen->logicalDotsPerInchY()) : 96;
 }
 
-// "liste SEMESTER JAHR [--pdf DATEI | --csv DATEI | --drucken]"
-int List(const TCommand &C, const std::string &DataPath)
+// The list on the standard output, in a PDF or CSV file, or as a print job.
+void WriteList(const TCommand &C, const TSemesterList &List, const std::string &SemesterText)
 {
-    C.Expect(2, 2, {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("drucken")});
-    if (int(C.IsSet("pdf")) + int(C.IsSet("csv")) + int(C.IsSet("drucken")) > 1)
-        Fail(exWrongUse, QStringLiteral("Nur eine von --pdf, --csv und --drucken."));
-    const std::int32_t Index = SemesterIndex(C.At(0));
-    const std::int32_t Year = Number(C.At(1), FirstYear, LastYear, QStringLiteral("JAHR"));
-    TProfModel Model;
-    ReadModel(DataPath, Model);
-    const TSemesterList List = BuildSemesterList(Model.Profs, Index, Index == 0 ? "SS" : "WS", Year);
-    const std::string Semester = SemesterName(Index, Year);
     try {
         if (C.IsSet("csv")) {
-            SaveListCsv(C.Value("csv"), List.Entries, Semester);
+            SaveListCsv(C.Value("csv"), List.Entries, SemesterText);
         } else if (C.IsSet("pdf") || C.IsSet("drucken")) {
             // The document the output window shows: its font, and the attributes of a fresh view.
             QTextDocument Doc;
@@ -196,69 +201,55 @@ int List(const TCommand &C, const std::string &DataPath)
                 PrintList(Doc, ScreenDpi());
         } else {
             for (const TListLine &Line : List.Lines)
-                Print(stdout, QString::fromStdString(sys::Utf8FromWindows1252(Line.Text)) + '\n');
+                Print(Streams.Out, QString::fromStdString(sys::Utf8FromWindows1252(Line.Text)) + '\n');
         }
     } catch (const std::runtime_error &E) {
-        Fail(exOutputFailed, QString::fromUtf8(E.what()));
+        Fail(exOutputFailed, platform::ExceptionText(E));
     }
+}
+
+int List(const TCommand &C, const std::string &DataPath)
+{
+    if (int(C.IsSet("pdf")) + int(C.IsSet("csv")) + int(C.IsSet("drucken")) > 1)
+        Fail(exWrongUse, QStringLiteral("Nur eine von --pdf, --csv und --drucken."));
+    const TSemester S = Semester(C.At(0));
+    const std::int32_t Y = Year(C.At(1));
+    TProfModel Model;
+    ReadModel(DataPath, Model);
+    const TSemesterList List = BuildSemesterList(Model.Profs, SemesterIndex(S), SemesterAbbrev(S), Y);
+    WriteList(C, List, SemesterName(S, Y));
     return exDone;
 }
 
-// "export DATEI.csv"
 int Export(const TCommand &C, const std::string &DataPath)
 {
-    C.Expect(1, 1, {});
     TProfModel Model;
     ReadModel(DataPath, Model);
     try {
         SaveFileSafely(C.At(0), PlanToCsv(Model.Profs));
-    } catch (const ESaveError &E) {
-        Fail(exOutputFailed, QString::fromUtf8(E.what()));
+    } catch (const std::exception &E) {
+        Fail(exOutputFailed, platform::ExceptionText(E));
     }
     return exDone;
 }
 
-// The plan file of an import, checked; its errors end the command, one a line.
-std::vector<TProfValues> ReadImportFile(const QString &FileName)
+// The plan file of an import, checked; its errors end the command, all of them, one a line.
+std::vector<TProfValues> ReadImport(const QString &FileName)
 {
-    std::optional<std::string> Bytes;
-    try {
-        Bytes = sys::ReadWholeFile(platform::FileSystemPath(FileName));
-    } catch (const std::exception &E) {
-        Fail(exImportErrors,
-             QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(Quoted(FileName), Cause(E)));
-    }
-    if (!Bytes)
-        Fail(exImportErrors, QStringLiteral("Die Datei %1 gibt es nicht.").arg(Quoted(FileName)));
-    TPlanImport Import = ReadPlanCsv(*Bytes);
-    if (!Import.Errors.empty()) {
-        QString Text =
-            QStringLiteral("Die Datei %1 wird nicht importiert; nichts wurde geändert:\n").arg(Quoted(FileName));
-        for (const TCsvError &Error : Import.Errors)
-            Text += QString::fromStdString(Error.Text()) + '\n';
-        Fail(exImportErrors, Text.chopped(1));
-    }
-    return std::move(Import.Profs);
+    TImportFile File = ReadImportFile(FileName, std::numeric_limits<std::size_t>::max());
+    if (!File.Error.isEmpty())
+        Fail(exImportErrors, File.Error);
+    return std::move(File.Profs);
 }
 
 QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
 {
-    return QStringLiteral("Der Import aus %1 %2.")
-        .arg(Quoted(QFileInfo(FileName).fileName()), QString::fromStdString(DescribeMerge(Merge)));
+    return ImportSummary(QFileInfo(FileName).fileName(), Merge);
 }
 
-// "import DATEI.csv [--probe]"
-int Import(const TCommand &C, const std::string &DataPath)
+// Merges Profs into the data file at DataPath under its lock; the merge it made.
+TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValues> Profs)
 {
-    C.Expect(1, 1, {QStringLiteral("probe")});
-    std::vector<TProfValues> Profs = ReadImportFile(C.At(0));
-    if (C.IsSet("probe")) {
-        TProfModel Model;
-        ReadModel(DataPath, Model);
-        Print(stdout, MergeSentence(C.At(0), PlanMerge(Model.Profs, Profs)) + '\n');
-        return exDone;
-    }
-
     const QFileInfo Data(platform::QtPath(DataPath));
     const TDataFileLock Lock(platform::FileSystemPath(Data.absolutePath() + '/'),
                              platform::FileSystemPath(Data.fileName()));
@@ -276,74 +267,310 @@ int Import(const TCommand &C, const std::string &DataPath)
     try {
         LoadDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
     } catch (const std::exception &E) {
-        Fail(exDataUnreadable, Cause(E));
+        Fail(exDataUnreadable, platform::ExceptionText(E));
     }
-    const TPlanMerge Merge = PlanMerge(Model.Profs, std::move(Profs));
-    if (!Merge.Empty()) {
-        try {
-            ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
-            SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
-        } catch (const EDataFileChangedElsewhere &E) {
-            // Saved; the other version was kept aside.
-            Print(stderr, QString::fromUtf8(E.what()) + '\n');
-        } catch (const std::exception &E) {
-            Fail(exOutputFailed, Cause(E));
-        }
+    TPlanMerge Merge = PlanMerge(Model.Profs, std::move(Profs));
+    if (Merge.Empty())
+        return Merge;
+    try {
+        ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
+        const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
+        // Saved; the other version was kept aside.
+        if (!Saved.KeptAside.empty())
+            Print(Streams.Err, QString::fromStdString(Saved.Message) + '\n');
+    } catch (const std::exception &E) {
+        Fail(exOutputFailed, platform::ExceptionText(E));
     }
-    Print(stdout, MergeSentence(C.At(0), Merge) + '\n');
+    return Merge;
+}
+
+int Import(const TCommand &C, const std::string &DataPath)
+{
+    std::vector<TProfValues> Profs = ReadImport(C.At(0));
+    if (C.IsSet("probe")) {
+        TProfModel Model;
+        ReadModel(DataPath, Model);
+        Print(Streams.Out, MergeSentence(C.At(0), PlanMerge(Model.Profs, Profs)) + '\n');
+        return exDone;
+    }
+    const TPlanMerge Merge = MergeIntoDataFile(DataPath, std::move(Profs));
+    Print(Streams.Out, MergeSentence(C.At(0), Merge) + '\n');
     return exDone;
 }
 
-// "plan SEMESTER JAHR [ANZAHL]"
 int Plan(const TCommand &C, const std::string &DataPath)
 {
-    C.Expect(2, 3, {});
-    const std::int32_t Index = SemesterIndex(C.At(0));
-    const std::int32_t Year = Number(C.At(1), FirstYear, LastYear, QStringLiteral("JAHR"));
+    const std::int32_t Index = SemesterIndex(Semester(C.At(0)));
+    const std::int32_t Y = Year(C.At(1));
     const std::int32_t Count = C.Count() > 2 ? Number(C.At(2), 1, 10000, QStringLiteral("ANZAHL")) : 12;
     TProfModel Model;
     ReadModel(DataPath, Model);
     QString Out;
     for (std::int32_t Offset = 0; Offset < Count; Offset += std::int32_t(PlanLength)) {
-        const TPlanSemester First = PlanSemester(Index, Year, std::size_t(Offset));
+        const TPlanSemester First = PlanSemester(Index, Y, std::size_t(Offset));
         const TPlanCounts Counts = LoadPlan(Model.Profs, First.SemesterIndex, static_cast<std::int32_t>(First.Year));
         for (std::int32_t K = 0; K < std::int32_t(PlanLength) && Offset + K < Count; ++K) {
-            const TPlanSemester S = PlanSemester(Index, Year, std::size_t(Offset + K));
+            const TPlanSemester S = PlanSemester(Index, Y, std::size_t(Offset + K));
             Out += QString::fromStdString(SemesterName(S.SemesterIndex, S.Year)) + ';' +
                    QString::number(Counts[std::size_t(K)]) + '\n';
         }
     }
-    Print(stdout, Out);
+    Print(Streams.Out, Out);
     return exDone;
 }
 
-// "vorschlag INTERVALL [--ab SEMESTER JAHR]": the year of --ab is the last argument.
+// The semester "vorschlag" plans from: "INTERVALL SEMESTER JAHR", "--ab WS2026" (or "--ab 'WS 2026'"),
+// the older "--ab WS 2026" with the year as the last argument, or else today's semester.
+TSemesterYear ProposalStart(const TCommand &C)
+{
+    if (!C.IsSet("ab")) {
+        if (C.Count() == 2)
+            Fail(exWrongUse, QStringLiteral("Es fehlen Angaben."));
+        if (C.Count() == 3)
+            return {Semester(C.At(1)), Year(C.At(2))};
+        const platform::TDate Today = platform::Today();
+        return SemesterOfDate(Today.Year, Today.Month);
+    }
+    const QString From = C.Value("ab");
+    if (ParseSemester(From.toStdString()) && C.Count() == 2)
+        return {Semester(From), Year(C.At(1))};
+    if (C.Count() > 1)
+        Fail(exWrongUse, QStringLiteral("Zu viele Angaben: %1.").arg(Quoted(C.At(1))));
+    return SemesterAndYear(From);
+}
+
 int Proposal(const TCommand &C, const std::string &DataPath)
 {
-    const bool From = C.IsSet("ab");
-    C.Expect(From ? 2 : 1, From ? 2 : 1, {QStringLiteral("ab")});
-    const std::int32_t Interval = Number(C.At(0), 1, 9999, QStringLiteral("INTERVALL"));
-    std::int32_t Index;
-    std::int32_t Year;
-    if (From) {
-        Index = SemesterIndex(C.Value("ab"));
-        Year = Number(C.At(1), FirstYear, LastYear, QStringLiteral("JAHR"));
-    } else {
-        const platform::TDate Today = platform::Today();
-        Index = Today.Month >= 7 ? 1 : 0;
-        Year = Today.Year;
-    }
+    const std::int32_t Interval = Number(C.At(0), 1, MaxInterval, QStringLiteral("INTERVALL"));
+    const TSemesterYear From = ProposalStart(C);
+    const std::int32_t Index = SemesterIndex(From.Semester);
+    const auto Y = static_cast<std::int32_t>(From.Year);
     TProfModel Model;
     ReadModel(DataPath, Model);
     const std::optional<std::size_t> Start =
-        EvenestStart(LoadPlan(Model.Profs, Index, Year), Interval, Index, Year, LastYear);
+        EvenestStart(LoadPlan(Model.Profs, Index, Y), Interval, Index, Y, LastYear);
     if (!Start) {
-        Print(stdout, QStringLiteral("keiner\n"));
+        Print(Streams.Out, QStringLiteral("keiner\n"));
         return exDone;
     }
-    const TPlanSemester S = PlanSemester(Index, Year, *Start);
-    Print(stdout, QString::fromStdString(SemesterName(S.SemesterIndex, S.Year)) + '\n');
+    const TPlanSemester S = PlanSemester(Index, Y, *Start);
+    Print(Streams.Out, QString::fromStdString(SemesterName(S.SemesterIndex, S.Year)) + '\n');
     return exDone;
+}
+
+// The commands. The help shows Arguments and Help, then each option; the man page's synopsis is Synopsis.
+const std::vector<TCommandSpec> &Commands()
+{
+    static const std::vector<TCommandSpec> Table = {
+        {"liste",
+         "SEMESTER JAHR",
+         "SEMESTER JAHR [--pdf DATEI | --csv DATEI | --drucken]",
+         "die Evaluationsliste des Semesters als Text, z. B. \"liste WS 2026\"",
+         2,
+         2,
+         {{"pdf", "DATEI", "... als PDF-Datei, wie \"Speichern unter...\" sie schreibt"},
+          {"csv", "DATEI", "... als CSV-Datei, wie \"Speichern unter...\" sie schreibt"},
+          {"drucken", nullptr, "... als ein Druckauftrag auf dem Standarddrucker, wie \"Drucken\""}},
+         List},
+        {"export",
+         "DATEI.csv",
+         "DATEI.csv",
+         "den ganzen Plan als CSV-Datei schreiben, wie \"Exportieren...\"",
+         1,
+         1,
+         {},
+         Export},
+        {"import",
+         "DATEI.csv",
+         "DATEI.csv [--probe]",
+         "eine CSV-Datei in den Plan übernehmen, wie \"Importieren...\"",
+         1,
+         1,
+         {{"probe", nullptr, "nur prüfen und berichten, nichts ändern"}},
+         Import},
+        {"plan",
+         "SEMESTER JAHR [ANZAHL]",
+         "SEMESTER JAHR [ANZAHL]",
+         "je Semester eine Zeile \"WS 2026/2027;5\", ANZAHL Semester (sonst 12)",
+         2,
+         3,
+         {},
+         Plan},
+        {"vorschlag",
+         "INTERVALL [SEMESTER JAHR]",
+         "INTERVALL [SEMESTER JAHR | --ab SEMESTER]",
+         "der gleichmäßigste Beginn für ein neues Fach, z. B. \"WS 2027/2028\"",
+         1,
+         3,
+         {{"ab", "SEMESTER", "von SEMESTER JAHR oder --ab SEMESTER an planen, z. B. WS2026 (sonst vom heutigen an)"}},
+         Proposal},
+    };
+    return Table;
+}
+
+const TCommandSpec *FindCommand(const QString &Name)
+{
+    for (const TCommandSpec &Spec : Commands()) {
+        if (Name == QLatin1String(Spec.Name))
+            return &Spec;
+    }
+    return nullptr;
+}
+
+// "  liste SEMESTER JAHR          die Evaluationsliste ...": Left padded to Width, then Right; a Left too
+// long for it stands on a line of its own.
+QString HelpLine(const QString &Left, const QString &Right, qsizetype Width)
+{
+    if (Left.size() + 1 > Width)
+        return Left + '\n' + QString(Width + 1, ' ') + Right + '\n';
+    return Left.leftJustified(Width + 1) + Right + '\n';
+}
+
+QString HelpText()
+{
+    QString Text = QStringLiteral("Aufruf: semtaro [BEFEHL ...] [OPTIONEN]\n"
+                                  "\n"
+                                  "Ohne Befehl öffnet Semtaro sein Fenster. Mit einem Befehl arbeitet es ohne Fenster "
+                                  "und ohne\n"
+                                  "Bildschirm, gibt Deutsch aus und endet mit einem Rückgabewert.\n"
+                                  "\n"
+                                  "Befehle:\n");
+    for (const TCommandSpec &Spec : Commands()) {
+        Text += HelpLine(QStringLiteral("  %1 %2").arg(QLatin1String(Spec.Name), QString::fromUtf8(Spec.Arguments)),
+                         QString::fromUtf8(Spec.Help), 30);
+        for (const TOptionSpec &Option : Spec.Options) {
+            QString Left = QStringLiteral("      --") + QLatin1String(Option.Name);
+            if (Option.Value)
+                Left += ' ' + QLatin1String(Option.Value);
+            Text += HelpLine(Left, QString::fromUtf8(Option.Help), 30);
+        }
+    }
+    Text += QStringLiteral("\n"
+                           "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von 1900 bis "
+                           "9999.\n"
+                           "\n"
+                           "Optionen:\n"
+                           "  --datei PFAD                 eine andere Datendatei als die übliche\n"
+                           "  --sprache de|en              die Sprache des Fensters\n"
+                           "  -h, --help                   diese Hilfe\n"
+                           "  -v, --version                die Version\n"
+                           "\n"
+                           "Rückgabewerte:\n"
+                           "  0  erledigt\n"
+                           "  1  die Datendatei ist in Gebrauch: Semtaro läuft mit ihr\n"
+                           "  2  falscher Aufruf\n"
+                           "  3  die Datendatei kann nicht gelesen werden\n"
+                           "  4  die Ausgabe kann nicht geschrieben werden\n"
+                           "  5  die Importdatei hat Fehler\n");
+    return Text;
+}
+
+// Qt's own options of the window, which QGuiApplication and QApplication take from the arguments when
+// they are made: whether each takes a value. Written "-style windows" or "-style=windows".
+struct TQtOption
+{
+    const char *Name;
+    bool TakesValue;
+};
+constexpr TQtOption QtWindowOptions[] = {
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"geometry", true},      {"qwindowicon", true},
+    {"icon", true},          {"qwindowtitle", true},
+    {"title", true},         {"session", true},
+    {"display", true},       {"name", true},
+    {"style", true},         {"stylesheet", true},
+    {"reverse", false},      {"widgetcount", false},
+    {"nograb", false},       {"dograb", false},
+    {"sync", false},         {"testability", false},
+};
+
+// Arguments without Qt's window options, which are not ours to parse.
+QStringList WithoutQtOptions(const QStringList &Arguments)
+{
+    QStringList Ours;
+    for (qsizetype I = 0; I < Arguments.size(); ++I) {
+        const QString &Argument = Arguments[I];
+        const TQtOption *Found = nullptr;
+        if (I > 0 && Argument.startsWith('-') && !Argument.startsWith(QLatin1String("--"))) {
+            const QString Name = Argument.mid(1).section('=', 0, 0);
+            for (const TQtOption &Option : QtWindowOptions) {
+                if (Name == QLatin1String(Option.Name))
+                    Found = &Option;
+            }
+        }
+        if (!Found) {
+            Ours << Argument;
+            continue;
+        }
+        if (Found->TakesValue && !Argument.contains('='))
+            ++I;
+    }
+    return Ours;
+}
+
+void AddOptions(QCommandLineParser &Parser)
+{
+    Parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    Parser.addOption(
+        {{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")}, QStringLiteral("diese Hilfe")});
+    Parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("die Version")});
+    for (const TOptionSpec &Option : CommonOptions)
+        Parser.addOption({QLatin1String(Option.Name), QString::fromUtf8(Option.Help), QLatin1String(Option.Value)});
+    QStringList Added;
+    for (const TCommandSpec &Spec : Commands()) {
+        for (const TOptionSpec &Option : Spec.Options) {
+            if (Added.contains(QLatin1String(Option.Name)))
+                continue;
+            Added << QLatin1String(Option.Name);
+            if (Option.Value)
+                Parser.addOption(
+                    {QLatin1String(Option.Name), QString::fromUtf8(Option.Help), QLatin1String(Option.Value)});
+            else
+                Parser.addOption({QLatin1String(Option.Name), QString::fromUtf8(Option.Help)});
+        }
+    }
+}
+
+// The data file a command works on: --datei, else the usual one.
+std::string DataPathOf(const QCommandLineParser &Parser)
+{
+    if (Parser.isSet(QStringLiteral("datei")))
+        return platform::FileSystemPath(Parser.value(QStringLiteral("datei")));
+    return DataFilePath(DataFolder());
+}
+
+// Runs the command the positional arguments name; throws ECommandFailed for wrong use and failures.
+int Dispatch(const QCommandLineParser &Parser)
+{
+    QStringList Arguments = Parser.positionalArguments();
+    if (Arguments.isEmpty())
+        Fail(exWrongUse, QStringLiteral("Falscher Aufruf: ein Befehl fehlt.\n") + HelpText().chopped(1));
+    const QString Name = Arguments.takeFirst();
+    const TCommandSpec *Spec = FindCommand(Name);
+    if (!Spec)
+        Fail(exWrongUse, QStringLiteral("%1 ist kein Befehl. semtaro --help zeigt die Befehle.").arg(Quoted(Name)));
+    const TCommand Command(Parser, Arguments);
+    Command.Check(*Spec);
+    return Spec->Handler(Command, DataPathOf(Parser));
+}
+
+// Every failure of a command as its message and exit code; nothing escapes.
+int RunGuarded(const QCommandLineParser &Parser)
+{
+    Doing = exDataUnreadable;
+    try {
+        return Dispatch(Parser);
+    } catch (const ECommandFailed &Failed) {
+        Print(Streams.Err, QString::fromStdString(Failed.what()) + '\n');
+        return Failed.Code;
+    } catch (const std::exception &E) {
+        Print(Streams.Err, platform::ExceptionText(E) + '\n');
+    } catch (...) {
+        Print(Streams.Err, QStringLiteral("Unbekannter Fehler\n"));
+    }
+    return Doing;
 }
 
 // Qt's own notes (a missing runtime folder and the like) are not the command's output.
@@ -355,23 +582,50 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext &, const QString &Me
 
 } // namespace
 
-bool WantsCommandLine(int argc, char **argv)
+TCommandLine::TCommandLine(const QStringList &Arguments)
 {
-    if (argc < 2)
-        return false;
-    const char *First = argv[1];
-    for (const char *Name : CommandNames) {
-        if (std::strcmp(First, Name) == 0)
-            return true;
-    }
-    for (const char *Option : {"--help", "-h", "-?", "--version", "-v", "--datei"}) {
-        if (std::strcmp(First, Option) == 0 || (std::strncmp(First, "--datei=", 8) == 0))
-            return true;
-    }
-    return false;
+    AddOptions(Parser);
+    Parsed = Parser.parse(WithoutQtOptions(Arguments));
 }
 
-int RunCommandLine(int argc, char **argv)
+bool TCommandLine::WantsWindow() const
+{
+    return Parsed && Parser.positionalArguments().isEmpty() && !Parser.isSet(QStringLiteral("help")) &&
+           !Parser.isSet(QStringLiteral("version")) && !Parser.isSet(QStringLiteral("datei"));
+}
+
+QString TCommandLine::Language() const
+{
+    return Parsed ? Parser.value(QStringLiteral("sprache")) : QString();
+}
+
+int TCommandLine::Run(std::FILE *Out, std::FILE *Err) const
+{
+    Streams = {Out, Err};
+    if (!Parsed) {
+        Print(Err, QStringLiteral("Falscher Aufruf: %1\nsemtaro --help zeigt, wie es geht.\n").arg(Parser.errorText()));
+        return exWrongUse;
+    }
+    if (Parser.isSet(QStringLiteral("help"))) {
+        Print(Out, HelpText());
+        return exDone;
+    }
+    if (Parser.isSet(QStringLiteral("version"))) {
+        Print(Out, QStringLiteral("Semtaro %1\n").arg(QCoreApplication::applicationVersion()));
+        return exDone;
+    }
+    return RunGuarded(Parser);
+}
+
+QStringList CommandSynopses()
+{
+    QStringList Lines;
+    for (const TCommandSpec &Spec : Commands())
+        Lines << QStringLiteral("semtaro %1 %2").arg(QLatin1String(Spec.Name), QString::fromUtf8(Spec.Synopsis));
+    return Lines;
+}
+
+int RunCommandLine(int argc, char **argv, const TCommandLine &Line)
 {
     // Nothing is shown: the list is laid out for PDF and printing on the offscreen platform, which
     // needs no display.
@@ -380,58 +634,7 @@ int RunCommandLine(int argc, char **argv)
     QGuiApplication App(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Semtaro"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
-
-    QCommandLineParser Parser;
-    Parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-                                  QStringLiteral("diese Hilfe"));
-    const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("die Version"));
-    Parser.addOptions({Help,
-                       Version,
-                       {QStringLiteral("datei"), QStringLiteral("Datendatei"), QStringLiteral("PFAD")},
-                       {QStringLiteral("pdf"), QStringLiteral("PDF-Datei"), QStringLiteral("DATEI")},
-                       {QStringLiteral("csv"), QStringLiteral("CSV-Datei"), QStringLiteral("DATEI")},
-                       {QStringLiteral("drucken"), QStringLiteral("drucken")},
-                       {QStringLiteral("probe"), QStringLiteral("nur prüfen")},
-                       {QStringLiteral("ab"), QStringLiteral("erstes Semester"), QStringLiteral("SEMESTER")},
-                       {QStringLiteral("sprache"), QStringLiteral("Sprache des Fensters"), QStringLiteral("SPRACHE")}});
-    if (!Parser.parse(QCoreApplication::arguments())) {
-        Print(stderr,
-              QStringLiteral("Falscher Aufruf: %1\nsemtaro --help zeigt, wie es geht.\n").arg(Parser.errorText()));
-        return exWrongUse;
-    }
-    if (Parser.isSet(Help)) {
-        Print(stdout, QString::fromUtf8(HelpText));
-        return exDone;
-    }
-    if (Parser.isSet(Version)) {
-        Print(stdout, QStringLiteral("Semtaro %1\n").arg(QCoreApplication::applicationVersion()));
-        return exDone;
-    }
-    QStringList Arguments = Parser.positionalArguments();
-    if (Arguments.isEmpty()) {
-        Print(stderr, QStringLiteral("Falscher Aufruf: ein Befehl fehlt.\n") + QString::fromUtf8(HelpText));
-        return exWrongUse;
-    }
-    const QString Name = Arguments.takeFirst();
-    const std::string DataPath = Parser.isSet(QStringLiteral("datei"))
-                                     ? platform::FileSystemPath(Parser.value(QStringLiteral("datei")))
-                                     : DataFilePath(DataFolder());
-    const TCommand Command(Parser, Arguments);
-    try {
-        if (Name == QLatin1String("liste"))
-            return List(Command, DataPath);
-        if (Name == QLatin1String("export"))
-            return Export(Command, DataPath);
-        if (Name == QLatin1String("import"))
-            return Import(Command, DataPath);
-        if (Name == QLatin1String("plan"))
-            return Plan(Command, DataPath);
-        if (Name == QLatin1String("vorschlag"))
-            return Proposal(Command, DataPath);
-        Fail(exWrongUse, QStringLiteral("%1 ist kein Befehl. semtaro --help zeigt die Befehle.").arg(Quoted(Name)));
-    } catch (const ECommandFailed &Failed) {
-        Print(stderr, Failed.Message + '\n');
-        return Failed.Code;
-    }
+    // The command line speaks German: only German's plural forms are installed.
+    InstallProgramTranslation(App, TLanguage::German);
+    return Line.Run(stdout, stderr);
 }

@@ -1,13 +1,20 @@
 #pragma once
 
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
 // The program's second face: commands that need no window and no display, for scripts and scheduled
-// jobs. They print German and end with an exit code:
+// jobs. They print German and end with an exit code; the table of commands (CommandLine.cpp) gives
+// their synopses, the help, the checks of their arguments and the dispatch:
 //
 //     semtaro liste SEMESTER JAHR [--pdf DATEI | --csv DATEI | --drucken]
 //     semtaro export DATEI.csv
 //     semtaro import DATEI.csv [--probe]
 //     semtaro plan SEMESTER JAHR [ANZAHL]
-//     semtaro vorschlag INTERVALL [--ab SEMESTER JAHR]
+//     semtaro vorschlag INTERVALL [SEMESTER JAHR | --ab SEMESTER]
 //     semtaro --datei PFAD ...   another data file than the usual place
 //     semtaro --help | --version
 //
@@ -25,10 +32,32 @@ enum TExitCode : int
     exImportErrors = 5,
 };
 
-// Whether the arguments ask for a command rather than the window: the first one is a command or one
-// of --help, -h, --version, -v, --datei. Everything else, Qt's own options such as -style included,
-// is the window's.
-bool WantsCommandLine(int argc, char **argv);
+// The arguments of a start, parsed once for both faces. Qt's own options of the window (-style windows,
+// -platform xcb, ...) are left to the application object, which takes them when it is made.
+class TCommandLine
+{
+public:
+    // Arguments as the program got them, the program's name first.
+    explicit TCommandLine(const QStringList &Arguments);
 
-// Runs the command the arguments name and returns its exit code. Makes its own application object.
-int RunCommandLine(int argc, char **argv);
+    // No command, no help, no version, nothing wrong: the window opens.
+    bool WantsWindow() const;
+    // The value of --sprache; empty when not given.
+    QString Language() const;
+
+    // Does what the arguments ask (help, version, a command, or says what is wrong), writing to Out and
+    // Err, and returns the exit code. Needs an application object.
+    int Run(std::FILE *Out, std::FILE *Err) const;
+
+private:
+    QCommandLineParser Parser;
+    bool Parsed = false;
+};
+
+// The synopsis of each command as the table has it, "semtaro liste SEMESTER JAHR [...]", one a line in
+// the table's order: what the man page's synopsis says.
+QStringList CommandSynopses();
+
+// The command line as the program runs it: its own application object on the offscreen platform, no
+// translator but German's plural forms, Line run on the standard output and error.
+int RunCommandLine(int argc, char **argv, const TCommandLine &Line);

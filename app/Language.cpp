@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString LanguageOption = QStringLiteral("--sprache");
-
 QString Code(TLanguage Language)
 {
     return Language == TLanguage::English ? QStringLiteral("en") : QStringLiteral("de");
@@ -32,18 +30,6 @@ bool MessagesSpeak(const char *Prefix)
 }
 
 } // namespace
-
-QString RequestedLanguage(const QStringList &Arguments)
-{
-    for (qsizetype I = 1; I < Arguments.size(); ++I) {
-        const QString &Argument = Arguments[I];
-        if (Argument == LanguageOption && I + 1 < Arguments.size())
-            return Arguments[I + 1];
-        if (Argument.startsWith(LanguageOption + QLatin1Char('=')))
-            return Argument.mid(LanguageOption.size() + 1);
-    }
-    return {};
-}
 
 TLanguage ChooseLanguage(const QStringList &UiLanguages, const QString &Requested)
 {
@@ -73,18 +59,31 @@ bool InstallQtTranslation(QCoreApplication &App, TLanguage Language, const QStri
     return true;
 }
 
-bool InstallProgramTranslation(QCoreApplication &App, TLanguage Language)
+namespace {
+
+// Installs the program's translation into Code, compiled in by app/CMakeLists.txt from
+// translations/semtaro_<code>.ts; the one installed last is asked first.
+bool InstallCompiledTranslation(QCoreApplication &App, const QString &Code)
 {
-    if (Language == TLanguage::German)
-        return false;
-    // Compiled in by app/CMakeLists.txt from translations/semtaro_<code>.ts.
     auto *Translator = new QTranslator(&App);
-    if (!Translator->load(QStringLiteral(":/i18n/semtaro_") + Code(Language))) {
+    if (!Translator->load(QStringLiteral(":/i18n/semtaro_") + Code)) {
         delete Translator;
         return false;
     }
     QCoreApplication::installTranslator(Translator);
     return true;
+}
+
+} // namespace
+
+bool InstallProgramTranslation(QCoreApplication &App, TLanguage Language)
+{
+    // German's own plural forms, under any other language: a text with a count is written once, for
+    // "%n Fächer", and the source text alone would say "1 Fächer".
+    const bool German = InstallCompiledTranslation(App, Code(TLanguage::German));
+    if (Language == TLanguage::German)
+        return German;
+    return InstallCompiledTranslation(App, Code(Language));
 }
 
 bool UseSystemMessagesIn(TLanguage Language)

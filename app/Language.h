@@ -14,10 +14,7 @@ enum class TLanguage
     English
 };
 
-// The value of "--sprache de|en" (or "--sprache=en") among Arguments; empty when not given.
-QString RequestedLanguage(const QStringList &Arguments);
-
-// Requested ("de" or "en") when given, else English when the desktop's first UI language (as
+// Requested ("de" or "en", the value of --sprache) when given, else English when the desktop's first UI language (as
 // QLocale::uiLanguages lists them) is English, else German: the program stays German unless asked.
 TLanguage ChooseLanguage(const QStringList &UiLanguages, const QString &Requested);
 
@@ -26,8 +23,9 @@ TLanguage ChooseLanguage(const QStringList &UiLanguages, const QString &Requeste
 // they were.
 bool InstallQtTranslation(QCoreApplication &App, TLanguage Language, const QString &Folder);
 
-// Installs the translation of the program's own texts into Language, compiled into the program; false
-// for German, whose texts are the source texts and need none, or when it cannot be loaded.
+// Installs the translation of the program's own texts into Language, compiled into the program: for
+// German, whose texts are the source texts, only their plural forms ("1 Fach", "2 Fächer"); for
+// another language those and its own over them. False when the one for Language cannot be loaded.
 bool InstallProgramTranslation(QCoreApplication &App, TLanguage Language);
 
 // Makes the system's messages (strerror, which the data file's errors and the exports' reasons

@@ -11,6 +11,9 @@
 #include "model/Errors.h"
 #include "model/FachValues.h"
 #include "model/PlanCsv.h"
+#include "output/ExportFile.h"
+#include "output/ImportFile.h"
+#include "output/ImportTexts.h"
 #include "platform/Ansi.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
@@ -22,10 +25,8 @@
 #include "platform/UpdatesSuspended.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
-#include "system/FileError.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
-#include "ui/ExportFile.h"
 #include "ui/FachRow.h"
 #include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
@@ -90,101 +91,8 @@ QString PlanFilters()
     return TMainForm::tr("CSV-Dateien (*.csv)");
 }
 
-// The bytes of a plan file to import; throws EInOutError, naming the file, when it cannot be read.
-std::string ReadPlanFile(const QString &FileName)
-{
-    try {
-        return ReadFileBytes(FileName);
-    } catch (const sys::EFileError &E) {
-        throw EInOutError(TMainForm::tr("Die Datei „%1“ kann nicht gelesen werden: %2")
-                              .arg(FileName, QString::fromLocal8Bit(E.what()))
-                              .toStdString());
-    }
-}
-
-// One error of an import file in the windows' language; in German the same words as the command
-// line's (TCsvError::Text).
-QString CsvErrorText(const TCsvError &Error)
-{
-    const auto Value = [&Error](std::size_t I) {
-        return I < Error.Values.size() ? QString::fromStdString(Error.Values[I]) : QString();
-    };
-    QString Reason;
-    switch (Error.Problem) {
-    case TCsvProblem::NoHeader:
-        Reason = TMainForm::tr("die Kopfzeile fehlt");
-        break;
-    case TCsvProblem::MissingColumn:
-        Reason = TMainForm::tr("die Spalte „%1“ fehlt").arg(Value(0));
-        break;
-    case TCsvProblem::UnclosedQuote:
-        Reason = TMainForm::tr("ein Anführungszeichen wird nicht geschlossen");
-        break;
-    case TCsvProblem::NoName:
-        Reason = TMainForm::tr("der Name fehlt");
-        break;
-    case TCsvProblem::NoValue:
-        Reason = TMainForm::tr("der Wert fehlt");
-        break;
-    case TCsvProblem::NotSemester:
-        Reason = TMainForm::tr("„%1“ ist weder SS noch WS").arg(Value(0));
-        break;
-    case TCsvProblem::NotNumber:
-        Reason = TMainForm::tr("„%1“ ist keine Zahl").arg(Value(0));
-        break;
-    case TCsvProblem::OutOfRange:
-        Reason = TMainForm::tr("%1 liegt nicht zwischen %2 und %3").arg(Value(0), Value(1), Value(2));
-        break;
-    case TCsvProblem::ControlCharacter:
-        Reason = TMainForm::tr("enthält ein Steuerzeichen (%1)").arg(Value(0));
-        break;
-    case TCsvProblem::Unstorable:
-        Reason = TMainForm::tr("das Zeichen „%1“ (%2) kann nicht gespeichert werden").arg(Value(0), Value(1));
-        break;
-    }
-    // The column names are the file's own header names, in every language.
-    if (Error.Column.empty())
-        return TMainForm::tr("Zeile %1: %2").arg(Error.Line).arg(Reason);
-    return TMainForm::tr("Zeile %1, %2: %3").arg(Error.Line).arg(QString::fromStdString(Error.Column), Reason);
-}
-
-// The errors of an import file as the error box shows them: the first few, one a line, and how many more.
-QString ImportErrorsText(const QString &Name, const std::vector<TCsvError> &Errors)
-{
-    constexpr std::size_t Shown = 15;
-    QString Text = TMainForm::tr("Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:").arg(Name);
-    for (std::size_t I = 0; I < Errors.size() && I < Shown; ++I)
-        Text += QLatin1Char('\n') + CsvErrorText(Errors[I]);
-    if (Errors.size() > Shown)
-        Text += TMainForm::tr("\n… und %1 weitere Fehler").arg(Errors.size() - Shown);
-    return Text;
-}
-
-// What an import would do, as the question before it says it; in German the words of the command
-// line's summary (DescribeMerge).
-QString ImportSummary(const QString &Name, const TPlanMerge &Merge)
-{
-    const auto Count = [](std::size_t N, const QString &One, const QString &Many) {
-        return (N == 1 ? One : Many).arg(N);
-    };
-    const QString Profs = Count(Merge.AddedProfs, TMainForm::tr("%1 Professor"), TMainForm::tr("%1 Professoren"));
-    const QString Added = Count(Merge.AddedFaecher, TMainForm::tr("%1 Fach"), TMainForm::tr("%1 Fächer"));
-    const QString Changed = Count(Merge.ChangedFaecher, TMainForm::tr("%1 Fach"), TMainForm::tr("%1 Fächer"));
-    QString Adds;
-    if (Merge.AddedProfs > 0 && Merge.AddedFaecher > 0)
-        Adds = TMainForm::tr("%1 und %2").arg(Profs, Added);
-    else if (Merge.AddedProfs > 0)
-        Adds = Profs;
-    else if (Merge.AddedFaecher > 0)
-        Adds = Added;
-    if (Adds.isEmpty() && Merge.ChangedFaecher == 0)
-        return TMainForm::tr("Der Import aus „%1“ ändert nichts.").arg(Name);
-    if (Adds.isEmpty())
-        return TMainForm::tr("Der Import aus „%1“ ändert %2.").arg(Name, Changed);
-    if (Merge.ChangedFaecher == 0)
-        return TMainForm::tr("Der Import aus „%1“ fügt %2 hinzu.").arg(Name, Adds);
-    return TMainForm::tr("Der Import aus „%1“ fügt %2 hinzu und ändert %3.").arg(Name, Adds, Changed);
-}
+// How many of an import file's errors the error box lists.
+constexpr std::size_t ShownImportErrors = 15;
 
 } // namespace
 
@@ -417,23 +325,23 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
+    TSaveResult Saved;
     try {
         if (DataFileNotPreserved)
-            throw EInOutError(tr("Änderungen werden nicht gespeichert: \"%1\" konnte beim Start nicht gelesen "
+            throw EInOutError(tr("Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
                                  "starten Sie das Programm neu")
                                   .arg(QString::fromStdString(DataFilePath(ProgDir)))
                                   .toStdString());
-        SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
-    } catch (const EDataFileChangedElsewhere &) {
-        // Saved; the message only says where the other version went.
-        SetUnsaved(false);
-        throw;
+        Saved = SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
     } catch (...) {
         SetUnsaved(true);
         throw;
     }
     SetUnsaved(false);
+    // Saved; the message only says where the other version went.
+    if (!Saved.KeptAside.empty())
+        platform::ShowErrorBox(platform::MessageText(Saved.Message));
 }
 
 void TMainForm::SetUnsaved(bool Unsaved)
@@ -460,8 +368,7 @@ void TMainForm::ShowLoad()
     const std::size_t Count = CountDue(*Profs, SemesterIndex, Year);
 
     const QString Semester = QString::fromStdString(SemesterName(SemesterIndex, Year));
-    const QString Noun = Count == 1 ? tr("Evaluation") : tr("Evaluationen");
-    const QString Due = tr("%1: %2 %3 fällig").arg(Semester).arg(Count).arg(Noun);
+    const QString Due = tr("%1: %n Evaluationen fällig", nullptr, int(Count)).arg(Semester);
     StatusBar1->showMessage(Due);
     // A screen reader announces the count when the status bar's name changes.
     if (StatusBar1->accessibleName() != Due)
@@ -558,9 +465,9 @@ void TMainForm::ImportBtnClick()
     if (Choice.FileName.isEmpty())
         return;
     const QString Name = QFileInfo(Choice.FileName).fileName();
-    TPlanImport Import = ReadPlanCsv(ReadPlanFile(Choice.FileName));
-    if (!Import.Errors.empty()) {
-        platform::ShowErrorBox(ImportErrorsText(Name, Import.Errors));
+    TImportFile Import = ReadImportFile(Choice.FileName, ShownImportErrors);
+    if (!Import.Error.isEmpty()) {
+        platform::ShowErrorBox(Import.Error);
         return;
     }
     TPlanMerge Merge = PlanMerge(*Profs, std::move(Import.Profs));

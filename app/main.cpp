@@ -44,17 +44,28 @@ protected:
     }
 };
 
+// The arguments as the program got them, before an application object takes Qt's own out.
+QStringList ArgumentsOf(int argc, char **argv)
+{
+    QStringList Arguments;
+    for (int I = 0; I < argc; ++I)
+        Arguments << QString::fromLocal8Bit(argv[I]);
+    return Arguments;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // One executable, two faces: a command works without a window and ends with its exit code.
-    if (WantsCommandLine(argc, argv))
-        return RunCommandLine(argc, argv);
+    // One executable, two faces: a command works without a window and ends with its exit code; the
+    // window opens when no command is given.
+    const TCommandLine Line(ArgumentsOf(argc, argv));
+    if (!Line.WantsWindow())
+        return RunCommandLine(argc, argv, Line);
 
     QApplication App(argc, argv);
     // Before any text is made: every window and message speaks the language chosen here.
-    InstallLanguage(App, RequestedLanguage(QApplication::arguments()));
+    InstallLanguage(App, Line.Language());
     // Also the name of the user's data folder (app/DataPlace.h).
     QApplication::setApplicationName(QStringLiteral("Semtaro"));
     InstallDesktopEntryName();

@@ -447,10 +447,10 @@ void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
     LoadDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
 }
 
-void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                  TFachRec *&CurFach)
+TSaveResult SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                         TFachRec *&CurFach)
 {
-    SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
+    return SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
 }
 
 void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
@@ -479,8 +479,8 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
     }
 }
 
-void SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                    TFachRec *&CurFach)
+TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                           TFachRec *&CurFach)
 {
     std::string Other;
     try {
@@ -502,9 +502,10 @@ void SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
         // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
         throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + CauseOf(E));
     }
-    if (!Other.empty())
-        throw EDataFileChangedElsewhere("Gespeichert. Die Datei \"" + Path +
-                                        "\" war inzwischen außerhalb des Programms geändert worden; diese Fassung "
-                                        "liegt jetzt unverändert in \"" +
-                                        Other + "\"");
+    if (Other.empty())
+        return {};
+    return {Other, "Gespeichert. Die Datei „" + Path +
+                       "“ war inzwischen außerhalb des Programms geändert worden; diese Fassung liegt jetzt "
+                       "unverändert in „" +
+                       Other + "“"};
 }

@@ -23,21 +23,30 @@ std::string DataFilePath(const std::string &ProgDir);
 void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
                   TFachRec *&CurFach);
 
+// What a save did besides writing the file: when it found another version in the file's place, the
+// path of the copy it kept of that version, and the message that says so ("Gespeichert. Die Datei
+// „…“ war inzwischen außerhalb des Programms geändert worden; ..."); both empty otherwise.
+struct TSaveResult
+{
+    std::string KeptAside;
+    std::string Message;
+};
+
 // Rewrites ProgDir's data file from Profs. Either the whole new contents reach the disk or the file
 // stays as it was; any failure throws EInOutError naming the file and the cause. When the file on
 // the disk is no longer the version State holds, the one last read or written through it (another
 // file was put in its place, or it was rewritten), that version is first copied aside under a new
-// name; after the save EDataFileChangedElsewhere names the copy. A State that was told of no load
+// name, which the result names. A State that was told of no load
 // or save takes any file there for its own. State then holds the file just written.
 // Leaves CurProf on the last professor and CurFach on the last subject walked.
-void SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                  TFachRec *&CurFach);
+TSaveResult SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                         TFachRec *&CurFach);
 
 // As LoadDataFile and SaveDataFile, for the data file at Path, whatever its name.
 void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
                     TFachRec *&CurFach);
-void SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                    TFachRec *&CurFach);
+TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
+                           TFachRec *&CurFach);
 
 // The bytes SaveDataFile would write.
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);

@@ -21,15 +21,6 @@ public:
     using EInOutError::EInOutError;
 };
 
-// The save succeeded, but the file it replaced had been replaced or rewritten by something else since
-// this program last read or wrote it. That other version was copied aside first; the message names
-// the copy.
-class EDataFileChangedElsewhere : public EInOutError
-{
-public:
-    using EInOutError::EInOutError;
-};
-
 // A memory block or string buffer could not be had.
 class EOutOfMemory : public std::runtime_error
 {

@@ -4,8 +4,8 @@
 <context>
     <name>ExportFile</name>
     <message>
-        <source>Die Datei &quot;%1&quot; kann nicht gespeichert werden: %2</source>
-        <translation>The file &quot;%1&quot; cannot be saved: %2</translation>
+        <source>Die Datei „%1“ kann nicht gespeichert werden: %2</source>
+        <translation>The file “%1” cannot be saved: %2</translation>
     </message>
 </context>
 <context>
@@ -13,6 +13,109 @@
     <message>
         <source>Zu diesem Thema gibt es keine Hilfe.</source>
         <translation>There is no help on this topic.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportTexts</name>
+    <message>
+        <source>die Kopfzeile fehlt</source>
+        <translation>the header line is missing</translation>
+    </message>
+    <message>
+        <source>die Spalte „%1“ fehlt</source>
+        <translation>the column “%1” is missing</translation>
+    </message>
+    <message>
+        <source>ein Anführungszeichen wird nicht geschlossen</source>
+        <translation>a quotation mark is never closed</translation>
+    </message>
+    <message>
+        <source>der Name fehlt</source>
+        <translation>the name is missing</translation>
+    </message>
+    <message>
+        <source>der Wert fehlt</source>
+        <translation>the value is missing</translation>
+    </message>
+    <message>
+        <source>„%1“ ist weder SS noch WS</source>
+        <translation>“%1” is neither SS nor WS</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine Zahl</source>
+        <translation>“%1” is not a number</translation>
+    </message>
+    <message>
+        <source>%1 liegt nicht zwischen %2 und %3</source>
+        <translation>%1 is not between %2 and %3</translation>
+    </message>
+    <message>
+        <source>enthält ein Steuerzeichen (%1)</source>
+        <translation>holds a control character (%1)</translation>
+    </message>
+    <message>
+        <source>das Zeichen „%1“ (%2) kann nicht gespeichert werden</source>
+        <translation>the character “%1” (%2) cannot be stored</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ kann nicht gelesen werden: %2</source>
+        <translation>The file “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>Zeile %1, %2: %3</source>
+        <translation>Line %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:</source>
+        <translation>The file “%1” cannot be imported; nothing was changed:</translation>
+    </message>
+    <message numerus="yes">
+        <source>
+… und %n weitere Fehler</source>
+        <translation>
+            <numerusform>
+… and %n more error</numerusform>
+            <numerusform>
+… and %n more errors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Professoren</source>
+        <translation>
+            <numerusform>%n professor</numerusform>
+            <numerusform>%n professors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Fächer</source>
+        <translation>
+            <numerusform>%n subject</numerusform>
+            <numerusform>%n subjects</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 und %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ ändert nichts.</source>
+        <translation>The import from “%1” changes nothing.</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ ändert %2.</source>
+        <translation>The import from “%1” changes %2.</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ fügt %2 hinzu.</source>
+        <translation>The import from “%1” adds %2.</translation>
+    </message>
+    <message>
+        <source>Der Import aus „%1“ fügt %2 hinzu und ändert %3.</source>
+        <translation>The import from “%1” adds %2 and changes %3.</translation>
     </message>
 </context>
 <context>
@@ -283,20 +386,6 @@
         <translation>CSV files (*.csv)</translation>
     </message>
     <message>
-        <source>Die Datei „%1“ kann nicht gelesen werden: %2</source>
-        <translation>The file “%1” cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:</source>
-        <translation>The file “%1” cannot be imported; nothing was changed:</translation>
-    </message>
-    <message>
-        <source>
-… und %1 weitere Fehler</source>
-        <translation>
-… and %1 more errors</translation>
-    </message>
-    <message>
         <source>Neuer Professor</source>
         <translation>New Professor</translation>
     </message>
@@ -353,20 +442,8 @@
         <translation>The latest changes are not saved</translation>
     </message>
     <message>
-        <source>Änderungen werden nicht gespeichert: &quot;%1&quot; konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und starten Sie das Programm neu</source>
-        <translation>Changes are not saved: &quot;%1&quot; could not be read at start-up, and no copy of it could be made. Move the file away and start the program again</translation>
-    </message>
-    <message>
-        <source>Evaluation</source>
-        <translation>evaluation</translation>
-    </message>
-    <message>
-        <source>Evaluationen</source>
-        <translation>evaluations</translation>
-    </message>
-    <message>
-        <source>%1: %2 %3 fällig</source>
-        <translation>%1: %2 %3 due</translation>
+        <source>Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und starten Sie das Programm neu</source>
+        <translation>Changes are not saved: “%1” could not be read at start-up, and no copy of it could be made. Move the file away and start the program again</translation>
     </message>
     <message>
         <source>Wollen Sie den Professor wirklich löschen?</source>
@@ -396,89 +473,12 @@
         <source>Die letzten Änderungen konnten nicht gespeichert werden. Erneut versuchen, verwerfen oder abbrechen?</source>
         <translation>The latest changes could not be saved. Retry, discard them or cancel?</translation>
     </message>
-    <message>
-        <source>die Kopfzeile fehlt</source>
-        <translation>the header line is missing</translation>
-    </message>
-    <message>
-        <source>die Spalte „%1“ fehlt</source>
-        <translation>the column “%1” is missing</translation>
-    </message>
-    <message>
-        <source>ein Anführungszeichen wird nicht geschlossen</source>
-        <translation>a quotation mark is never closed</translation>
-    </message>
-    <message>
-        <source>der Name fehlt</source>
-        <translation>the name is missing</translation>
-    </message>
-    <message>
-        <source>der Wert fehlt</source>
-        <translation>the value is missing</translation>
-    </message>
-    <message>
-        <source>„%1“ ist weder SS noch WS</source>
-        <translation>“%1” is neither SS nor WS</translation>
-    </message>
-    <message>
-        <source>„%1“ ist keine Zahl</source>
-        <translation>“%1” is not a number</translation>
-    </message>
-    <message>
-        <source>%1 liegt nicht zwischen %2 und %3</source>
-        <translation>%1 is not between %2 and %3</translation>
-    </message>
-    <message>
-        <source>enthält ein Steuerzeichen (%1)</source>
-        <translation>holds a control character (%1)</translation>
-    </message>
-    <message>
-        <source>das Zeichen „%1“ (%2) kann nicht gespeichert werden</source>
-        <translation>the character “%1” (%2) cannot be stored</translation>
-    </message>
-    <message>
-        <source>Zeile %1: %2</source>
-        <translation>Line %1: %2</translation>
-    </message>
-    <message>
-        <source>Zeile %1, %2: %3</source>
-        <translation>Line %1, %2: %3</translation>
-    </message>
-    <message>
-        <source>%1 Professor</source>
-        <translation>%1 professor</translation>
-    </message>
-    <message>
-        <source>%1 Professoren</source>
-        <translation>%1 professors</translation>
-    </message>
-    <message>
-        <source>%1 Fach</source>
-        <translation>%1 subject</translation>
-    </message>
-    <message>
-        <source>%1 Fächer</source>
-        <translation>%1 subjects</translation>
-    </message>
-    <message>
-        <source>%1 und %2</source>
-        <translation>%1 and %2</translation>
-    </message>
-    <message>
-        <source>Der Import aus „%1“ ändert nichts.</source>
-        <translation>The import from “%1” changes nothing.</translation>
-    </message>
-    <message>
-        <source>Der Import aus „%1“ ändert %2.</source>
-        <translation>The import from “%1” changes %2.</translation>
-    </message>
-    <message>
-        <source>Der Import aus „%1“ fügt %2 hinzu.</source>
-        <translation>The import from “%1” adds %2.</translation>
-    </message>
-    <message>
-        <source>Der Import aus „%1“ fügt %2 hinzu und ändert %3.</source>
-        <translation>The import from “%1” adds %2 and changes %3.</translation>
+    <message numerus="yes">
+        <source>%1: %n Evaluationen fällig</source>
+        <translation>
+            <numerusform>%1: %n evaluation due</numerusform>
+            <numerusform>%1: %n evaluations due</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -487,13 +487,12 @@
         <source>Evaluationen je Semester</source>
         <translation>Evaluations per semester</translation>
     </message>
-    <message>
-        <source>Evaluation</source>
-        <translation>evaluation</translation>
-    </message>
-    <message>
-        <source>Evaluationen</source>
-        <translation>evaluations</translation>
+    <message numerus="yes">
+        <source>%1: %n Evaluationen</source>
+        <translation>
+            <numerusform>%1: %n evaluation</numerusform>
+            <numerusform>%1: %n evaluations</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,11 @@
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
+#include "output/ListOutput.h"
 #include "platform/FileDialogs.h"
-#include "ui/ListOutput.h"
+#include "schedule/DueSemesters.h"
+#include "schedule/ListSemester.h"
+#include "schedule/Semester.h"
 
 #include <QDir>
 #include <QFont>
@@ -29,6 +32,14 @@ void ShowAsPaper(QTextEdit *View)
 }
 
 } // namespace
+
+
+void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
+{
+    const TSemester Semester = SemesterOfIndex(SemesterIndex);
+    const TSemesterList List = BuildSemesterList(Profs, SemesterIndex, SemesterAbbrev(Semester), Year);
+    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(Semester, Year));
+}
 
 TAusgabeForm::TAusgabeForm() : platform::TForm(Qt::Window)
 {

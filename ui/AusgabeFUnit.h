@@ -1,11 +1,14 @@
 #pragma once
 
+#include "model/DynaArray.h"
+#include "output/ExportFile.h"
+#include "output/ListOutput.h"
 #include "platform/Form.h"
 #include "schedule/ListSemester.h"
-#include "ui/ExportFile.h"
-#include "ui/ListOutput.h"
 
 #include <QString>
+
+#include <cstdint>
 
 #include <functional>
 #include <stdexcept>
@@ -70,3 +73,7 @@ private:
 
 // The one instance, set by the program while it runs (null before and after).
 extern TAusgabeForm *AusgabeForm;
+
+// The evaluation list of semester SemesterIndex (0 = "SS", 1 = "WS") of Year in the output window, as
+// "Semester auflisten" shows it. Walks Profs, so its cursor variables move.
+void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);

@@ -421,7 +421,7 @@ QString TPlanChart::SpokenBar(int Index) const
         return {};
     const QString Semester = Index < FSemesters.size() ? FSemesters[Index] : FLabels.value(Index);
     const std::size_t Count = FCounts[std::size_t(Index)];
-    return QStringLiteral("%1: %2 %3").arg(Semester).arg(Count).arg(Count == 1 ? tr("Evaluation") : tr("Evaluationen"));
+    return tr("%1: %n Evaluationen", nullptr, int(Count)).arg(Semester);
 }
 
 QRect TPlanChart::BarRect(int Index) const

@@ -16,13 +16,6 @@
 
 TPlanForm *PlanForm = nullptr;
 
-void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
-{
-    const TSemester Semester = SemesterOfIndex(SemesterIndex);
-    const TSemesterList List = BuildSemesterList(Profs, SemesterIndex, SemesterAbbrev(Semester), Year);
-    AusgabeForm->ShowList(List.Lines, List.Entries, SemesterName(Semester, Year));
-}
-
 QString ShortSemesterName(const TPlanSemester &Semester)
 {
     const QString Abbrev = QLatin1String(SemesterAbbrev(SemesterOfIndex(Semester.SemesterIndex)));

@@ -14,10 +14,6 @@ class QWidget;
 class TBitBtnXP;
 class TPlanChart;
 
-// The evaluation list of semester SemesterIndex (0 = "SS", 1 = "WS") of Year in the output window, as
-// "Semester auflisten" shows it. Walks Profs, so its cursor variables move.
-void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year);
-
 // How the chart names a semester under its bar: "SS 2027", "WS 2027/28".
 QString ShortSemesterName(const TPlanSemester &Semester);
 

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/DataFileLock.h"
 #include "model/DataFile.h"
 #include "model/DataFileState.h"
@@ -5,12 +6,12 @@
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/ui/AusgabeFixture.h"
 
 #include <QtTest>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 // The command line run as a scheduled job runs it: the real program, no display, an almost empty
@@ -19,44 +20,48 @@
 
 namespace {
 
-struct TRun
-{
-    int Code = -1;
-    QString Out, Err;
-};
+using TRun = TProgramRun;
 
-// The program with Arguments in an environment of PATH alone (and the sanitizers' settings, which are
-// not the program's), no display, in Dir.
 TRun Semtaro(const QStringList &Arguments, const QString &Dir)
 {
-    QProcessEnvironment Env;
-    Env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    for (const char *Kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (qEnvironmentVariableIsSet(Kept))
-            Env.insert(QString::fromLatin1(Kept), qEnvironmentVariable(Kept));
-    }
-    QProcess P;
-    P.setProcessEnvironment(Env);
-    P.setWorkingDirectory(Dir);
-    P.start(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments);
-    TRun Run;
-    if (!P.waitForFinished(60000))
-        return Run;
-    Run.Code = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
-    Run.Out = QString::fromUtf8(P.readAllStandardOutput());
-    Run.Err = QString::fromUtf8(P.readAllStandardError());
-    return Run;
-}
-
-QString Describe(const TRun &Run)
-{
-    return QStringLiteral("exit %1\n--- out\n%2--- err\n%3").arg(Run.Code).arg(Run.Out, Run.Err);
+    return RunSemtaro(Arguments, Dir);
 }
 
 bool WriteBytes(const QString &Path, const QByteArray &Bytes)
 {
     QFile File(Path);
     return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
+}
+
+// The text a line of a man page shows: a font macro's arguments (".B", ".I" joined by blanks; ".RB",
+// ".IR" and the like alternate fonts and are joined without), font changes and escaped dashes resolved.
+QString ManLineText(const QString &Line)
+{
+    QString Text = Line;
+    bool Alternating = false;
+    if (Line.startsWith('.')) {
+        const QString Macro = Line.section(' ', 0, 0);
+        Alternating = Macro.size() == 3;
+        Text = Line.mid(Macro.size() + 1);
+    }
+    QStringList Words;
+    QString Word;
+    bool Quoted = false;
+    for (const QChar C : Text) {
+        if (C == '"') {
+            Quoted = !Quoted;
+        } else if (C == ' ' && !Quoted && Line.startsWith('.')) {
+            Words << Word;
+            Word.clear();
+        } else {
+            Word += C;
+        }
+    }
+    Words << Word;
+    QString Shown = Words.join(Alternating ? QString() : QStringLiteral(" "));
+    for (const char *Font : {"\\fB", "\\fI", "\\fR", "\\fP"})
+        Shown.remove(QLatin1String(Font));
+    return Shown.replace(QLatin1String("\\-"), QLatin1String("-"));
 }
 
 QStringList Entries(const QString &Dir)
@@ -75,6 +80,11 @@ private slots:
     void exportThenImportGivesTheSameDataFile();
     void exitCodes_data();
     void exitCodes();
+    void faceChosen_data();
+    void faceChosen();
+    void helpInAnyOrder_data();
+    void helpInAnyOrder();
+    void synopsesAreTheManPages();
 };
 
 void TstCommandLine::listIsWhatTheWindowMakes()
@@ -151,6 +161,21 @@ void TstCommandLine::exitCodes_data()
                                                    << 0 << "WS 2026/2027;1\nSS 2027;0\nWS 2027/2028;1\nSS 2028;0\n";
     QTest::newRow("0: the evenest start")
         << QStringList{"vorschlag", "2", "--ab", "WS", "2026", "--datei", "options.dat"} << 0 << "SS 2027\n";
+    QTest::newRow("0: from a semester and year as arguments")
+        << QStringList{"vorschlag", "2", "WS", "2026", "--datei", "options.dat"} << 0 << "SS 2027\n";
+    QTest::newRow("0: --ab with the year joined")
+        << QStringList{"vorschlag", "2", "--ab", "WS2026", "--datei", "options.dat"} << 0 << "SS 2027\n";
+    QTest::newRow("0: --ab with the year in one argument")
+        << QStringList{"vorschlag", "2", "--ab", "WS 2026", "--datei", "options.dat"} << 0 << "SS 2027\n";
+    QTest::newRow("0: --ab after the year")
+        << QStringList{"vorschlag", "2", "2026", "--ab", "WS", "--datei", "options.dat"} << 0 << "SS 2027\n";
+    QTest::newRow("0: a semester with blanks")
+        << QStringList{"plan", " ws", "2026", "1", "--datei", "options.dat"} << 0 << "WS 2026/2027;1\n";
+    QTest::newRow("2: a year with a plus")
+        << QStringList{"plan", "SS", "+2026"} << 2 << "„+2026“ ist keine gültige Angabe für JAHR";
+    QTest::newRow("2: --ab and a semester twice")
+        << QStringList{"vorschlag", "2", "SS", "2026", "--ab", "WS2026"} << 2 << "Zu viele Angaben";
+    QTest::newRow("2: --datei without a command") << QStringList{"--datei", "options.dat"} << 2 << "ein Befehl fehlt";
     QTest::newRow("1: import while the window holds the lock")
         << QStringList{"import", "good.csv", "--datei", "options.dat"} << 1 << QStringLiteral("läuft bereits");
     QTest::newRow("2: no semester") << QStringList{"liste", "XS", "2026"} << 2 << "„XS“ ist kein Semester";
@@ -194,6 +219,88 @@ void TstCommandLine::exitCodes()
     QCOMPARE(ReadAllBytes(Dir.filePath("damaged.dat")), Damaged);
     Window.reset();
     QCOMPARE(Entries(Dir.path()), Before);
+}
+
+// One parser for both faces: the window opens when no command, help or version is asked for, whatever the
+// order, and Qt's own options of the window are left to it.
+void TstCommandLine::faceChosen_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<bool>("Window");
+    QTest::addColumn<QString>("Language");
+    QTest::newRow("nothing") << QStringList{} << true << "";
+    QTest::newRow("a language") << QStringList{"--sprache", "en"} << true << "en";
+    QTest::newRow("a language with =") << QStringList{"--sprache=de"} << true << "de";
+    QTest::newRow("Qt's style") << QStringList{"-style", "windows"} << true << "";
+    QTest::newRow("Qt's style with =, then a language")
+        << QStringList{"-style=windows", "--sprache", "en"} << true << "en";
+    QTest::newRow("a language, then Qt's platform")
+        << QStringList{"--sprache", "en", "-platform", "offscreen"} << true << "en";
+    QTest::newRow("a language, then help") << QStringList{"--sprache", "en", "--help"} << false << "en";
+    QTest::newRow("help, then a language") << QStringList{"-h", "--sprache", "en"} << false << "en";
+    QTest::newRow("the version") << QStringList{"--version"} << false << "";
+    QTest::newRow("a data file alone") << QStringList{"--datei", "x.dat"} << false << "";
+    QTest::newRow("a command after Qt's style")
+        << QStringList{"-style", "windows", "plan", "WS", "2026"} << false << "";
+    QTest::newRow("an unknown option") << QStringList{"--farbe", "rot"} << false << "";
+}
+
+void TstCommandLine::faceChosen()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(bool, Window);
+    QFETCH(QString, Language);
+    const TCommandLine Line(QStringList{"semtaro"} + Arguments);
+    QCOMPARE(Line.WantsWindow(), Window);
+    QCOMPARE(Line.Language(), Language);
+}
+
+void TstCommandLine::helpInAnyOrder_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::newRow("--sprache en --help") << QStringList{"--sprache", "en", "--help"};
+    QTest::newRow("--help --sprache en") << QStringList{"--help", "--sprache", "en"};
+    QTest::newRow("--datei x.dat -h") << QStringList{"--datei", "x.dat", "-h"};
+}
+
+void TstCommandLine::helpInAnyOrder()
+{
+    QFETCH(QStringList, Arguments);
+    QTemporaryDir Dir;
+    const TRun Run = Semtaro(Arguments, Dir.path());
+    QVERIFY2(Run.Code == 0 && Run.Err.isEmpty(), qPrintable(Describe(Run)));
+    QVERIFY2(Run.Out.startsWith("Aufruf: semtaro [BEFEHL ...] [OPTIONEN]\n"), qPrintable(Run.Out));
+    for (const QString &Line :
+         {QStringLiteral("\n  liste SEMESTER JAHR          die Evaluationsliste des Semesters als "
+                         "Text, z. B. \"liste WS 2026\"\n"),
+          QStringLiteral("\n      --probe                  nur prüfen und berichten, nichts ändern\n"),
+          QStringLiteral("\n  5  die Importdatei hat Fehler\n")})
+        QVERIFY2(Run.Out.contains(Line), qPrintable(Run.Out));
+    QCOMPARE(Entries(Dir.path()), QStringList{});
+}
+
+// The man page's synopsis, rendered from its macros, names each command as the table does.
+void TstCommandLine::synopsesAreTheManPages()
+{
+    QFile Page(QStringLiteral(SEMTARO_MAN_PAGE));
+    QVERIFY(Page.open(QIODevice::ReadOnly));
+    const QStringList Lines = QString::fromUtf8(Page.readAll()).split('\n');
+    const qsizetype Start = Lines.indexOf(QStringLiteral(".SH ÜBERSICHT"));
+    QVERIFY(Start >= 0);
+    QStringList Rendered{QString()};
+    for (qsizetype I = Start + 1; I < Lines.size() && !Lines[I].startsWith(QLatin1String(".SH")); ++I) {
+        if (Lines[I] == QLatin1String(".br")) {
+            Rendered << QString();
+            continue;
+        }
+        Rendered.back() += (Rendered.back().isEmpty() ? "" : " ") + ManLineText(Lines[I]);
+    }
+    QStringList Commands;
+    for (const QString &Line : Rendered) {
+        if (QRegularExpression(QStringLiteral("^semtaro [a-z]")).match(Line).hasMatch())
+            Commands << Line;
+    }
+    QCOMPARE(Commands, CommandSynopses());
 }
 
 QTEST_MAIN(TstCommandLine)

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/DataFileLock.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
@@ -167,7 +168,8 @@ private slots:
     void lockMessagesAreEnglish();
     void importMessagesAreEnglish_data();
     void importMessagesAreEnglish();
-    void germanNeedsNoTranslation();
+    void germanTranslatesOnlyPlurals_data();
+    void germanTranslatesOnlyPlurals();
     void languageChosen_data();
     void languageChosen();
 
@@ -357,6 +359,10 @@ void TstEnglish::importMessagesAreEnglish_data()
     QTest::newRow("adds and changes")
         << Header + "Neu;Chemie;CH;SS;2031;2\nNeu;Physik;PH;SS;2031;2\nProf. Dr. Zeller;Mathematik;MA;WS;2030;3\n"
         << "Import|The import from “plan.csv” adds 1 professor and 2 subjects and changes 1 subject.";
+    QTest::newRow("adds professors, changes subjects")
+        << Header +
+               "Neu;;;;;\nAlt;;;;;\nProf. Dr. Zeller;Mathematik;MA;WS;2030;3\nProf. Dr. Zeller;Physik;PH;SS;2030;3\n"
+        << "Import|The import from “plan.csv” adds 2 professors and changes 2 subjects.";
     QTest::newRow("changes nothing") << Header + "Prof. Dr. Zeller;Mathematik;MA;SS;2020;2\n"
                                      << "Import|The import from “plan.csv” changes nothing.";
 }
@@ -379,12 +385,45 @@ void TstEnglish::importMessagesAreEnglish()
     QCOMPARE(Main->Errors + Main->Questions, QStringList{Shown});
 }
 
-void TstEnglish::germanNeedsNoTranslation()
+// German is the source language: its translation holds only the plural forms, in every context where
+// a count is worded, and leaves every other text to the source.
+void TstEnglish::germanTranslatesOnlyPlurals_data()
 {
-    // German is the source language: nothing to load, nothing installed.
-    const qsizetype Before = qApp->findChildren<QTranslator *>().size();
-    QVERIFY(!InstallProgramTranslation(*qApp, TLanguage::German));
-    QCOMPARE(qApp->findChildren<QTranslator *>().size(), Before);
+    QTest::addColumn<QByteArray>("Context");
+    QTest::addColumn<QByteArray>("Source");
+    QTest::addColumn<int>("Count");
+    QTest::addColumn<QString>("German"); // the form chosen, %n left for the caller
+    QTest::newRow("one subject") << QByteArray("ImportTexts") << QByteArray("%n Fächer") << 1 << "%n Fach";
+    QTest::newRow("two subjects") << QByteArray("ImportTexts") << QByteArray("%n Fächer") << 2 << "%n Fächer";
+    QTest::newRow("one professor") << QByteArray("ImportTexts") << QByteArray("%n Professoren") << 1 << "%n Professor";
+    QTest::newRow("no professor") << QByteArray("ImportTexts") << QByteArray("%n Professoren") << 0 << "%n Professoren";
+    QTest::newRow("one more error") << QByteArray("ImportTexts") << QByteArray("\n… und %n weitere Fehler") << 1
+                                    << "\n… und %n weiterer Fehler";
+    QTest::newRow("one due") << QByteArray("TMainForm") << QByteArray("%1: %n Evaluationen fällig") << 1
+                             << "%1: %n Evaluation fällig";
+    QTest::newRow("none due") << QByteArray("TMainForm") << QByteArray("%1: %n Evaluationen fällig") << 0
+                              << "%1: %n Evaluationen fällig";
+    QTest::newRow("one bar") << QByteArray("TPlanChart") << QByteArray("%1: %n Evaluationen") << 1
+                             << "%1: %n Evaluation";
+    QTest::newRow("a text without a count") << QByteArray("TMainForm") << QByteArray("Importieren") << -1 << "";
+}
+
+void TstEnglish::germanTranslatesOnlyPlurals()
+{
+    QFETCH(QByteArray, Context);
+    QFETCH(QByteArray, Source);
+    QFETCH(int, Count);
+    QFETCH(QString, German);
+    // Installed into the application, the last translator; taken out again so that English stays.
+    const QList<QTranslator *> Before = qApp->findChildren<QTranslator *>();
+    QVERIFY(InstallProgramTranslation(*qApp, TLanguage::German));
+    QList<QTranslator *> Added = qApp->findChildren<QTranslator *>();
+    for (QTranslator *T : Before)
+        Added.removeOne(T);
+    QCOMPARE(Added.size(), 1);
+    const std::unique_ptr<QTranslator> Plurals(Added.front());
+    QCoreApplication::removeTranslator(Plurals.get());
+    QCOMPARE(Plurals->translate(Context, Source, nullptr, Count), German);
 }
 
 void TstEnglish::languageChosen_data()
@@ -411,7 +450,7 @@ void TstEnglish::languageChosen()
     QFETCH(QStringList, UiLanguages);
     QFETCH(QStringList, Arguments);
     QFETCH(bool, English);
-    QCOMPARE(ChooseLanguage(UiLanguages, RequestedLanguage(Arguments)) == TLanguage::English, English);
+    QCOMPARE(ChooseLanguage(UiLanguages, TCommandLine(Arguments).Language()) == TLanguage::English, English);
 }
 
 QTEST_MAIN(TstEnglish)

@@ -116,9 +116,9 @@ void TstLanguage::reasonsComeInGerman_data()
                                         << "Die Datei „%1“ kann nicht gelesen werden: Ist ein Verzeichnis.";
     QTest::newRow("export into a missing folder")
         << false << "fehlt/Plan.csv"
-        << "Die Datei \"%1\" kann nicht gespeichert werden: Datei oder Verzeichnis nicht gefunden.";
+        << "Die Datei „%1“ kann nicht gespeichert werden: Datei oder Verzeichnis nicht gefunden.";
     QTest::newRow("export over a folder") << false << "Ordner.csv"
-                                          << "Die Datei \"%1\" kann nicht gespeichert werden: Ist ein Verzeichnis.";
+                                          << "Die Datei „%1“ kann nicht gespeichert werden: Ist ein Verzeichnis.";
 }
 
 void TstLanguage::reasonsComeInGerman()

@@ -1,3 +1,4 @@
+#include "app/Language.h"
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
 #include "platform/Application.h"
@@ -54,6 +55,7 @@ class TstMainForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void semesterAndYearPresetFromToday_data();
     void semesterAndYearPresetFromToday();
     void listShowsProfessorsInFileOrder();
@@ -341,7 +343,8 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 2);
-    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: \"") + F.DataPath()),
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: „") + F.DataPath() +
+                                    QStringLiteral("“")),
              qPrintable(F.Errors[1]));
     QVERIFY(QFileInfo(F.DataPath()).isDir());
     QCOMPARE(QDir(F.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -365,7 +368,8 @@ void TstMainForm::pipeAsDataFileIsNeverReadNorReplaced()
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 2);
-    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: \"") + F.DataPath()),
+    QVERIFY2(F.Errors[1].startsWith(QStringLiteral("Semtaro|Änderungen werden nicht gespeichert: „") + F.DataPath() +
+                                    QStringLiteral("“")),
              qPrintable(F.Errors[1]));
     struct stat Info;
     QVERIFY(::lstat(qPrintable(F.DataPath()), &Info) == 0 && S_ISFIFO(Info.st_mode));
@@ -389,9 +393,9 @@ void TstMainForm::versionWrittenElsewhereIsKeptAsideAndNamed()
     F.Answer = platform::idYes;
     Form->DelBtn->click();
     QCOMPARE(F.Errors.size(), 1);
-    const QString Copy = F.Errors[0].section('"', 3, 3);
-    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Gespeichert. Die Datei \"%1\" war inzwischen außerhalb des "
-                                         "Programms geändert worden; diese Fassung liegt jetzt unverändert in \"%2\"")
+    const QString Copy = F.Errors[0].section(QStringLiteral("„"), 2, 2).section(QStringLiteral("“"), 0, 0);
+    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Gespeichert. Die Datei „%1“ war inzwischen außerhalb des "
+                                         "Programms geändert worden; diese Fassung liegt jetzt unverändert in „%2“.")
                               .arg(F.DataPath(), Copy));
     QVERIFY(Copy.startsWith(F.DataPath() + ".changed-"));
     QCOMPARE(ReadAllBytes(Copy), Theirs);
@@ -474,6 +478,12 @@ void TstMainForm::buttonShowsWindowModally()
     QCOMPARE(Ausgabe.RichEdit1->toPlainText().contains(QStringLiteral("Evalutions Liste SS 2031")), Listing);
     QVERIFY(F.Errors.isEmpty());
     QVERIFY(!F.DataRewritten());
+}
+
+void TstMainForm::initTestCase()
+{
+    // As the program does at its start: German's plural forms ("1 Evaluation", "2 Evaluationen").
+    QVERIFY(InstallProgramTranslation(*qApp, TLanguage::German));
 }
 
 QTEST_MAIN(TstMainForm)

@@ -1,9 +1,11 @@
+#include "app/Language.h"
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
 #include "model/PlanCsv.h"
 #include "platform/FileDialogs.h"
 #include "platform/ReportView.h"
 #include "tests/support/MainFixture.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QtTest>
 
@@ -43,6 +45,7 @@ class TstPlanImport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void importShowsWhatItDoesAndIsOneStep_data();
     void importShowsWhatItDoesAndIsOneStep();
     void importWithErrorsChangesNothing();
@@ -51,6 +54,12 @@ private slots:
     void importOfAPipeIsRefusedNotWaitedOn();
     void exportWritesThePlanWithTheExtension();
 };
+
+void TstPlanImport::initTestCase()
+{
+    // As the program does at its start: German's plural forms.
+    QVERIFY(InstallProgramTranslation(*qApp, TLanguage::German));
+}
 
 void TstPlanImport::importShowsWhatItDoesAndIsOneStep_data()
 {
@@ -119,51 +128,64 @@ void TstPlanImport::importWithErrorsChangesNothing()
     QCOMPARE(F.ReadData(), Before);
 }
 
-// The window says the import's errors and what it would do through its translator; in German its words
-// are the command line's, which the core makes: every kind of error and every shape of a summary.
+// Both faces word an import alike: the window's error box or question says, for the same files, what the
+// real command line prints for "import --probe" (the box adds its full stop). Every kind of error, a file
+// that is not there, and every shape of a summary, in singular and plural.
 void TstPlanImport::windowSaysWhatTheCommandLineSays_data()
 {
-    QTest::addColumn<QByteArray>("File");
-    QTest::newRow("no header") << QByteArray("\n\n");
-    QTest::newRow("columns missing") << QByteArray("Professor;Fach\n");
-    QTest::newRow("quote never closed") << Header + "\"Neu;Chemie;CH;SS;2030;2\r\n";
-    QTest::newRow("no name, no semester, no number, out of range") << Header + ";Physik;PH;XS;20x6;0\r\n";
+    QTest::addColumn<QByteArray>("File"); // nothing written when null
+    QTest::addColumn<int>("Code");        // of the command line
+    QTest::addColumn<QString>("Said");    // in what the command line says
+    QTest::newRow("no header") << QByteArray("\n\n") << 5 << "Zeile 3: die Kopfzeile fehlt";
+    QTest::newRow("columns missing") << QByteArray("Professor;Fach\n") << 5 << "die Spalte „Kürzel“ fehlt";
+    QTest::newRow("quote never closed") << Header + "\"Neu;Chemie;CH;SS;2030;2\r\n"
+                                        << 5 << "ein Anführungszeichen wird nicht geschlossen";
+    QTest::newRow("no name, no semester, no number, out of range")
+        << Header + ";Physik;PH;XS;20x6;0\r\n"
+        << 5 << "Zeile 2, Intervall: 0 liegt nicht zwischen 1 und 9999";
     QTest::newRow("control character, missing values") << Header + "Neu;Ch\x07"
-                                                                   "emie;;;;\r\n";
-    QTest::newRow("a character the data file cannot hold") << Header + "Neu;\xC4\x80;A;SS;2030;2\r\n";
-    QTest::newRow("adds a professor") << Header + "Neu;;;;;\r\n";
-    QTest::newRow("adds professors and subjects") << Header + "Neu;Chemie;CH;SS;2031;2\r\nAlt;;;;;\r\n";
-    QTest::newRow("changes subjects") << Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\n";
+                                                                   "emie;;;;\r\n"
+                                                       << 5 << "enthält ein Steuerzeichen (U+0007)";
+    QTest::newRow("a character the data file cannot hold")
+        << Header + "Neu;\xC4\x80;A;SS;2030;2\r\n"
+        << 5 << "das Zeichen „\u0100“ (U+0100) kann nicht gespeichert werden";
+    QTest::newRow("no such file") << QByteArray() << 5 << "plan.csv“ kann nicht gelesen werden: ";
+    QTest::newRow("adds a professor") << Header + "Neu;;;;;\r\n" << 0 << "fügt 1 Professor hinzu.";
+    QTest::newRow("adds professors and subjects") << Header + "Neu;Chemie;CH;SS;2031;2\r\nAlt;;;;;\r\n"
+                                                  << 0 << "fügt 2 Professoren und 1 Fach hinzu.";
+    QTest::newRow("changes a subject") << Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\n"
+                                       << 0 << "ändert 1 Fach.";
     QTest::newRow("adds and changes")
-        << Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\nProf. Dr. Zeller;Logik;LO;SS;2030;3\r\n";
-    QTest::newRow("changes nothing") << Header + "Prof. Dr. Zeller;Mathematik;MA;SS;2020;2\r\n";
+        << Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\nProf. Dr. Zeller;Logik;LO;SS;2030;3\r\n"
+                    "Prof. Dr. Zeller;Statistik;ST;SS;2030;3\r\n"
+        << 0 << "fügt 2 Fächer hinzu und ändert 1 Fach.";
+    QTest::newRow("changes nothing") << Header + "Prof. Dr. Zeller;Mathematik;MA;SS;2020;2\r\n"
+                                     << 0 << "Der Import aus „plan.csv“ ändert nichts.";
 }
 
 void TstPlanImport::windowSaysWhatTheCommandLineSays()
 {
     QFETCH(QByteArray, File);
+    QFETCH(int, Code);
+    QFETCH(QString, Said);
     TMainFixture F;
     QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
     QVERIFY(F.ShowActive());
     const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
-    QVERIFY(WriteBytes(Plan, File));
+    if (!File.isNull())
+        QVERIFY(WriteBytes(Plan, File));
     TFileDialogGuard Dialog{Choosing(Plan)};
-    const TPlanImport Import = ReadPlanCsv(File.toStdString());
-    QString Expected;
-    if (!Import.Errors.empty()) {
-        Expected = QStringLiteral("Semtaro|Die Datei „plan.csv“ kann nicht importiert werden; nichts wurde geändert:");
-        for (const TCsvError &Error : Import.Errors)
-            Expected += QLatin1Char('\n') + QString::fromStdString(Error.Text());
-        Expected += QLatin1Char('.');
-    } else {
-        Expected = QStringLiteral("Importieren|Der Import aus „plan.csv“ %1.")
-                       .arg(QString::fromStdString(DescribeMerge(PlanMerge(*Form->Profs, Import.Profs))));
-    }
     F.Answer = platform::idCancel;
     Form->ImportBtn->click();
-    const QStringList Shown = F.Errors + F.Questions;
-    QCOMPARE(Shown, QStringList{Expected});
+
+    const TProgramRun Run = RunSemtaro({"import", Plan, "--probe", "--datei", F.DataPath()}, F.Dir.path(), true);
+    QVERIFY2(Run.Code == Code, qPrintable(Describe(Run)));
+    const QString Printed = Code == 0 ? Run.Out : Run.Err;
+    QVERIFY2(Printed.endsWith('\n') && Printed.contains(Said), qPrintable(Describe(Run)));
+    const QString Expected = Code == 0 ? QStringLiteral("Importieren|") + Printed.chopped(1)
+                                       : QStringLiteral("Semtaro|") + Printed.chopped(1) + QLatin1Char('.');
+    QCOMPARE(F.Errors + F.Questions, QStringList{Expected});
 }
 
 // A pipe chosen as the plan file is refused at once: nothing ever writes into it, and a read would wait

@@ -60,12 +60,7 @@ QString LoadError(const QTemporaryDir &Dir, TFileModel &M)
 // Saves M into ProgDir; whether the save found another version there and kept it aside.
 bool SaveFindsOtherVersion(const std::string &ProgDir, TFileModel &M)
 {
-    try {
-        SaveDataFile(ProgDir, M.File, M.Profs, M.CurProf, M.CurFach);
-    } catch (const EDataFileChangedElsewhere &) {
-        return true;
-    }
-    return false;
+    return !SaveDataFile(ProgDir, M.File, M.Profs, M.CurProf, M.CurFach).KeptAside.empty();
 }
 
 // Gives the file a time of its own, so that a rewrite within the clock's tick still has another.
@@ -625,12 +620,8 @@ private slots:
         }
 
         M.AddProf("Neu");
-        QString Message = "no message";
-        try {
-            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
-        } catch (const EDataFileChangedElsewhere &E) {
-            Message = QString::fromStdString(E.what());
-        }
+        const TSaveResult Result = SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
+        const QString Message = Result.Message.empty() ? "no message" : QString::fromStdString(Result.Message);
         const QByteArray Saved = ReadAllBytes(Path);
         QCOMPARE(Saved.right(Counted("Neu").size() + 4), Counted("Neu") + Le32(0));
         const QStringList Copies = OtherFiles(Dir.path());
@@ -643,12 +634,14 @@ private slots:
         const QString Copy = Dir.path() + "/" + Copies.first();
         QVERIFY(Copies.first().startsWith("options.dat.changed-"));
         QCOMPARE(ReadAllBytes(Copy), Theirs);
-        QCOMPARE(Message, QString("Gespeichert. Die Datei \"%1\" war inzwischen außerhalb des Programms geändert "
-                                  "worden; diese Fassung liegt jetzt unverändert in \"%2\"")
+        QCOMPARE(Message, QString("Gespeichert. Die Datei „%1“ war inzwischen außerhalb des Programms geändert "
+                                  "worden; diese Fassung liegt jetzt unverändert in „%2“")
                               .arg(Path, Copy));
+        QCOMPARE(QString::fromStdString(Result.KeptAside), Copy);
 
         // The next save replaces what this program wrote itself: no second copy, no message.
-        SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
+        const TSaveResult Again = SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
+        QVERIFY(Again.KeptAside.empty() && Again.Message.empty());
         QCOMPARE(OtherFiles(Dir.path()), Copies);
     }
 
@@ -746,10 +739,10 @@ private slots:
         QCOMPARE(OtherFiles(DirB.path()), QStringList{});
 
         // A's state, handed a save of B's file, finds a version it does not know there.
-        QVERIFY_THROWS_EXCEPTION(EDataFileChangedElsewhere,
-                                 SaveDataFile(ProgDirOf(DirB), A.File, A.Profs, A.CurProf, A.CurFach));
+        const TSaveResult Saved = SaveDataFile(ProgDirOf(DirB), A.File, A.Profs, A.CurProf, A.CurFach);
         const QStringList Copies = OtherFiles(DirB.path());
         QCOMPARE(Copies.size(), 1);
+        QCOMPARE(QString::fromStdString(Saved.KeptAside), DirB.path() + "/" + Copies.first());
         QCOMPARE(ReadAllBytes(DirB.path() + "/" + Copies.first()), Le32(1) + Counted("B") + Le32(0));
     }
 

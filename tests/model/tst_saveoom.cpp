@@ -3,6 +3,7 @@
 #include "model/Errors.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/RefusedLargeBlocks.h"
 
 #include <QtTest>
 
@@ -14,32 +15,6 @@
 // A save that runs out of memory says so in the user's words and keeps the file. The allocation that
 // fails here is the buffer that copies aside a version of the file changed elsewhere: this test
 // program's operator new refuses large blocks while RefuseLarge is set.
-
-namespace {
-
-bool RefuseLarge = false;
-constexpr std::size_t Large = 256 * 1024;
-
-} // namespace
-
-void *operator new(std::size_t Size)
-{
-    if (RefuseLarge && Size >= Large)
-        throw std::bad_alloc();
-    if (void *P = std::malloc(Size > 0 ? Size : 1))
-        return P;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *P) noexcept
-{
-    std::free(P);
-}
-
-void operator delete(void *P, std::size_t) noexcept
-{
-    std::free(P);
-}
 
 class TstSaveOom : public QObject
 {

@@ -347,9 +347,8 @@ private slots:
         QVERIFY(Disk.Fill());
         SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Target);
         QCOMPARE(Boxes.size(), 1);
-        QVERIFY2(
-            Boxes[0].Text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(Target)),
-            qPrintable(Boxes[0].Text));
+        QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: ").arg(Target)),
+                 qPrintable(Boxes[0].Text));
         QCOMPARE(FileBytes(Target), Old);
         QCOMPARE(Entries(Dir.path()), (QStringList{QStringLiteral("filler"), Name}));
     }
@@ -398,7 +397,7 @@ private slots:
         const QString Path = Dir.filePath(QStringLiteral("file.txt/") + Name);
         SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Path);
         QCOMPARE(Boxes.size(), 1);
-        QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(Path)),
+        QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: ").arg(Path)),
                  qPrintable(Boxes[0].Text));
         QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("file.txt")});

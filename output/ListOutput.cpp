@@ -1,10 +1,11 @@
-#include "ui/ListOutput.h"
+#include "output/ListOutput.h"
 
 #include "model/PlanCsvCells.h"
+#include "output/ExportFile.h"
 #include "platform/Ansi.h"
 #include "platform/Printing.h"
 #include "system/FileError.h"
-#include "ui/ExportFile.h"
+#include "system/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/ExportFile.h"
+#include "output/ExportFile.h"
 
 #include "model/Errors.h"
 #include "platform/Application.h"
@@ -18,7 +18,7 @@
 
 void ThrowSaveError(const QString &FileName, const QString &Cause)
 {
-    throw ESaveError(QCoreApplication::translate("ExportFile", "Die Datei \"%1\" kann nicht gespeichert werden: %2")
+    throw ESaveError(QCoreApplication::translate("ExportFile", "Die Datei „%1“ kann nicht gespeichert werden: %2")
                          .arg(FileName, Cause)
                          .toStdString());
 }

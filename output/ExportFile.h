@@ -14,7 +14,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws ESaveError: "Die Datei "FileName" kann nicht gespeichert werden: Cause".
+// Throws ESaveError: "Die Datei „FileName“ kann nicht gespeichert werden: Cause".
 [[noreturn]] void ThrowSaveError(const QString &FileName, const QString &Cause);
 
 // Writes Bytes to FileName the way every file of the program is written: beside the target first,

@@ -1,0 +1,87 @@
+#include "output/ImportTexts.h"
+
+#include <QCoreApplication>
+
+// The texts' context in the translations.
+class ImportTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(ImportTexts)
+};
+
+namespace {
+
+// The reason alone, without line and column: "„20x6“ ist keine Zahl".
+QString Reason(const TCsvError &Error)
+{
+    const auto Value = [&Error](std::size_t I) {
+        return I < Error.Values.size() ? QString::fromStdString(Error.Values[I]) : QString();
+    };
+    switch (Error.Problem) {
+    case TCsvProblem::NoHeader:
+        return ImportTexts::tr("die Kopfzeile fehlt");
+    case TCsvProblem::MissingColumn:
+        return ImportTexts::tr("die Spalte „%1“ fehlt").arg(Value(0));
+    case TCsvProblem::UnclosedQuote:
+        return ImportTexts::tr("ein Anführungszeichen wird nicht geschlossen");
+    case TCsvProblem::NoName:
+        return ImportTexts::tr("der Name fehlt");
+    case TCsvProblem::NoValue:
+        return ImportTexts::tr("der Wert fehlt");
+    case TCsvProblem::NotSemester:
+        return ImportTexts::tr("„%1“ ist weder SS noch WS").arg(Value(0));
+    case TCsvProblem::NotNumber:
+        return ImportTexts::tr("„%1“ ist keine Zahl").arg(Value(0));
+    case TCsvProblem::OutOfRange:
+        return ImportTexts::tr("%1 liegt nicht zwischen %2 und %3").arg(Value(0), Value(1), Value(2));
+    case TCsvProblem::ControlCharacter:
+        return ImportTexts::tr("enthält ein Steuerzeichen (%1)").arg(Value(0));
+    case TCsvProblem::Unstorable:
+        return ImportTexts::tr("das Zeichen „%1“ (%2) kann nicht gespeichert werden").arg(Value(0), Value(1));
+    }
+    return {};
+}
+
+} // namespace
+
+QString ImportReadErrorText(const QString &FileName, const QString &Cause)
+{
+    return ImportTexts::tr("Die Datei „%1“ kann nicht gelesen werden: %2").arg(FileName, Cause);
+}
+
+QString CsvErrorText(const TCsvError &Error)
+{
+    if (Error.Column.empty())
+        return ImportTexts::tr("Zeile %1: %2").arg(Error.Line).arg(Reason(Error));
+    return ImportTexts::tr("Zeile %1, %2: %3").arg(Error.Line).arg(QString::fromStdString(Error.Column), Reason(Error));
+}
+
+QString ImportErrorsText(const QString &Name, const std::vector<TCsvError> &Errors, std::size_t Shown)
+{
+    QString Text = ImportTexts::tr("Die Datei „%1“ kann nicht importiert werden; nichts wurde geändert:").arg(Name);
+    for (std::size_t I = 0; I < Errors.size() && I < Shown; ++I)
+        Text += QLatin1Char('\n') + CsvErrorText(Errors[I]);
+    if (Errors.size() > Shown)
+        Text += ImportTexts::tr("\n… und %n weitere Fehler", nullptr, int(Errors.size() - Shown));
+    return Text;
+}
+
+QString ImportSummary(const QString &Name, const TPlanMerge &Merge)
+{
+    const QString Profs = ImportTexts::tr("%n Professoren", nullptr, int(Merge.AddedProfs));
+    const QString Added = ImportTexts::tr("%n Fächer", nullptr, int(Merge.AddedFaecher));
+    const QString Changed = ImportTexts::tr("%n Fächer", nullptr, int(Merge.ChangedFaecher));
+    QString Adds;
+    if (Merge.AddedProfs > 0 && Merge.AddedFaecher > 0)
+        Adds = ImportTexts::tr("%1 und %2").arg(Profs, Added);
+    else if (Merge.AddedProfs > 0)
+        Adds = Profs;
+    else if (Merge.AddedFaecher > 0)
+        Adds = Added;
+    if (Adds.isEmpty() && Merge.ChangedFaecher == 0)
+        return ImportTexts::tr("Der Import aus „%1“ ändert nichts.").arg(Name);
+    if (Adds.isEmpty())
+        return ImportTexts::tr("Der Import aus „%1“ ändert %2.").arg(Name, Changed);
+    if (Merge.ChangedFaecher == 0)
+        return ImportTexts::tr("Der Import aus „%1“ fügt %2 hinzu.").arg(Name, Adds);
+    return ImportTexts::tr("Der Import aus „%1“ fügt %2 hinzu und ändert %3.").arg(Name, Adds, Changed);
+}

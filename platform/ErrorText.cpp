@@ -1,0 +1,30 @@
+#include "platform/ErrorText.h"
+
+#include "model/Errors.h"
+#include "platform/Ansi.h"
+
+#include <QStringDecoder>
+
+#include <new>
+#include <string_view>
+
+namespace platform {
+
+QString Quoted(const QString &Text)
+{
+    return QStringLiteral("„%1“").arg(Text);
+}
+
+QString ExceptionText(const std::exception &E)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&E))
+        return QString::fromUtf8(EOutOfMemory().what());
+    const std::string_view Message = E.what();
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString Text = Decoder(QByteArrayView(Message.data(), static_cast<qsizetype>(Message.size())));
+    if (Decoder.hasError())
+        return FromAnsi(Message);
+    return Text;
+}
+
+} // namespace platform

@@ -311,7 +311,7 @@ int Plan(const TCommand &C, const std::string &DataPath)
         const TPlanCounts Counts = LoadPlan(Model.Profs, First.SemesterIndex, static_cast<std::int32_t>(First.Year));
         for (std::int32_t K = 0; K < std::int32_t(PlanLength) && Offset + K < Count; ++K) {
             const TPlanSemester S = PlanSemester(Index, Y, std::size_t(Offset + K));
-            Out += QString::fromStdString(SemesterName(S.SemesterIndex, S.Year)) + ';' +
+            Out += QString::fromStdString(SemesterName(SemesterOfIndex(S.SemesterIndex), S.Year)) + ';' +
                    QString::number(Counts[std::size_t(K)]) + '\n';
         }
     }
@@ -354,7 +354,7 @@ int Proposal(const TCommand &C, const std::string &DataPath)
         return exDone;
     }
     const TPlanSemester S = PlanSemester(Index, Y, *Start);
-    Print(Streams.Out, QString::fromStdString(SemesterName(S.SemesterIndex, S.Year)) + '\n');
+    Print(Streams.Out, QString::fromStdString(SemesterName(SemesterOfIndex(S.SemesterIndex), S.Year)) + '\n');
     return exDone;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/UpdatesSuspended.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
+#include "schedule/Semester.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachRow.h"
@@ -186,7 +187,7 @@ void TMainForm::CreateSemesterChoice()
 {
     Label3 = new QLabel(tr("Semester"), Panel2);
     Quartal = new QComboBox(Panel2);
-    Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
+    Quartal->addItems({QLatin1String(SemesterAbbrev(TSemester::SS)), QLatin1String(SemesterAbbrev(TSemester::WS))});
     Quartal->setEditable(false);
     Quartal->setFixedWidth(64);
     Label4 = new QLabel(tr(" Jahr:"), Panel2);
@@ -293,8 +294,9 @@ void TMainForm::FormCreate()
     }
 
     const platform::TDate Date = platform::Today();
-    Jahr->SetValue(Date.Year);
-    Quartal->setCurrentIndex(Date.Month >= 7 ? 1 : 0);
+    const TSemesterYear Today = SemesterOfDate(Date.Year, Date.Month);
+    Jahr->SetValue(static_cast<int>(Today.Year));
+    Quartal->setCurrentIndex(SemesterIndex(Today.Semester));
 }
 
 void TMainForm::FormDestroy()
@@ -367,7 +369,7 @@ void TMainForm::ShowLoad()
     const int Year = Jahr->Value();
     const std::size_t Count = CountDue(*Profs, SemesterIndex, Year);
 
-    const QString Semester = QString::fromStdString(SemesterName(SemesterIndex, Year));
+    const QString Semester = QString::fromStdString(SemesterName(SemesterOfIndex(SemesterIndex), Year));
     const QString Due = tr("%1: %n Evaluationen fällig", nullptr, int(Count)).arg(Semester);
     StatusBar1->showMessage(Due);
     // A screen reader announces the count when the status bar's name changes.

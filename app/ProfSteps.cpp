@@ -121,7 +121,7 @@ int TImportStep::Touched() const
 
 int TImportStep::Forward()
 {
-    ApplyPlanMerge(*Model.Profs, Model.CurProf, Model.CurFach, Merge);
+    ApplyPlanMerge(*Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
     return Touched();
 }
 

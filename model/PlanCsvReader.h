@@ -27,7 +27,8 @@ enum class TCsvProblem
 };
 
 // One error of an import file: the line (of the file, from 1) where the row starts, the column's
-// name, and what is wrong, with the values the user sees in its message (UTF-8).
+// name, and what is wrong, with the values the user sees in its message (UTF-8). The words are the
+// faces' (output/ImportTexts.h), so that each says them in its language.
 struct TCsvError
 {
     std::size_t Line = 0;
@@ -35,10 +36,6 @@ struct TCsvError
     TCsvProblem Problem = TCsvProblem::NoHeader;
     std::vector<std::string> Values;
 
-    // The reason in German words: "„20x6“ ist keine Zahl" (PlanCsvWords.cpp).
-    std::string Reason() const;
-    // "Zeile 14, Startjahr: „20x6“ ist keine Zahl", UTF-8 (PlanCsvWords.cpp).
-    std::string Text() const;
     bool operator==(const TCsvError &) const = default;
 };
 

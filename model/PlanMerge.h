@@ -47,7 +47,3 @@ void ApplyPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, c
 // the last ones of Profs, and gives the changed ones their values again.
 void UndoPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge,
                    const std::vector<TProfValues> &Before);
-
-// What a merge does, in words: "fügt 2 Professoren und 5 Fächer hinzu und ändert 1 Fach" (UTF-8;
-// PlanCsvWords.cpp).
-std::string DescribeMerge(const TPlanMerge &Merge);

@@ -28,9 +28,3 @@ struct TDueSemester
 // As above for a stored subject from semester SemesterIndex (0 or 1) of Year.
 std::vector<TDueSemester> NextDueSemesters(const TFachRec &Fach, std::int32_t SemesterIndex, std::int32_t Year,
                                            std::size_t Count);
-
-// kept for app/ until its call sites move
-inline std::string SemesterName(std::int32_t SemesterIndex, std::int64_t Year)
-{
-    return SemesterName(SemesterOfIndex(SemesterIndex), Year);
-}

@@ -43,7 +43,7 @@ TFachForm::TFachForm() : platform::TForm(Qt::Dialog)
     Edit2 = new platform::TEdit(this);
     Label3 = new QLabel(tr("Start Semester:"), this);
     Quartal = new QComboBox(this);
-    Quartal->addItems({QStringLiteral("SS"), QStringLiteral("WS")});
+    Quartal->addItems({QLatin1String(SemesterAbbrev(TSemester::SS)), QLatin1String(SemesterAbbrev(TSemester::WS))});
     Quartal->setEditable(false);
     Label4 = new QLabel(tr("Start Jahr:"), this);
     Jahr = SpinEdit(this, FirstYear, LastYear, 2008);

@@ -28,6 +28,24 @@ void CheckRules(const std::vector<TProfValues> &Profs)
     }
 }
 
+// How many values an error of each kind carries for its message.
+std::size_t ValuesOf(TCsvProblem Problem)
+{
+    switch (Problem) {
+    case TCsvProblem::MissingColumn:
+    case TCsvProblem::NotSemester:
+    case TCsvProblem::NotNumber:
+    case TCsvProblem::ControlCharacter:
+        return 1;
+    case TCsvProblem::Unstorable:
+        return 2;
+    case TCsvProblem::OutOfRange:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size)
@@ -36,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
     if (!Import.Errors.empty()) {
         Check(Import.Profs.empty());
         for (const TCsvError &Error : Import.Errors)
-            Check(Error.Line >= 1 && !Error.Reason().empty());
+            Check(Error.Line >= 1 && Error.Values.size() == ValuesOf(Error.Problem));
         return 0;
     }
     CheckRules(Import.Profs);

@@ -1,10 +1,12 @@
 #include "model/PlanCsv.h"
+#include "output/ImportTexts.h"
 #include "tests/support/ModelFixture.h"
 
 #include <QtTest>
 
 // The whole plan to and from a spreadsheet file: the export's bytes, what the import accepts from
-// spreadsheet programs, every error it reports, and how it merges into the model.
+// spreadsheet programs, every error it reports (in the words both faces say it), and how it merges into
+// the model.
 
 namespace {
 
@@ -38,7 +40,7 @@ QStringList ErrorTexts(const TPlanImport &Import)
 {
     QStringList Out;
     for (const TCsvError &E : Import.Errors)
-        Out << QString::fromStdString(E.Text());
+        Out << CsvErrorText(E);
     return Out;
 }
 

@@ -31,7 +31,7 @@ QByteArray Describe(const std::vector<TDueSemester> &Semesters)
 {
     QByteArray Text;
     for (const TDueSemester &S : Semesters)
-        Text += QByteArray::fromStdString(SemesterName(S.SemesterIndex, S.Year)) + "; ";
+        Text += QByteArray::fromStdString(SemesterName(SemesterOfIndex(S.SemesterIndex), S.Year)) + "; ";
     return Text;
 }
 
@@ -106,7 +106,7 @@ void TstDueSemesters::semesterNames()
     QFETCH(int, SemesterIndex);
     QFETCH(qint64, Year);
     QFETCH(QString, Name);
-    QCOMPARE(QString::fromStdString(SemesterName(SemesterIndex, Year)), Name);
+    QCOMPARE(QString::fromStdString(SemesterName(SemesterOfIndex(SemesterIndex), Year)), Name);
 }
 
 QTEST_APPLESS_MAIN(TstDueSemesters)

@@ -399,10 +399,10 @@ const std::vector<TCommandSpec> &Commands()
         {"vorschlag",
          "INTERVALL [SEMESTER JAHR]",
          "INTERVALL [SEMESTER JAHR | --ab SEMESTER]",
-         "der gleichmäßigste Beginn für ein neues Fach, z. B. \"WS 2027/2028\"",
+         "der gleichmäßigste Beginn für ein neues Fach ab SEMESTER JAHR (sonst ab heute)",
          1,
          3,
-         {{"ab", "SEMESTER", "von SEMESTER JAHR oder --ab SEMESTER an planen, z. B. WS2026 (sonst vom heutigen an)"}},
+         {{"ab", "SEMESTER", "... ab diesem Semester, z. B. \"--ab WS2026\""}},
          Proposal},
     };
     return Table;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of bench_startup: a bare Qt window of the main window's size, nothing else, that ends
 // its process once it has been painted for the first time. It links Qt's widgets alone, so a start of
 // it costs what any Qt program's start costs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints a picture button (kind OK, 75 x 25) 10,000 times into an image, next to a plain QPushButton
 // painted the same way (QWidget::render), in one run, alternating, and prints both times and their
 // ratio, for the themed face and for the classic one. It also checks that no paint after the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads and saves a data file of 10,000 professors with 10 subjects each, and in the same run
 // reads and writes the same bytes with one plain read and one plain write. Runs alternate, so
 // drift of the machine's speed hits both sides alike; medians and their ratios are printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the professor list's refill (ListProfs and the one redraw that follows it) for 100 and for
 // 10,000 professors of 10 subjects each, side by side in one run, and prints the ratio. A refill
 // that builds something per professor shows a ratio near 100; one that stays flat, near 1.

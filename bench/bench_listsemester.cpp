@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing time must not grow with the distance between a subject's start year and the selected year:
 // 100,000 subjects starting between 1900 and 2020 are listed for 2020 and for 9999, and the ratio of the
 // two times is printed at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of 12 semesters for 10,000 professors with 10 subjects each, next to one due count of the same
 // model (the status bar's count, CountDue). The plan is one pass over the subjects, so it should cost about
 // what one count costs, far below twelve counts; the ratio of the two times is printed at the end.

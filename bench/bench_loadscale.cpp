@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads data files of three shapes in one run: one professor with 200,000 subjects, 2,000
 // professors with 100 subjects each (the same number of subjects spread over many arrays), and a
 // 3 GB file with holes that holds a small model before its zeros. Rounds alternate between the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole plan of 10,000 professors with 10 subjects each to and from CSV, each next to a plain
 // write or read of the same bytes, and the import next to the data file's own load of the same model.
 // The import reads the file, checks every row, merges into an empty model and makes its records.

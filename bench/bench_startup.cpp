@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole starts of the program side by side with a bare Qt window's, at several sizes of the data file.
 //
 //   bench_startup [runs]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Ansi.h"
 
 #include "system/Windows1252.h"

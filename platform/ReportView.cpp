@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ReportView.h"
 
 #include "platform/Edit.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the About box's product picture: a semester calendar of evaluations.
 
 Usage: res/make_about_picture.py

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The small steps on open files that the file parts here build on. Every failure throws EFileError.

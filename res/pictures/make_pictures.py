@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the button pictures (XPM) from the drawings below.
 
 Each picture holds two images of equal size side by side: the normal image, then the image for the

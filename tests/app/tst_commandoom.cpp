@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/RefusedLargeBlocks.h"

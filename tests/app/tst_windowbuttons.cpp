@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every push button of every window: the caption its window gives, the kind or picture it shows,
 // and the roles and result that come with them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph holder: image counts, state images and their colours, the shared image lists, the
 // layout of picture and caption, and what painting puts where.
 

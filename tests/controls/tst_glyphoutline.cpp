@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light outline of a picture on a dark button face: when it is drawn, where its pixels go, that it
 // is made once per picture and face, and that a light face shows the picture exactly as drawn.
 #include "controls/ButtonGlyph.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of what a screen reader sees: the real program under its own Xvfb and its own
 D-Bus session with the accessibility bus (at-spi-bus-launcher), read through AT-SPI (pyatspi).
 

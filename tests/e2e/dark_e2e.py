@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test on a dark desktop: the real program under its own Xvfb with Qt's GTK platform theme
 and GTK_THEME=Adwaita:dark, driven by real key presses.
 

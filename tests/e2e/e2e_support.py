@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end tests share: checks, data files, Xvfb, key presses through xdotool, one way to
 start the program (Session) and the jobs of a private CUPS server.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of professor and subject editing: the real program under its own Xvfb, driven by
 the keyboard alone (xdotool), with the data file checked byte for byte after every step.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of one copy at a time per data file: real programs under their own Xvfb.
 
 Usage: lock_e2e.py PROGRAM

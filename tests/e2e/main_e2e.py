@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of start-up and the main window: the real program under its own Xvfb, driven by
 real key presses (xdotool).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "Semester auflisten" and "Drucken" end to end: the real program under Xvfb with key presses,
 # printing into private CUPS servers that the test starts and stops itself. Exit code 77 marks the
 # test skipped because a tool it needs is missing (Xvfb, xdotool, xclip, cupsd, pdftotext, pdfinfo).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of "Semester auflisten" and "Drucken": the real program under Xvfb, driven by
 real key presses (xdotool), printing into a private CUPS server started here.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the JPEG decoder. It must return either nothing or a whole picture
 // within its limits; libjpeg's errors and warnings must come back as nothing, never end the run.
 #include "system/JpegImage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the data file loader. Whatever loads must keep the model whole,
 // encode again, and load from its own encoding to the same bytes. The same bytes then go through
 // the disk: written as a data file, loaded, saved and loaded again, so that the copy of a damaged

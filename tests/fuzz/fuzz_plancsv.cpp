@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the plan file's reader and checks. Whatever it accepts must keep every rule
 // it promises (a name, SS or WS, the year and interval ranges, bytes the data file can hold), merge
 // into a model, and come back unchanged through the export and a second import.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the small JPEG seeds of fuzz_jpeg in jpeg_seeds/ beside this script: a grey baseline
 # picture and a colour progressive one with restart markers, so the fuzzer starts from both kinds
 # of scan and from markers it would take long to find. The About box's picture is added to the seeds by the build.

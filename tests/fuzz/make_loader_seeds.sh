@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the seed of fuzz_loader that libFuzzer would not find by itself: a professor whose name is
 # longer than the file reader's buffer (64 KiB), so that the load that passes such a string on in
 # pieces is fuzzed too. The other seeds in seeds/ are written by hand.

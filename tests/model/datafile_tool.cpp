@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a made-up model into a directory, or loads the directory's data file, so that tests can
 // run these as another user or under a file size limit.
 // Usage: datafile_tool <dir> <professors> [file size limit in bytes]   (save)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of the Debian package: built once, listed, unpacked, and started under Xvfb.
 
 Usage: package_e2e.py CPACK CPACK_CONFIG APP_ID SIZE...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tests of the installed program's files, included by packaging/ where they are made. Exit code 77
 # marks a test skipped because a tool it needs is missing (scripts/setup --test installs them all).
 if(NOT BUILD_TESTING)
@@ -16,3 +17,7 @@ add_test(NAME e2e_package
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/package_e2e.py ${CMAKE_CPACK_COMMAND}
             ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${SEMTARO_APP_ID} ${SEMTARO_ICON_SIZES})
 set_tests_properties(e2e_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK semtaro_e2e)
+
+# Every source file names the licence at its head, and the licence's text lies at the root.
+add_test(NAME licence_headers
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/licence_headers.py ${PROJECT_SOURCE_DIR})

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a validator (desktop-file-validate, appstreamcli validate) on the files it is given. Exit code
 # 77 marks the test skipped when the validator is missing (scripts/setup --test installs it). An error
 # or a warning fails the test; hints and infos are shown and pass. With --silent first, any output at

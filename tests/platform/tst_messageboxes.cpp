@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Errors.h"
 #include "platform/Application.h"
 #include "platform/Button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page loop of platform/Printing.h on a PDF printer: what lands in the file, on which pages,
 // and that the document handed in stays as it was.
 #include "platform/Printing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every button picture onto one sheet, to look at them the way a user will: each picture
 // enlarged four times, once as stored and once on a button face with olive see-through, and the
 // same on the face at 1:1. Usage: picture_sheet <out.png>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of the coming semesters and the start that evens it out, both checked against the due rule
 // itself (IsDue), asked semester by semester.
 #include "schedule/ListSemester.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Data file bytes built by the tests themselves from the file format (little-endian 32-bit counts,

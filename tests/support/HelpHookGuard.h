@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The scoped replacement of the help hook (platform/Help.h): it puts back on destruction what was

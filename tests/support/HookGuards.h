@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Scoped replacements of the platform layer's hooks, and through tests/support/SystemHookGuards.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a printed PDF holds, as the poppler tools read it. A test that needs them skips when they

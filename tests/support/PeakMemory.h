@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The peak resident memory of this process, from /proc/self/status (VmHWM), in KiB; -1 when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Scoped replacements of the hooks a test may install. Each guard installs its test double on

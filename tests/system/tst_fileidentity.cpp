@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/ByteHash.h"
 #include "system/FileIdentity.h"
 #include "system/FileIo.h"

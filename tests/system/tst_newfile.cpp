@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/FileIo.h"
 #include "system/NewFile.h"
 #include "tests/support/DataFileBytes.h"

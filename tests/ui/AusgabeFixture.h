@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the output window's tests share: a small model for real evaluation lists, and showing the

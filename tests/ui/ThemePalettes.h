@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The palettes of the three desktops the windows are checked on, and the WCAG contrast of pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output window without printing: its controls, and what ShowList puts into the view.
 #include "AusgabeFixture.h"
 

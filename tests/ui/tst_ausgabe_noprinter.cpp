@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Drucken" when the system has no default printer: a private CUPS server without any queue.
 #include "AusgabeFixture.h"
 #include "PrintServer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Drucken" against a real CUPS queue: a private server started by this test, whose default queue
 // keeps every job's PDF in its spool.
 #include "AusgabeFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Speichern unter..." in the output window: the PDF against the job "Drucken" sends to a private CUPS
 // queue, the CSV against the due entries, and a folder that cannot take the file.
 #include "AusgabeFixture.h"

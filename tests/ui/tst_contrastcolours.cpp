@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WCAG contrast of two colours and the mix that makes a palette colour read on what lies behind it.
 #include "platform/SystemColors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan window (its chart painted into an image, its keys, its listing, following the main window's
 // model) and the proposal line of the subject dialog.
 #include "app/MainUnit.h"

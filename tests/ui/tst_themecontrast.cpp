@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window with text or a chart, on a light, a dark and a high-contrast desktop: each is painted
 // offscreen with that desktop's palette, and the contrast of what it shows is measured on its pixels by
 // the WCAG formula. Text must stand 4.5:1 from what lies behind it, a bar of the chart 3:1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A private CUPS server for one test process, started and stopped by private-cups.sh (its path in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts and stops a private CUPS server for the tests, entirely inside one directory.
 #
 #   private-cups.sh check                                    exit 77 when a CUPS tool is missing

@@ -169,7 +169,7 @@ void TDataFileLock::TakeOverStaleLock()
     FState = HeldElsewhere;
     FMessage =
         QCoreApplication::translate(
-            "TDataFileLock", "Semtaro läuft bereits mit der Datei \"%1\". Beenden Sie zuerst das laufende Programm, "
+            "TDataFileLock", "Semtaro läuft bereits mit der Datei „%1“. Beenden Sie zuerst das laufende Programm, "
                              "bevor Sie Semtaro erneut starten")
             .arg(FDataFile);
     qint64 Pid = 0;

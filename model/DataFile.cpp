@@ -357,12 +357,12 @@ std::string CauseOf(const std::exception &E)
                                     "), darum werden Änderungen nicht darüber gespeichert");
     }
     // Quoted, so that the full stop of the error box does not stick to the name.
-    throw EInOutError(Cause + ". Die Datendatei wurde unverändert nach \"" + Copy + "\" kopiert");
+    throw EInOutError(Cause + ". Die Datendatei wurde unverändert nach „" + Copy + "“ kopiert");
 }
 
 [[noreturn]] void ThrowNotRead(const std::string &Path, const std::string &Cause)
 {
-    throw EDataFileNotPreserved("Die Datei \"" + Path + "\" kann nicht gelesen werden: " + Cause +
+    throw EDataFileNotPreserved("Die Datei „" + Path + "“ kann nicht gelesen werden: " + Cause +
                                 ". Änderungen werden nicht darüber gespeichert");
 }
 
@@ -498,10 +498,10 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
         State.Remember(File.Committed());
         State.RememberHash(Hash.Get());
     } catch (const sys::EFileError &E) {
-        throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + E.what());
+        throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + E.what());
     } catch (const std::exception &E) {
         // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
-        throw EInOutError("Die Datei \"" + Path + "\" kann nicht gespeichert werden: " + CauseOf(E));
+        throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + CauseOf(E));
     }
     if (Other.empty())
         return {};

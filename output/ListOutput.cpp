@@ -111,15 +111,15 @@ void PrintList(const QTextDocument &Doc, int ScreenDpi)
         return;
     case platform::TPrintResult::NotStarted:
         throw EPrinterError(
-            Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für \"%1\" kann nicht begonnen werden")
+            Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für „%1“ kann nicht begonnen werden")
                      .arg(Info.printerName())));
     case platform::TPrintResult::Failed:
         throw EPrinterError(
-            Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für \"%1\" ist fehlgeschlagen")
+            Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für „%1“ ist fehlgeschlagen")
                      .arg(Info.printerName())));
     case platform::TPrintResult::Refused:
         throw EPrinterError(
-            Utf8(QCoreApplication::translate("ListOutput", "Der Drucker \"%1\" hat den Druckauftrag abgelehnt: %2")
+            Utf8(QCoreApplication::translate("ListOutput", "Der Drucker „%1“ hat den Druckauftrag abgelehnt: %2")
                      .arg(Info.printerName(), Result.Reason)));
     }
 }

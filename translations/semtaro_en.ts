@@ -133,15 +133,15 @@
         <translation>No default printer is chosen at present</translation>
     </message>
     <message>
-        <source>Der Druckauftrag für &quot;%1&quot; kann nicht begonnen werden</source>
+        <source>Der Druckauftrag für „%1“ kann nicht begonnen werden</source>
         <translation>The print job for &quot;%1&quot; cannot be started</translation>
     </message>
     <message>
-        <source>Der Druckauftrag für &quot;%1&quot; ist fehlgeschlagen</source>
+        <source>Der Druckauftrag für „%1“ ist fehlgeschlagen</source>
         <translation>The print job for &quot;%1&quot; failed</translation>
     </message>
     <message>
-        <source>Der Drucker &quot;%1&quot; hat den Druckauftrag abgelehnt: %2</source>
+        <source>Der Drucker „%1“ hat den Druckauftrag abgelehnt: %2</source>
         <translation>The printer &quot;%1&quot; refused the print job: %2</translation>
     </message>
 </context>
@@ -316,7 +316,7 @@
         <translation>So Semtaro cannot lock the file %1 and ends. Clear that place, then start Semtaro again.</translation>
     </message>
     <message>
-        <source>Semtaro läuft bereits mit der Datei &quot;%1&quot;. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten</source>
+        <source>Semtaro läuft bereits mit der Datei „%1“. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten</source>
         <translation>Semtaro is already running with the file &quot;%1&quot;. Quit the running program first, then start Semtaro again</translation>
     </message>
     <message>

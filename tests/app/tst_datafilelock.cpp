@@ -26,7 +26,7 @@ namespace {
 
 QString HeldElsewhereText(const QString &DataFile)
 {
-    return "Semtaro läuft bereits mit der Datei \"" + DataFile +
+    return "Semtaro läuft bereits mit der Datei „" + DataFile +
            "\". Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten";
 }
 

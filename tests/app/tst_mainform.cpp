@@ -337,7 +337,7 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
     QVERIFY(QDir(F.Dir.path()).mkdir(QStringLiteral("options.dat")));
     TMainForm *Form = F.Create();
     QCOMPARE(F.Errors.size(), 1);
-    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei \"") + F.DataPath() +
+    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei „") + F.DataPath() +
                                     QStringLiteral("\" kann nicht gelesen werden: ")),
              qPrintable(F.Errors[0]));
     QCOMPARE(Form->ListView1->model()->rowCount(), 0);
@@ -362,7 +362,7 @@ void TstMainForm::pipeAsDataFileIsNeverReadNorReplaced()
     TMainForm *Form = F.Create();
     QVERIFY(Clock.elapsed() < 1000);
     QCOMPARE(F.Errors.size(), 1);
-    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Die Datei \"%1\" kann nicht gelesen werden: Das ist keine "
+    QCOMPARE(F.Errors[0], QStringLiteral("Semtaro|Die Datei „%1“ kann nicht gelesen werden: Das ist keine "
                                          "gewöhnliche Datei, sondern eine Pipe. Änderungen werden nicht darüber "
                                          "gespeichert.")
                               .arg(F.DataPath()));

@@ -326,7 +326,7 @@ void TstProfEdit::failedSaveIsShownAndListShowsChange()
     Form->NewBtn->click();
     QVERIFY(Act.Ran());
     QCOMPARE(F.Errors.size(), 1);
-    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei \"")) &&
+    QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei „")) &&
                  F.Errors[0].contains(QStringLiteral("\" kann nicht gespeichert werden: ")),
              qPrintable(F.Errors[0]));
     QCOMPARE(F.Captions(0).last(), QStringLiteral("Prof. Neu"));

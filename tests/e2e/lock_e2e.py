@@ -99,7 +99,7 @@ def second_start_is_refused(program_src, xvfb, display):
         os.utime(s.data_path, ns=(1_000_000_000, 1_000_000_000))
         before = file_state(s.data_path)
 
-        is_refused(s.env, start_again(s), 'Semtaro läuft bereits mit der Datei "%s"' % s.data_path,
+        is_refused(s.env, start_again(s), 'Semtaro läuft bereits mit der Datei „%s“' % s.data_path,
                    "Semtaro already runs with this data file, named in full")
 
         check(file_state(s.data_path) == before, "the data file keeps its bytes and its time stamp")
@@ -160,7 +160,7 @@ def two_links_to_one_file_are_one_lock(program_src, xvfb, display):
             before = file_state(s.data_path)
             proc = subprocess.Popen([program], cwd=s.rundir, env=s.env, stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT)
-            is_refused(s.env, proc, 'Semtaro läuft bereits mit der Datei "%s"' % os.path.realpath(s.data_path),
+            is_refused(s.env, proc, 'Semtaro läuft bereits mit der Datei „%s“' % os.path.realpath(s.data_path),
                        "Semtaro already runs with the file the link names")
             check(not os.path.lexists(os.path.join(other, "options.dat.lock")), "no lock beside the link")
             check(file_state(s.data_path) == before, "the shared file keeps its bytes and its time stamp")

@@ -285,7 +285,7 @@ private slots:
             const QStringList Copies = OtherFiles(Dir.path());
             QCOMPARE(Copies.size(), 1);
             const QString CopyPath = Dir.path() + "/" + Copies.first();
-            QVERIFY(Message.endsWith("\"" + CopyPath + "\" kopiert"));
+            QVERIFY(Message.endsWith("„" + CopyPath + "“ kopiert"));
             QVERIFY(Copies.first().startsWith("options.dat.damaged-"));
             QCOMPARE(ReadAllBytes(CopyPath), Part);
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Part);
@@ -367,7 +367,7 @@ private slots:
         QTest::addColumn<QString>("Message");
         QTest::newRow("no memory for the reading buffer")
             << 0 << false
-            << "not preserved: Die Datei \"%1\" kann nicht gelesen werden: Zu wenig Arbeitsspeicher. Änderungen "
+            << "not preserved: Die Datei „%1“ kann nicht gelesen werden: Zu wenig Arbeitsspeicher. Änderungen "
                "werden nicht darüber gespeichert";
         QTest::newRow("no memory for the first record")
             << 1 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
@@ -458,7 +458,7 @@ private slots:
         if (LoadCause.isEmpty())
             QCOMPARE(Error, QString("no error"));
         else
-            QCOMPARE(Error, QString("not preserved: Die Datei \"%1\" kann nicht gelesen werden: %2. Änderungen werden "
+            QCOMPARE(Error, QString("not preserved: Die Datei „%1“ kann nicht gelesen werden: %2. Änderungen werden "
                                     "nicht darüber gespeichert")
                                 .arg(DataPath(Dir.path()), LoadCause));
         QCOMPARE(M.Profs.Count(), 0u);
@@ -481,7 +481,7 @@ private slots:
         } else {
             QCOMPARE(
                 SaveError,
-                QString("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), SaveCause));
+                QString("Die Datei „%1“ kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), SaveCause));
             QCOMPARE(KindOf(Node), NodeKind);
         }
         QCOMPARE(QDir(Dir.path() + "/things")
@@ -754,7 +754,7 @@ private slots:
         QVERIFY(QDir(Dir.path()).mkdir("options.dat"));
         TFileModel M;
         QCOMPARE(LoadError(Dir, M),
-                 QString("not preserved: Die Datei \"%1\" kann nicht gelesen werden: Is a directory. Änderungen werden "
+                 QString("not preserved: Die Datei „%1“ kann nicht gelesen werden: Is a directory. Änderungen werden "
                          "nicht darüber gespeichert")
                      .arg(DataPath(Dir.path())));
         QCOMPARE(M.Profs.Count(), 0u);
@@ -897,7 +897,7 @@ private slots:
         ::chmod(qPrintable(Dir.path()), 0700);
         QCOMPARE(Tool.exitCode(), 1);
         QCOMPARE(Output,
-                 QString("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), Cause));
+                 QString("Die Datei „%1“ kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), Cause));
         if (HasFile)
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Old);
         else
@@ -943,7 +943,7 @@ private slots:
             QFAIL("the save reported success on a full disk");
         } catch (const EInOutError &E) {
             QCOMPARE(QString(E.what()),
-                     QString("Die Datei \"%1\" kann nicht gespeichert werden: No space left on device")
+                     QString("Die Datei „%1“ kann nicht gespeichert werden: No space left on device")
                          .arg(DataPath(Mount)));
         }
         QCOMPARE(ReadAllBytes(DataPath(Mount)), Old);

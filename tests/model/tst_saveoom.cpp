@@ -53,7 +53,7 @@ void TstSaveOom::saveWithoutMemoryKeepsTheFile()
         Message = QString::fromUtf8(E.what());
     }
     RefuseLarge = false;
-    QCOMPARE(Message, QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: Zu wenig Arbeitsspeicher")
+    QCOMPARE(Message, QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: Zu wenig Arbeitsspeicher")
                           .arg(QFile::decodeName(QFile::encodeName(Path))));
     QCOMPARE(ReadAllBytes(Path), Theirs);
 }

@@ -27,7 +27,7 @@ namespace {
 QString HeldElsewhereText(const QString &DataFile)
 {
     return "Semtaro läuft bereits mit der Datei „" + DataFile +
-           "\". Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten";
+           "“. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten";
 }
 
 QStringList Entries(const QString &Folder)

@@ -338,7 +338,7 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
     TMainForm *Form = F.Create();
     QCOMPARE(F.Errors.size(), 1);
     QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei „") + F.DataPath() +
-                                    QStringLiteral("\" kann nicht gelesen werden: ")),
+                                    QStringLiteral("“ kann nicht gelesen werden: ")),
              qPrintable(F.Errors[0]));
     QCOMPARE(Form->ListView1->model()->rowCount(), 0);
     F.Answer = platform::idYes;

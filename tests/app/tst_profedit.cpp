@@ -327,7 +327,7 @@ void TstProfEdit::failedSaveIsShownAndListShowsChange()
     QVERIFY(Act.Ran());
     QCOMPARE(F.Errors.size(), 1);
     QVERIFY2(F.Errors[0].startsWith(QStringLiteral("Semtaro|Die Datei „")) &&
-                 F.Errors[0].contains(QStringLiteral("\" kann nicht gespeichert werden: ")),
+                 F.Errors[0].contains(QStringLiteral("“ kann nicht gespeichert werden: ")),
              qPrintable(F.Errors[0]));
     QCOMPARE(F.Captions(0).last(), QStringLiteral("Prof. Neu"));
     QCOMPARE(Form->Profs->Count(), 4u);

@@ -328,7 +328,7 @@ private slots:
         // Each message names the copy that holds the bytes just read.
         const QByteArrayList Read{First, Second};
         for (int I = 0; I < 2; ++I) {
-            const QString Copy = Messages[I].section('"', 1, 1);
+            const QString Copy = Messages[I].section(u'„', 1, 1).section(u'“', 0, 0);
             QVERIFY2(Files.contains(QFileInfo(Copy).fileName()), qPrintable(Messages[I]));
             QCOMPARE(ReadAllBytes(Copy), Read[I]);
         }
@@ -370,9 +370,9 @@ private slots:
             << "not preserved: Die Datei „%1“ kann nicht gelesen werden: Zu wenig Arbeitsspeicher. Änderungen "
                "werden nicht darüber gespeichert";
         QTest::newRow("no memory for the first record")
-            << 1 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
+            << 1 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach „%1.damaged-";
         QTest::newRow("no memory for the first name")
-            << 2 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach \"%1.damaged-";
+            << 2 << true << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach „%1.damaged-";
     }
     void loadWithoutMemory()
     {
@@ -536,7 +536,7 @@ private slots:
             QCOMPARE(OtherFiles(Dir.path()), QStringList{});
             return;
         }
-        QVERIFY2(Error.startsWith(Message + ". Die Datendatei wurde unverändert nach \""), qPrintable(Error));
+        QVERIFY2(Error.startsWith(Message + ". Die Datendatei wurde unverändert nach „"), qPrintable(Error));
         const QStringList Copies = OtherFiles(Dir.path());
         QCOMPARE(Copies.size(), 1);
         const QString Copy = Dir.path() + "/" + Copies.first();

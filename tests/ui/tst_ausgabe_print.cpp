@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(BoxesAfterFailure, 1);
         QCOMPARE(Boxes.size(), 1);
         QCOMPARE(Boxes[0].Title, QStringLiteral("Semtaro"));
-        QVERIFY2(Boxes[0].Text.contains(QStringLiteral("\"semtaro-null\"")), qPrintable(Boxes[0].Text));
+        QVERIFY2(Boxes[0].Text.contains(QStringLiteral("„semtaro-null“")), qPrintable(Boxes[0].Text));
         if (How == 1)
             QVERIFY2(Boxes[0].Text.contains(QStringLiteral("not accepting jobs")), qPrintable(Boxes[0].Text));
         QVERIFY(Cups->WaitForJobs(Before + 1));

@@ -86,7 +86,7 @@ void ReadModel(const std::string &Path, TProfModel &Model)
 }
 
 // An option of a command: its name, the name of its value (none for a switch) and what it does.
-struct TOptionSpec
+struct TOptionEntry
 {
     const char *Name;
     const char *Value;
@@ -98,7 +98,7 @@ using THandler = int (*)(const TCommand &, const std::string &DataPath);
 
 // One command of the table: its name, its arguments as the help names them, its whole synopsis as the
 // man page has it, what it does, how many arguments it takes, its options and what runs it.
-struct TCommandSpec
+struct TCommandEntry
 {
     const char *Name;
     const char *Arguments;
@@ -106,12 +106,12 @@ struct TCommandSpec
     const char *Help;
     qsizetype Min;
     qsizetype Max;
-    std::vector<TOptionSpec> Options;
+    std::vector<TOptionEntry> Options;
     THandler Handler;
 };
 
 // The options every command takes, besides its own.
-const TOptionSpec CommonOptions[] = {
+const TOptionEntry CommonOptions[] = {
     {"datei", "PFAD", "eine andere Datendatei als die übliche"},
     {"sprache", "SPRACHE", "die Sprache des Fensters"},
 };
@@ -125,16 +125,16 @@ public:
     }
 
     // Wrong use unless the command got between Min and Max arguments and no option but its own.
-    void Check(const TCommandSpec &Spec) const
+    void Check(const TCommandEntry &Entry) const
     {
-        if (Arguments.size() < Spec.Min)
+        if (Arguments.size() < Entry.Min)
             Fail(exWrongUse, QStringLiteral("Es fehlen Angaben."));
-        if (Arguments.size() > Spec.Max)
-            Fail(exWrongUse, QStringLiteral("Zu viele Angaben: %1.").arg(Quoted(Arguments.mid(Spec.Max).join(' '))));
+        if (Arguments.size() > Entry.Max)
+            Fail(exWrongUse, QStringLiteral("Zu viele Angaben: %1.").arg(Quoted(Arguments.mid(Entry.Max).join(' '))));
         for (const QString &Option : Parser.optionNames()) {
-            const auto Named = [&Option](const TOptionSpec &O) { return Option == QLatin1String(O.Name); };
+            const auto Named = [&Option](const TOptionEntry &O) { return Option == QLatin1String(O.Name); };
             if (std::none_of(std::begin(CommonOptions), std::end(CommonOptions), Named) &&
-                std::none_of(Spec.Options.begin(), Spec.Options.end(), Named))
+                std::none_of(Entry.Options.begin(), Entry.Options.end(), Named))
                 Fail(exWrongUse, QStringLiteral("Die Option --%1 gehört nicht zu diesem Befehl.").arg(Option));
         }
     }
@@ -360,9 +360,9 @@ int Proposal(const TCommand &C, const std::string &DataPath)
 }
 
 // The commands. The help shows Arguments and Help, then each option; the man page's synopsis is Synopsis.
-const std::vector<TCommandSpec> &Commands()
+const std::vector<TCommandEntry> &Commands()
 {
-    static const std::vector<TCommandSpec> Table = {
+    static const std::vector<TCommandEntry> Table = {
         {"liste",
          "SEMESTER JAHR",
          "SEMESTER JAHR [--pdf DATEI | --csv DATEI | --drucken]",
@@ -409,11 +409,11 @@ const std::vector<TCommandSpec> &Commands()
     return Table;
 }
 
-const TCommandSpec *FindCommand(const QString &Name)
+const TCommandEntry *FindCommand(const QString &Name)
 {
-    for (const TCommandSpec &Spec : Commands()) {
-        if (Name == QLatin1String(Spec.Name))
-            return &Spec;
+    for (const TCommandEntry &Entry : Commands()) {
+        if (Name == QLatin1String(Entry.Name))
+            return &Entry;
     }
     return nullptr;
 }
@@ -436,10 +436,10 @@ QString HelpText()
                                   "Bildschirm, gibt Deutsch aus und endet mit einem Rückgabewert.\n"
                                   "\n"
                                   "Befehle:\n");
-    for (const TCommandSpec &Spec : Commands()) {
-        Text += HelpLine(QStringLiteral("  %1 %2").arg(QLatin1String(Spec.Name), QString::fromUtf8(Spec.Arguments)),
-                         QString::fromUtf8(Spec.Help), 30);
-        for (const TOptionSpec &Option : Spec.Options) {
+    for (const TCommandEntry &Entry : Commands()) {
+        Text += HelpLine(QStringLiteral("  %1 %2").arg(QLatin1String(Entry.Name), QString::fromUtf8(Entry.Arguments)),
+                         QString::fromUtf8(Entry.Help), 30);
+        for (const TOptionEntry &Option : Entry.Options) {
             QString Left = QStringLiteral("      --") + QLatin1String(Option.Name);
             if (Option.Value)
                 Left += ' ' + QLatin1String(Option.Value);
@@ -517,11 +517,11 @@ void AddOptions(QCommandLineParser &Parser)
     Parser.addOption(
         {{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")}, QStringLiteral("diese Hilfe")});
     Parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("die Version")});
-    for (const TOptionSpec &Option : CommonOptions)
+    for (const TOptionEntry &Option : CommonOptions)
         Parser.addOption({QLatin1String(Option.Name), QString::fromUtf8(Option.Help), QLatin1String(Option.Value)});
     QStringList Added;
-    for (const TCommandSpec &Spec : Commands()) {
-        for (const TOptionSpec &Option : Spec.Options) {
+    for (const TCommandEntry &Entry : Commands()) {
+        for (const TOptionEntry &Option : Entry.Options) {
             if (Added.contains(QLatin1String(Option.Name)))
                 continue;
             Added << QLatin1String(Option.Name);
@@ -549,12 +549,12 @@ int Dispatch(const QCommandLineParser &Parser)
     if (Arguments.isEmpty())
         Fail(exWrongUse, QStringLiteral("Falscher Aufruf: ein Befehl fehlt.\n") + HelpText().chopped(1));
     const QString Name = Arguments.takeFirst();
-    const TCommandSpec *Spec = FindCommand(Name);
-    if (!Spec)
+    const TCommandEntry *Entry = FindCommand(Name);
+    if (!Entry)
         Fail(exWrongUse, QStringLiteral("%1 ist kein Befehl. semtaro --help zeigt die Befehle.").arg(Quoted(Name)));
     const TCommand Command(Parser, Arguments);
-    Command.Check(*Spec);
-    return Spec->Handler(Command, DataPathOf(Parser));
+    Command.Check(*Entry);
+    return Entry->Handler(Command, DataPathOf(Parser));
 }
 
 // Every failure of a command as its message and exit code; nothing escapes.
@@ -621,8 +621,8 @@ int TCommandLine::Run(std::FILE *Out, std::FILE *Err) const
 QStringList CommandSynopses()
 {
     QStringList Lines;
-    for (const TCommandSpec &Spec : Commands())
-        Lines << QStringLiteral("semtaro %1 %2").arg(QLatin1String(Spec.Name), QString::fromUtf8(Spec.Synopsis));
+    for (const TCommandEntry &Entry : Commands())
+        Lines << QStringLiteral("semtaro %1 %2").arg(QLatin1String(Entry.Name), QString::fromUtf8(Entry.Synopsis));
     return Lines;
 }
 

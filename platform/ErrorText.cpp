@@ -16,16 +16,20 @@ QString Quoted(const QString &Text)
     return QStringLiteral("„%1“").arg(Text);
 }
 
-QString ExceptionText(const std::exception &E)
+QString MessageText(std::string_view Message)
 {
-    if (dynamic_cast<const std::bad_alloc *>(&E))
-        return QString::fromUtf8(EOutOfMemory().what());
-    const std::string_view Message = E.what();
     QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString Text = Decoder(QByteArrayView(Message.data(), static_cast<qsizetype>(Message.size())));
     if (Decoder.hasError())
         return FromAnsi(Message);
     return Text;
+}
+
+QString ExceptionText(const std::exception &E)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&E))
+        return QString::fromUtf8(EOutOfMemory().what());
+    return MessageText(E.what());
 }
 
 } // namespace platform

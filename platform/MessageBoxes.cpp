@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/MessageBoxes.h"
 
-#include "platform/Ansi.h"
 #include "platform/Application.h"
+#include "platform/ErrorText.h"
 #include "system/SystemMessage.h"
 
 #include <QApplication>
@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringDecoder>
 
 #include <utility>
 #include <vector>
@@ -64,15 +63,6 @@ QString ErrorBoxText(const QString &Message)
     if (!Message.isEmpty() && Message.back() > QLatin1Char('.'))
         return Message + QLatin1Char('.');
     return Message;
-}
-
-QString MessageText(const std::string &Message)
-{
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString Text = Decoder(QByteArrayView(Message.data(), static_cast<qsizetype>(Message.size())));
-    if (Decoder.hasError())
-        return FromAnsi(Message);
-    return Text;
 }
 
 void ShowErrorBox(const QString &Message)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/ErrorText.h"
+
 #include <QString>
 
 #include <exception>
@@ -15,9 +17,6 @@ namespace platform {
 // The box's text for a message: a full stop is added when the last character comes after "." in
 // character order, so "failed" gets one and "failed.", "failed!" or "(x)" do not.
 QString ErrorBoxText(const QString &Message);
-// An exception message as text: UTF-8 when it is valid UTF-8 (paths, our own messages),
-// otherwise Windows-1252 (model data).
-QString MessageText(const std::string &Message);
 
 // Shows Message (ErrorBoxText applied) in the standard error box and returns when it is closed.
 void ShowErrorBox(const QString &Message);

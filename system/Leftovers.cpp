@@ -3,14 +3,12 @@
 
 #include "system/FileError.h"
 #include "system/FileIo.h"
+#include "system/FolderEntries.h"
 #include "system/Links.h"
+#include "system/Processes.h"
 #include "system/ReplacementFile.h"
 
-#include <cerrno>
 #include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace sys {
@@ -22,9 +20,8 @@ unsigned RemoveFilesAndLinks(const std::vector<std::string> &Paths)
 {
     unsigned Removed = 0;
     for (const std::string &Leftover : Paths) {
-        struct stat Info;
-        if (::lstat(Leftover.c_str(), &Info) == 0 && (S_ISREG(Info.st_mode) || S_ISLNK(Info.st_mode)) &&
-            ::unlink(Leftover.c_str()) == 0)
+        const TEntryKind Kind = EntryKindOf(Leftover);
+        if ((Kind == TEntryKind::File || Kind == TEntryKind::Link) && RemoveName(Leftover) == 0)
             ++Removed;
     }
     return Removed;
@@ -42,11 +39,6 @@ template <class TKeep> std::vector<std::string> EntriesOf(const std::string &Dir
             Paths.emplace_back(Dir + Entry->d_name);
     ::closedir(Listing);
     return Paths;
-}
-
-bool ProcessGone(long Pid)
-{
-    return Pid > 0 && ::kill(static_cast<pid_t>(Pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace

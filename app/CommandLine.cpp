@@ -78,6 +78,9 @@ void ReadModel(const std::string &Path, TProfModel &Model)
     try {
         if (const std::optional<std::string> Bytes = sys::ReadWholeFile(Path))
             DecodeProfs(*Bytes, Model.Profs, Model.CurFach);
+    } catch (const EModelTooBig &E) {
+        // In the words the window has for the same file.
+        Fail(exDataUnreadable, platform::MessageText(DataFileTooBigText(Path, E.Limit)));
     } catch (const std::exception &E) {
         Fail(exDataUnreadable, QStringLiteral("Die Datendatei %1 kann nicht gelesen werden: %2")
                                    .arg(Quoted(platform::QtPath(Path)), platform::ExceptionText(E)));
@@ -248,6 +251,23 @@ QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
     return ImportSummary(QFileInfo(FileName).fileName(), Merge);
 }
 
+// Ends the import when the model with Merge made would take more memory than this machine allows:
+// the file it saved would not load again.
+void RefuseOverMemoryLimit(TProfModel &Model, const TPlanMerge &Merge)
+{
+    std::uint64_t Need = ModelMemory(Model.Profs);
+    for (const TProfValues &Prof : Merge.Added)
+        Need += ProfMemory(Prof);
+    const std::vector<TProfValues> Before = ValuesBeforeMerge(Model.Profs, Model.CurFach, Merge);
+    for (std::size_t I = 0; I < Merge.Changed.size(); ++I)
+        Need = Need + ProfMemory(Merge.Changed[I].After) - ProfMemory(Before[I]);
+    try {
+        CheckModelMemory(Need, Model.Profs.Count() + Merge.Added.size(), ". Die Datendatei bleibt unverändert");
+    } catch (const EModelTooBig &E) {
+        Fail(exImportErrors, platform::MessageText(E.what()));
+    }
+}
+
 // Merges Profs into the data file at DataPath under its lock; the merge it made.
 TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValues> Profs)
 {
@@ -273,6 +293,7 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValue
     TPlanMerge Merge = PlanMerge(Model.Profs, std::move(Profs));
     if (Merge.Empty())
         return Merge;
+    RefuseOverMemoryLimit(Model, Merge);
     try {
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
         const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
@@ -554,7 +575,10 @@ int Dispatch(const QCommandLineParser &Parser)
         Fail(exWrongUse, QStringLiteral("%1 ist kein Befehl. semtaro --help zeigt die Befehle.").arg(Quoted(Name)));
     const TCommand Command(Parser, Arguments);
     Command.Check(*Entry);
-    return Entry->Handler(Command, DataPathOf(Parser));
+    const std::string DataPath = DataPathOf(Parser);
+    // No output of the command may replace the data file or one of its own files.
+    SetGuardedDataFile(DataPath);
+    return Entry->Handler(Command, DataPath);
 }
 
 // Every failure of a command as its message and exit code; nothing escapes.

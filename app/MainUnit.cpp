@@ -18,6 +18,7 @@
 #include "platform/Ansi.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
+#include "platform/ErrorText.h"
 #include "platform/FileDialogs.h"
 #include "platform/Layouts.h"
 #include "platform/MessageBoxes.h"
@@ -286,6 +287,8 @@ void TMainForm::FormCreate()
         ProgDir = DataFolder();
 
     Profs = new TDynaArray(&CurProf);
+    // From here on no output may replace the data file or one of its own files.
+    SetGuardedDataFile(DataFilePath(ProgDir));
 
     // A damaged file must not keep the window from opening: show why and go on with what was read.
     try {
@@ -304,6 +307,7 @@ void TMainForm::FormDestroy()
 {
     if (!Profs)
         return;
+    SetGuardedDataFile({});
     // The list must not draw from records that are about to go.
     ProfList->Reset(nullptr);
     ReleaseProfs(*Profs, CurProf, CurFach);
@@ -315,6 +319,15 @@ void TMainForm::OpenAll()
 {
     try {
         LoadDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
+    } catch (const EDataFileTooBig &E) {
+        // Nothing of it was read: the commands that change the plan are off, Delete (the button
+        // Escape presses) refuses instead, so that Escape still never ends the program.
+        DataFileNotPreserved = true;
+        TooBigText = platform::MessageText(E.what());
+        for (TBitBtnXP *Button : {NewBtn, EditBtn, ImportBtn})
+            Button->setEnabled(false);
+        ListProfs();
+        throw;
     } catch (const EDataFileNotPreserved &) {
         DataFileNotPreserved = true;
         ListProfs();
@@ -330,6 +343,7 @@ void TMainForm::SaveAll()
 {
     TSaveResult Saved;
     try {
+        RefuseChangesIfTooBig();
         if (DataFileNotPreserved)
             throw EInOutError(tr("Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
@@ -345,6 +359,12 @@ void TMainForm::SaveAll()
     // Saved; the message only says where the other version went.
     if (!Saved.KeptAside.empty())
         platform::ShowErrorBox(platform::MessageText(Saved.Message));
+}
+
+void TMainForm::RefuseChangesIfTooBig() const
+{
+    if (TooBig())
+        throw EDataFileTooBig(TooBigText.toStdString());
 }
 
 void TMainForm::SetUnsaved(bool Unsaved)
@@ -401,6 +421,7 @@ void TMainForm::AboutBtnClick()
 
 void TMainForm::NewBtnClick()
 {
+    RefuseChangesIfTooBig();
     ProfForm->Edit1->clear();
     ProfForm->SetRows({});
     ProfForm->Load = [this](const std::vector<TFachValues> &Rows, std::int32_t SemesterIndex, std::int32_t Year) {
@@ -416,6 +437,7 @@ void TMainForm::NewBtnClick()
 
 void TMainForm::EditBtnClick()
 {
+    RefuseChangesIfTooBig();
     const int Index = ListView1->ItemIndex();
     if (Index < 0 || static_cast<std::uint32_t>(Index) >= Profs->Count())
         return;
@@ -449,6 +471,7 @@ void TMainForm::EditBtnClick()
 
 void TMainForm::DelBtnClick()
 {
+    RefuseChangesIfTooBig();
     if (platform::AskYesNoCancel(tr("Wollen Sie den Professor wirklich löschen?"), tr("Löschen")) != platform::idYes)
         return;
     const int Index = ListView1->ItemIndex();
@@ -463,6 +486,7 @@ void TMainForm::DelBtnClick()
 
 void TMainForm::ImportBtnClick()
 {
+    RefuseChangesIfTooBig();
     const platform::TFileChoice Choice = platform::AskFileName(platform::TFileDialogKind::Open, this, tr("Importieren"),
                                                                DocumentsFolder(), PlanFilters());
     if (Choice.FileName.isEmpty())
@@ -486,12 +510,24 @@ void TMainForm::ImportBtnClick()
 
 void TMainForm::ExportBtnClick()
 {
-    const platform::TFileChoice Choice =
-        platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Exportieren"),
-                              QDir(DocumentsFolder()).filePath(QStringLiteral("Semtaro-Plan.csv")), PlanFilters());
-    if (Choice.FileName.isEmpty())
+    QString Proposed = QDir(DocumentsFolder()).filePath(QStringLiteral("Semtaro-Plan.csv"));
+    for (;;) {
+        const platform::TFileChoice Choice =
+            platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Exportieren"), Proposed, PlanFilters());
+        if (Choice.FileName.isEmpty())
+            return;
+        const QString FileName = platform::WithFilterExtension(Choice.FileName, PlanFilters());
+        try {
+            CheckOutputFile(FileName);
+        } catch (const EOutputIsDataFile &E) {
+            // Said why, then asked again where the user was, for another name.
+            platform::ShowException(E);
+            Proposed = Choice.FileName;
+            continue;
+        }
+        SaveFileSafely(FileName, PlanToCsv(*Profs));
         return;
-    SaveFileSafely(platform::WithFilterExtension(Choice.FileName, PlanFilters()), PlanToCsv(*Profs));
+    }
 }
 
 TStepModel TMainForm::StepModel()

@@ -96,6 +96,8 @@ public:
     void RedoStep();
     // Whether the last change could not be saved; the status bar says so until a save succeeds.
     bool Unsaved() const { return FUnsaved; }
+    // Whether the data file is too big for this machine and was not opened for changes.
+    bool TooBig() const { return !TooBigText.isEmpty(); }
 
     // Loads the data file into Profs and refills the list. The list is refilled also when the
     // load fails, so it shows what was read; the error then goes to the caller.
@@ -137,6 +139,8 @@ private:
     // make again): the list, the save, the selection and the status bar's word.
     void AfterStep(const QString &What);
     void SetUnsaved(bool Unsaved);
+    // Throws the words of TooBigText when the data file was not opened for changes.
+    void RefuseChangesIfTooBig() const;
     // The question before ending with an unsaved change; true when the program may end.
     bool MayEndUnsaved();
     // Shows in the status bar how many evaluations fall due in the selected semester and year, as
@@ -158,6 +162,10 @@ private:
     // Set when the data file could not be read and its bytes could not be kept aside: a save
     // would then replace what was never read.
     bool DataFileNotPreserved = false;
+    // Why the data file was not opened for changes: it loads into more memory than this machine
+    // allows the model (sys::ModelMemoryLimit). Empty when it was opened. Every command that
+    // changes the plan then refuses with these words, and nothing is ever saved.
+    QString TooBigText;
 };
 
 // The one instance, set by the program while it runs (null before and after).

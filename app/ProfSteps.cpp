@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProfSteps.h"
 
+#include "model/DataFile.h"
 #include "platform/Ansi.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,19 @@ TProfStep::~TProfStep() = default;
 
 void TProfStep::Apply()
 {
+    CheckGrowth(ForwardGrowth());
     FTouchedRow = Forward();
+    FApplied = true;
+}
+
+void TProfStep::CheckGrowth(TGrowth Growth) const
+{
+    if (Growth.Bytes <= 0)
+        return;
+    const TDynaArray &Profs = *Model.Profs;
+    CheckModelMemory(ModelMemory(Profs) + static_cast<std::uint64_t>(Growth.Bytes),
+                     static_cast<std::uint64_t>(std::int64_t(Profs.Count()) + Growth.Profs),
+                     QCoreApplication::translate("TProfStep", ". Die Änderung wird nicht gemacht").toStdString());
 }
 
 template <class TFn> void TProfStep::Run(TFn Fn)
@@ -44,12 +57,27 @@ void TProfStep::redo()
 {
     if (!std::exchange(FFirstRedoDone, true))
         return;
-    Run([this] { return Forward(); });
+    Run([this] {
+        if (FApplied)
+            return -1;
+        CheckGrowth(ForwardGrowth());
+        const int Row = Forward();
+        FApplied = true;
+        return Row;
+    });
 }
 
 void TProfStep::undo()
 {
-    Run([this] { return Backward(); });
+    Run([this] {
+        if (!FApplied)
+            return -1;
+        const TGrowth Growth = ForwardGrowth();
+        CheckGrowth({-Growth.Bytes, -Growth.Profs});
+        const int Row = Backward();
+        FApplied = false;
+        return Row;
+    });
 }
 
 TAddProfStep::TAddProfStep(TStepModel Model, TProfValues Prof)
@@ -76,6 +104,11 @@ TEditProfStep::TEditProfStep(TStepModel Model, std::uint32_t Row, TProfValues Be
 {
 }
 
+TProfStep::TGrowth TAddProfStep::ForwardGrowth() const
+{
+    return {static_cast<std::int64_t>(ProfMemory(Prof)), 1};
+}
+
 int TEditProfStep::Forward()
 {
     Model.Profs->Select(static_cast<std::int32_t>(Row));
@@ -96,6 +129,11 @@ TDeleteProfStep::TDeleteProfStep(TStepModel Model, std::uint32_t Row, TProfValue
 {
 }
 
+TProfStep::TGrowth TEditProfStep::ForwardGrowth() const
+{
+    return {static_cast<std::int64_t>(ProfMemory(After)) - static_cast<std::int64_t>(ProfMemory(Before)), 0};
+}
+
 int TDeleteProfStep::Forward()
 {
     RemoveProf(*Model.Profs, Model.CurProf, Model.CurFach, Row);
@@ -106,6 +144,11 @@ int TDeleteProfStep::Backward()
 {
     InsertProf(*Model.Profs, Model.CurProf, Model.CurFach, Row, Prof);
     return static_cast<int>(Row);
+}
+
+TProfStep::TGrowth TDeleteProfStep::ForwardGrowth() const
+{
+    return {-static_cast<std::int64_t>(ProfMemory(Prof)), -1};
 }
 
 TImportStep::TImportStep(TStepModel Model, TPlanMerge Merge, const QString &FileName)
@@ -130,4 +173,15 @@ int TImportStep::Backward()
 {
     UndoPlanMerge(*Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
     return Merge.Changed.empty() ? -1 : Touched();
+}
+
+TProfStep::TGrowth TImportStep::ForwardGrowth() const
+{
+    TGrowth Growth{0, static_cast<std::int64_t>(Merge.Added.size())};
+    for (const TProfValues &Prof : Merge.Added)
+        Growth.Bytes += static_cast<std::int64_t>(ProfMemory(Prof));
+    for (std::size_t I = 0; I < Merge.Changed.size(); ++I)
+        Growth.Bytes += static_cast<std::int64_t>(ProfMemory(Merge.Changed[I].After)) -
+                        static_cast<std::int64_t>(ProfMemory(Before[I]));
+    return Growth;
 }

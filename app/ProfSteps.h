@@ -27,7 +27,12 @@ struct TStepModel
 // The command that makes a change calls Apply() and pushes the step afterwards; the first redo(), which
 // QUndoStack::push runs, then does nothing. So a change that fails leaves no step behind. A later
 // undo() or redo() that fails keeps its error instead of throwing it through the stack; its owner
-// hears through OnRan which step ran, takes the error with TakeFailure() and shows it.
+// hears through OnRan which step ran, takes the error with TakeFailure() and shows it. The stack has
+// moved its index all the same: a step whose redo failed is still undone, and the stack's next undo()
+// of it does nothing (and the other way round), so that a change is never taken back twice.
+//
+// A change that would grow the model beyond sys::ModelMemoryLimit() is not made: Apply, redo and undo
+// throw (or keep) EModelTooBig first, so that every model the program saves loads again.
 class TProfStep : public QUndoCommand
 {
 public:
@@ -35,7 +40,8 @@ public:
     TProfStep(const TProfStep &) = delete;
     TProfStep &operator=(const TProfStep &) = delete;
 
-    // Makes the change for the first time; throws as the model does, leaving it as it was.
+    // Makes the change for the first time; throws as the model does, leaving it as it was, and
+    // EModelTooBig when the model would outgrow its memory limit.
     void Apply();
     void redo() final;
     void undo() final;
@@ -57,12 +63,25 @@ protected:
     virtual int Forward() = 0;
     virtual int Backward() = 0;
 
+    // What Forward adds to the model: bytes as ModelMemory counts them, and professors. Backward
+    // adds the negative.
+    struct TGrowth
+    {
+        std::int64_t Bytes = 0;
+        std::int64_t Profs = 0;
+    };
+    virtual TGrowth ForwardGrowth() const = 0;
+
     TStepModel Model;
 
 private:
     template <class TFn> void Run(TFn Fn);
+    // Throws EModelTooBig when the model, grown by Growth, would not fit its limit.
+    void CheckGrowth(TGrowth Growth) const;
 
     bool FFirstRedoDone = false;
+    // Whether the model holds the change now.
+    bool FApplied = false;
     int FTouchedRow = -1;
     std::exception_ptr FFailure;
 };
@@ -76,6 +95,7 @@ public:
 protected:
     int Forward() override;
     int Backward() override;
+    TGrowth ForwardGrowth() const override;
 
 private:
     TProfValues Prof;
@@ -91,6 +111,7 @@ public:
 protected:
     int Forward() override;
     int Backward() override;
+    TGrowth ForwardGrowth() const override;
 
 private:
     std::uint32_t Row;
@@ -106,6 +127,7 @@ public:
 protected:
     int Forward() override;
     int Backward() override;
+    TGrowth ForwardGrowth() const override;
 
 private:
     std::uint32_t Row;
@@ -121,6 +143,7 @@ public:
 protected:
     int Forward() override;
     int Backward() override;
+    TGrowth ForwardGrowth() const override;
 
 private:
     // The first professor the step changed, or else the first it added.

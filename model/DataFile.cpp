@@ -8,6 +8,7 @@
 #include "system/FileReader.h"
 #include "system/GlobalMemory.h"
 #include "system/IdenticalCopy.h"
+#include "system/MemoryLimit.h"
 #include "system/NewFile.h"
 #include "system/ReplacementFile.h"
 
@@ -178,11 +179,6 @@ void ReadCountedString(TDataReader &F, TStringBuffer &Buf)
     AllocPChar(Buf.P, Scratch);
 }
 
-void SkipCountedString(TDataReader &F)
-{
-    F.Skip(ReadStringLength(F));
-}
-
 // What the first pass of a load finds: how many records the second makes, so that each record array
 // gets its block at once, and what the model will cost in memory before any of it is made.
 struct TLayout
@@ -201,10 +197,41 @@ std::uint64_t BlockCost(std::uint64_t Records, std::uint64_t RecSize)
     return Records == 0 ? 0 : ((Records + 99) / 100) * 100 * RecSize + AllocationOverhead;
 }
 
-// Far more memory than a model of this program ever takes (10,000 professors with 10 subjects each
-// take about 30 MB): a damaged file whose counts ask for it is refused before anything is made of
-// it, the same on every machine. Below it, a machine without the memory fails at an allocation.
-constexpr std::uint64_t ModelMemoryLimit = std::uint64_t(1) << 30;
+// What a professor takes besides its subjects: its record, its subject array and its name.
+std::uint64_t ProfCost(std::uint64_t NameLength)
+{
+    return sizeof(TProfRec) + sizeof(TDynaArray) + NameLength + 1 + 2 * AllocationOverhead;
+}
+
+// What a subject takes: its record and both strings with their terminating zeros.
+std::uint64_t FachCost(std::uint64_t NameLength, std::uint64_t KuerzelLength)
+{
+    return NameLength + KuerzelLength + 2 + 2 * AllocationOverhead + sizeof(TFachRec);
+}
+
+// The bytes a string keeps in the model: AllocPChar stops at a zero byte.
+std::uint64_t StoredLength(std::string_view S)
+{
+    return std::min(S.size(), S.find('\0'));
+}
+
+const std::uint64_t MiB = std::uint64_t(1) << 20;
+
+// 1234567 as "1.234.567".
+std::string Grouped(std::uint64_t Value)
+{
+    std::string Digits = std::to_string(Value);
+    for (std::size_t At = Digits.size(); At > 3; At -= 3)
+        Digits.insert(At - 3, 1, '.');
+    return Digits;
+}
+
+// Bytes as the user reads them: in MB, below 10 MB in KB; rounded up or down.
+std::string MemoryText(std::uint64_t Bytes, bool Up)
+{
+    const std::uint64_t Unit = Bytes >= 10 * MiB ? MiB : 1024;
+    return Grouped((Bytes + (Up ? Unit - 1 : 0)) / Unit) + (Unit == MiB ? " MB" : " KB");
+}
 
 // Walks the file as a load reads it, reading counts and lengths only and passing over the bytes of
 // strings. Stops at the first thing that cannot be read, or when the model would outgrow Limit.
@@ -221,17 +248,17 @@ TLayout Survey(TDataReader &F, std::uint64_t Limit)
             Faecher = 0;
             ++L.Profs;
             L.LastFaecher = 0;
-            L.Memory += sizeof(TProfRec) + sizeof(TDynaArray) + NameLength + 1 + 2 * AllocationOverhead;
+            L.Memory += ProfCost(NameLength);
             const std::int32_t FachCount = F.ReadInt32();
             for (std::int32_t J = 0; J < FachCount && L.Memory <= Limit; ++J) {
-                const std::uint64_t Before = F.Left();
-                SkipCountedString(F);
-                SkipCountedString(F);
+                const std::uint32_t FachNameLength = ReadStringLength(F);
+                F.Skip(FachNameLength);
+                const std::uint32_t KuerzelLength = ReadStringLength(F);
+                F.Skip(KuerzelLength);
                 F.Skip(12);
                 ++L.LastFaecher;
                 ++Faecher;
-                // Both strings with their terminating zeros, less the 8 bytes of their lengths.
-                L.Memory += Before - F.Left() - 12 - 8 + 2 + 2 * AllocationOverhead + sizeof(TFachRec);
+                L.Memory += FachCost(FachNameLength, KuerzelLength);
             }
         }
         L.Memory += BlockCost(Faecher, sizeof(TFachRec));
@@ -315,9 +342,12 @@ void ReadLaidOut(TDataReader &F, const TLayout &L, TDynaArray &Profs, TFachRec *
 // Reads the professors F holds into Profs: a first pass counts them, a second makes them.
 void ReadProfs(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
 {
-    const TLayout L = Survey(F, ModelMemoryLimit);
-    if (L.Memory > ModelMemoryLimit)
-        throw EOutOfMemory();
+    const std::uint64_t Limit = sys::ModelMemoryLimit();
+    const TLayout L = Survey(F, Limit);
+    if (L.Memory > Limit)
+        throw EModelTooBig("Zu wenig Arbeitsspeicher: der Inhalt bräuchte mehr als die " + MemoryText(Limit, false) +
+                               ", die dieser Rechner dem Programm erlaubt",
+                           L.Memory, Limit, L.Profs);
     ReadLaidOut(F, L, Profs, CurFach);
 }
 
@@ -472,6 +502,9 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
         TDataReader F(File);
         ReadProfs(F, Profs, CurFach);
         RememberBytes(State, File);
+    } catch (const EModelTooBig &E) {
+        // Too big for this machine, not damaged: it stays as it is, and no copy fills the disk.
+        throw EDataFileTooBig(DataFileTooBigText(Path, E.Limit));
     } catch (const sys::EFileError &E) {
         ThrowNotRead(Path, E.what());
     } catch (const std::exception &E) {
@@ -509,4 +542,46 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
                        "“ war inzwischen außerhalb des Programms geändert worden; diese Fassung liegt jetzt "
                        "unverändert in „" +
                        Other + "“"};
+}
+
+std::uint64_t ModelMemory(const TDynaArray &Profs)
+{
+    std::uint64_t Memory = 0;
+    for (std::uint32_t I = 0; I < Profs.Count(); ++I) {
+        const TProfRec &Prof = ProfAt(Profs, I);
+        Memory += ProfCost(std::strlen(Prof.Name));
+        const TDynaArray &Faecher = *Prof.Faecher;
+        for (std::uint32_t J = 0; J < Faecher.Count(); ++J) {
+            const TFachRec &Fach = FachAt(Faecher, J);
+            Memory += FachCost(std::strlen(Fach.Name), std::strlen(Fach.Kuerzel));
+        }
+        Memory += BlockCost(Faecher.Count(), sizeof(TFachRec));
+    }
+    return Memory;
+}
+
+std::uint64_t ProfMemory(const TProfValues &Prof)
+{
+    std::uint64_t Memory = ProfCost(StoredLength(Prof.Name)) + BlockCost(Prof.Faecher.size(), sizeof(TFachRec));
+    for (const TFachValues &Fach : Prof.Faecher)
+        Memory += FachCost(StoredLength(Fach.Name), StoredLength(Fach.Kuerzel));
+    return Memory;
+}
+
+void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, const std::string &Outcome)
+{
+    const std::uint64_t Limit = sys::ModelMemoryLimit();
+    if (Need <= Limit)
+        return;
+    throw EModelTooBig("Zu wenig Arbeitsspeicher: der Plan mit " + Grouped(Profs) + " Professoren bräuchte etwa " +
+                           MemoryText(Need, true) + ", mehr als die " + MemoryText(Limit, false) +
+                           ", die dieser Rechner dem Programm erlaubt" + Outcome,
+                       Need, Limit, Profs);
+}
+
+std::string DataFileTooBigText(const std::string &Path, std::uint64_t Limit)
+{
+    return "Die Datei „" + Path + "“ ist zu groß für diesen Rechner: ihr Inhalt bräuchte mehr als die " +
+           MemoryText(Limit, false) + " Arbeitsspeicher, die er dem Programm erlaubt. Sie wird nicht geöffnet, " +
+           "und nichts wird darüber gespeichert";
 }

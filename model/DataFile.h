@@ -2,7 +2,10 @@
 #pragma once
 
 #include "model/DataFileState.h"
+#include "model/FachValues.h"
 #include "model/ProfRec.h"
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -15,7 +18,8 @@
 std::string DataFilePath(const std::string &ProgDir);
 
 // Appends the professors of ProgDir's data file to Profs, which is empty. A missing file loads
-// nothing and reports nothing. A file that cannot be read to its end keeps the professors and
+// nothing and reports nothing. A file whose model would take more memory than ModelMemoryLimit allows
+// throws EDataFileTooBig (DataFileTooBigText) before anything is made of it, and is not copied aside. A file that cannot be read to its end keeps the professors and
 // subjects read completely, is kept aside unchanged, and throws EInOutError whose message says why
 // and where the copy is: a new copy, or one made before that holds the same bytes. When the file
 // cannot be read at all (also for want of memory), or the copy cannot be made, it throws
@@ -53,3 +57,17 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 // Appends the professors encoded in Bytes to Profs; throws as the reads of LoadDataFile do.
 void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach);
+
+// The memory the model takes, counted the way a load counts a file before it reads it, so that a
+// model that fits here loads again from the file it is saved to. Roughly what the records, their
+// blocks and their strings take.
+std::uint64_t ModelMemory(const TDynaArray &Profs);
+// What one professor with its subjects adds to it.
+std::uint64_t ProfMemory(const TProfValues &Prof);
+// Throws EModelTooBig, saying that a plan of Profs professors would need Need bytes, unless Need is
+// within sys::ModelMemoryLimit(). Then ends the message with Outcome (". Die Änderung wird nicht
+// gemacht" or the like).
+void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, const std::string &Outcome);
+// "Die Datei „Path“ ist zu groß für diesen Rechner: ..." with the limit, for a file that does not load
+// for its size alone.
+std::string DataFileTooBigText(const std::string &Path, std::uint64_t Limit);

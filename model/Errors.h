@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -27,4 +28,26 @@ class EOutOfMemory : public std::runtime_error
 {
 public:
     EOutOfMemory() : std::runtime_error("Zu wenig Arbeitsspeicher") {}
+};
+
+// The model would take more memory than this machine allows it (sys::ModelMemoryLimit): a change
+// that would grow it so far is not made, a file that would load into more is not loaded. Need is
+// what the model would take (for a load cut short at the limit: as much as was counted), Limit the
+// limit, Profs the professors the model would hold.
+class EModelTooBig : public std::runtime_error
+{
+public:
+    EModelTooBig(const std::string &Message, std::uint64_t Need, std::uint64_t Limit, std::uint64_t Profs)
+        : std::runtime_error(Message), Need(Need), Limit(Limit), Profs(Profs)
+    {
+    }
+    std::uint64_t Need, Limit, Profs;
+};
+
+// The data file loads into more memory than this machine allows. It is not damaged: it is neither
+// copied aside nor opened for changes, and nothing may be saved over it.
+class EDataFileTooBig : public EDataFileNotPreserved
+{
+public:
+    using EDataFileNotPreserved::EDataFileNotPreserved;
 };

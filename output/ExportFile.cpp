@@ -3,6 +3,8 @@
 
 #include "model/Errors.h"
 #include "platform/Application.h"
+#include "platform/ErrorText.h"
+#include "system/DataFileParts.h"
 #include "system/FileError.h"
 #include "system/FileIo.h"
 #include "system/FileReader.h"
@@ -17,6 +19,49 @@
 #include <optional>
 #include <utility>
 
+namespace {
+
+std::string &GuardedDataFile()
+{
+    static std::string Path;
+    return Path;
+}
+
+} // namespace
+
+void SetGuardedDataFile(const std::string &Path)
+{
+    GuardedDataFile() = Path;
+}
+
+void CheckOutputFile(const QString &FileName)
+{
+    const std::string &DataPath = GuardedDataFile();
+    if (DataPath.empty())
+        return;
+    const QString Data = platform::Quoted(platform::QtPath(DataPath));
+    QString Cause;
+    switch (sys::DataFilePartAt(platform::FileSystemPath(FileName), DataPath)) {
+    case sys::TDataFilePart::None:
+        return;
+    case sys::TDataFilePart::DataFile:
+        Cause = QCoreApplication::translate("ExportFile", "sie ist die Datendatei %1 selbst").arg(Data);
+        break;
+    case sys::TDataFilePart::Lock:
+        Cause = QCoreApplication::translate("ExportFile", "sie ist die Sperrdatei der Datendatei %1").arg(Data);
+        break;
+    case sys::TDataFilePart::Replacement:
+        Cause = QCoreApplication::translate("ExportFile", "sie ist eine Ersatzdatei der Datendatei %1").arg(Data);
+        break;
+    case sys::TDataFilePart::Version:
+        Cause = QCoreApplication::translate("ExportFile", "sie liegt im Versionsordner der Datendatei %1").arg(Data);
+        break;
+    }
+    throw EOutputIsDataFile(QCoreApplication::translate("ExportFile", "Die Datei „%1“ kann nicht gespeichert werden: %2")
+                                .arg(FileName, Cause)
+                                .toStdString());
+}
+
 void ThrowSaveError(const QString &FileName, const QString &Cause)
 {
     throw ESaveError(QCoreApplication::translate("ExportFile", "Die Datei „%1“ kann nicht gespeichert werden: %2")
@@ -26,6 +71,7 @@ void ThrowSaveError(const QString &FileName, const QString &Cause)
 
 void SaveFileSafely(const QString &FileName, std::string_view Bytes)
 {
+    CheckOutputFile(FileName);
     try {
         const std::string Path = platform::FileSystemPath(FileName);
         // What an export cut short by a kill left in that folder goes before the next one is written.

@@ -15,12 +15,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An output refused because its file belongs to the data file (sys::DataFilePartAt): writing it would
+// replace the plan or what keeps it. The user may choose another name.
+class EOutputIsDataFile : public ESaveError
+{
+public:
+    using ESaveError::ESaveError;
+};
+
+// The data file whose own files no output may replace; set by the window and the command line as
+// soon as they know it, empty (the default) when there is none.
+void SetGuardedDataFile(const std::string &Path);
+
+// Throws EOutputIsDataFile, naming FileName and which of the data file's files it is, when FileName is
+// one of them: "Die Datei „…“ kann nicht gespeichert werden: sie ist die Datendatei „…“ selbst".
+void CheckOutputFile(const QString &FileName);
+
 // Throws ESaveError: "Die Datei „FileName“ kann nicht gespeichert werden: Cause".
 [[noreturn]] void ThrowSaveError(const QString &FileName, const QString &Cause);
 
 // Writes Bytes to FileName the way every file of the program is written: beside the target first,
 // flushed, then renamed over it, so that FileName holds either its old or its new contents. A link is
-// written through to the file it names. Throws ESaveError on any failure, leaving no file behind.
+// written through to the file it names. Throws ESaveError on any failure, leaving no file behind, and
+// EOutputIsDataFile (CheckOutputFile) before anything is written.
 void SaveFileSafely(const QString &FileName, std::string_view Bytes);
 
 // The whole content of the regular file FileName (sys::ReadWholeFile: a pipe or a device is refused,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Errors.h"
+#include "system/MemoryLimit.h"
 #include "tests/model/FailingAllocator.h"
 #include "tests/support/ModelFixture.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -506,7 +508,7 @@ private slots:
             << Le32(1) + Counted("A") + Le32(INT32_MAX) << 16 * MB << "Read beyond end of file" << 1
             << int((16 * MB - 13) / 20);
         QTest::newRow("professor count 2^31-1 before 256 MB of zeros")
-            << Le32(INT32_MAX) << 256 * MB << "Zu wenig Arbeitsspeicher" << 0 << 0;
+            << Le32(INT32_MAX) << 256 * MB << "too big" << 0 << 0;
         QTest::newRow("small model before 3 GB of zeros") << OneProf << 3072 * MB << "" << 1 << 1;
     }
     void hugeCountsAndLargeFilesLoadQuickly()
@@ -518,6 +520,8 @@ private slots:
         QFETCH(int, Faecher);
         QTemporaryDir Dir;
         QVERIFY(WriteSparse(DataPath(Dir.path()), Head, Size));
+        // A machine that allows the model 1 GiB: the empty professors of 256 MB would take more.
+        const sys::TModelMemoryLimitGuard Limit(std::uint64_t(1) << 30);
         TFileModel M;
         QElapsedTimer Clock;
         Clock.start();
@@ -536,6 +540,15 @@ private slots:
             QCOMPARE(OtherFiles(Dir.path()), QStringList{});
             return;
         }
+        if (Message == "too big") {
+            // Too big for the machine is not damaged: no copy, and no save over it.
+            QCOMPARE(Error, "not preserved: Die Datei „" + DataPath(Dir.path()) +
+                                "“ ist zu groß für diesen Rechner: ihr Inhalt bräuchte mehr als die 1.024 MB "
+                                "Arbeitsspeicher, die er dem Programm erlaubt. Sie wird nicht geöffnet, und nichts "
+                                "wird darüber gespeichert");
+            QCOMPARE(OtherFiles(Dir.path()), QStringList{});
+            return;
+        }
         QVERIFY2(Error.startsWith(Message + ". Die Datendatei wurde unverändert nach „"), qPrintable(Error));
         const QStringList Copies = OtherFiles(Dir.path());
         QCOMPARE(Copies.size(), 1);
@@ -549,6 +562,59 @@ private slots:
         QVERIFY2(Info.st_blocks * 512 < 2 << 20, qPrintable(QString::number(Info.st_blocks)));
     }
 
+    // The load counts a file's model as the model counts itself, to the byte: a model saved while it
+    // fits the limit exactly loads again, and the same file refuses one byte below, as too big, with
+    // no copy and its bytes untouched. What the values of the professors would add is counted alike.
+    void modelAtTheLimitLoadsAgain_data()
+    {
+        QTest::addColumn<int>("Profs");
+        QTest::addColumn<int>("Faecher");
+        QTest::addColumn<QByteArray>("Name");
+        QTest::newRow("one professor without subjects") << 1 << 0 << QByteArray("Prof. A");
+        QTest::newRow("one professor with a second block of subjects") << 1 << 150 << QByteArray("Prof. B");
+        QTest::newRow("a thousand professors, one subject each") << 1000 << 1 << QByteArray("Dr. C");
+        QTest::newRow("empty names and abbreviations") << 20 << 3 << QByteArray();
+    }
+    void modelAtTheLimitLoadsAgain()
+    {
+        QFETCH(int, Profs);
+        QFETCH(int, Faecher);
+        QFETCH(QByteArray, Name);
+        QTemporaryDir Dir;
+        TFileModel M;
+        std::uint64_t ValuesMemory = 0;
+        for (int I = 0; I < Profs; ++I) {
+            TProfValues Prof{(Name + (Name.isEmpty() ? "" : " " + QByteArray::number(I))).toStdString(), {}};
+            for (int J = 0; J < Faecher; ++J)
+                Prof.Faecher.push_back(
+                    {Name.isEmpty() ? "" : "Fach " + std::to_string(J), Name.isEmpty() ? "" : "F", 1, 2026, 2});
+            ValuesMemory += ProfMemory(Prof);
+            ::AddProf(M.Profs, M.CurProf, M.CurFach, Prof.Name, Prof.Faecher);
+        }
+        const std::uint64_t Need = ModelMemory(M.Profs);
+        QCOMPARE(ValuesMemory, Need);
+        {
+            const sys::TModelMemoryLimitGuard Limit(Need);
+            QVERIFY_THROWS_NO_EXCEPTION(CheckModelMemory(Need, std::uint64_t(Profs), ""));
+            SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
+            TFileModel Loaded;
+            QCOMPARE(LoadError(Dir, Loaded), QString("no error"));
+            QCOMPARE(int(Loaded.Profs.Count()), Profs);
+            QCOMPARE(ModelMemory(Loaded.Profs), Need);
+        }
+        const QByteArray Saved = ReadAllBytes(DataPath(Dir.path()));
+        const sys::TModelMemoryLimitGuard Limit(Need - 1);
+        QVERIFY_THROWS_EXCEPTION(EModelTooBig, CheckModelMemory(Need, std::uint64_t(Profs), ""));
+        TFileModel Loaded;
+        const QString Error = LoadError(Dir, Loaded);
+        QVERIFY2(Error.startsWith("not preserved: Die Datei „" + DataPath(Dir.path()) +
+                                  "“ ist zu groß für diesen Rechner"),
+                 qPrintable(Error));
+        QCOMPARE(Loaded.Profs.Count(), 0u);
+        QCOMPARE(OtherFiles(Dir.path()), QStringList{});
+        QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Saved);
+    }
+
     // The same files loaded by a process of its own, whose peak memory stays far below the file's size.
     void largeFilesTakeLittleMemory_data()
     {
@@ -557,21 +623,30 @@ private slots:
         QTest::addColumn<QString>("Output");
         const qint64 MB = 1 << 20;
         QTest::newRow("professor count 2^31-1 before 256 MB of zeros")
-            << Le32(INT32_MAX) << 256 * MB << "Zu wenig Arbeitsspeicher. Die Datendatei wurde unverändert nach";
+            << Le32(INT32_MAX) << 256 * MB << "not preserved: Die Datei „%1“ ist zu groß für diesen Rechner";
         QTest::newRow("small model before 3 GB of zeros")
             << Le32(1) + Counted("Abc") + Le32(0) << 3072 * MB << "loaded 1";
     }
     void largeFilesTakeLittleMemory()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit this test sets");
+#endif
         QFETCH(QByteArray, Head);
         QFETCH(qint64, Size);
         QFETCH(QString, Output);
         QTemporaryDir Dir;
         QVERIFY(WriteSparse(DataPath(Dir.path()), Head, Size));
         QProcess Tool;
+        // A process whose address space is limited to 2 GiB: it allows the model 1 GiB.
+        Tool.setChildProcessModifier([] {
+            const rlimit Limit{rlim_t(2) << 30, rlim_t(2) << 30};
+            ::setrlimit(RLIMIT_AS, &Limit);
+        });
         Tool.start(qEnvironmentVariable("DATAFILE_TOOL"), {Dir.path(), "load"});
         QVERIFY(Tool.waitForFinished(30000));
-        QVERIFY(QString::fromUtf8(Tool.readAllStandardOutput()).startsWith(Output));
+        const QString Printed = QString::fromUtf8(Tool.readAllStandardOutput());
+        QVERIFY2(Printed.startsWith(Output.arg(DataPath(Dir.path()))), qPrintable(Printed));
         const QString Peak =
             QString::fromUtf8(Tool.readAllStandardError()).section("peak memory ", 1).section(' ', 0, 0);
         bool Number = false;

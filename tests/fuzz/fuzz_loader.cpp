@@ -113,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
         DecodeProfs(std::string_view(reinterpret_cast<const char *>(Data), Size), Model.Profs, Model.CurFach);
     } catch (const EInOutError &) {
     } catch (const EOutOfMemory &) {
+    } catch (const EModelTooBig &) {
     }
     Model.CheckWhole();
 

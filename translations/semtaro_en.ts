@@ -7,6 +7,22 @@
         <source>Die Datei „%1“ kann nicht gespeichert werden: %2</source>
         <translation>The file “%1” cannot be saved: %2</translation>
     </message>
+    <message>
+        <source>sie ist die Datendatei %1 selbst</source>
+        <translation>it is the data file %1 itself</translation>
+    </message>
+    <message>
+        <source>sie ist die Sperrdatei der Datendatei %1</source>
+        <translation>it is the lock of the data file %1</translation>
+    </message>
+    <message>
+        <source>sie ist eine Ersatzdatei der Datendatei %1</source>
+        <translation>it is a replacement file of the data file %1</translation>
+    </message>
+    <message>
+        <source>sie liegt im Versionsordner der Datendatei %1</source>
+        <translation>it lies in the versions folder of the data file %1</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -601,6 +617,10 @@
     <message>
         <source>„%1“</source>
         <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>. Die Änderung wird nicht gemacht</source>
+        <translation>. The change is not made</translation>
     </message>
     <message>
         <source>Professor %1 hinzugefügt</source>

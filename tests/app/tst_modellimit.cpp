@@ -24,6 +24,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 // The model's memory limit (set low by a guard) holds wherever the model grows: the window's commands,
 // undo and redo, the import of both faces, and the load. A change beyond it is not made and nothing is
@@ -109,6 +110,28 @@ QStringList Entries(const QString &Dir)
     return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// The real program (SEMTARO_PROGRAM) with its address space limited to Limit bytes, as "ulimit -v"
+// limits it; the exit code (-1 when it did not end) and what it wrote to standard error.
+TCommandResult RunLimited(const QStringList &Arguments, const QString &Dir, rlim_t Limit)
+{
+    QProcess P;
+    QProcessEnvironment Env;
+    Env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    P.setProcessEnvironment(Env);
+    P.setWorkingDirectory(Dir);
+    P.setChildProcessModifier([Limit] {
+        const rlimit Set{Limit, Limit};
+        ::setrlimit(RLIMIT_AS, &Set);
+    });
+    P.start(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments);
+    TCommandResult Result;
+    if (!P.waitForFinished(120000) || P.exitStatus() != QProcess::NormalExit)
+        return Result;
+    Result.Code = P.exitCode();
+    Result.Err = QString::fromUtf8(P.readAllStandardError());
+    return Result;
+}
+
 enum TGrowth
 {
     NewProf,
@@ -130,6 +153,8 @@ private slots:
     void fileTooBigIsNeitherCopiedNorSaved();
     void commandLineRefuses_data();
     void commandLineRefuses();
+    void limitComesFromTheAddressSpace_data();
+    void limitComesFromTheAddressSpace();
 };
 
 // Each way the window grows the model, with the limit a few bytes above the model as it stands: the
@@ -322,6 +347,55 @@ void TstModelLimit::commandLineRefuses()
         QVERIFY2(Slack > 0 || Result.Code == 0, qPrintable(Result.Err));
         if (Slack < 0)
             QVERIFY(ReadAllBytes(Data) != Bytes);
+    }
+}
+
+// The real program under "ulimit -v" of 1 GiB allows the model 512 MB: 200,000 professors with one
+// subject each (their first blocks of 100 subject records take about 650 MB) are refused as a data
+// file and as an import; 2,000 of them are not.
+void TstModelLimit::limitComesFromTheAddressSpace_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<int>("InFile"); // professors in the data file
+    QTest::addColumn<int>("Imported");
+    QTest::addColumn<int>("Code");
+    QTest::addColumn<QString>("Said");
+    QTest::newRow("a data file that fits") << QStringList{"plan", "WS", "2031"} << 2000 << 0 << 0 << QString();
+    QTest::newRow("a data file beyond the limit")
+        << QStringList{"plan", "WS", "2031"} << 200000 << 0 << 3
+        << "“ ist zu groß für diesen Rechner: ihr Inhalt bräuchte mehr als die 512 MB Arbeitsspeicher";
+    QTest::newRow("an import that fits") << QStringList{"import", "plan.csv"} << 0 << 2000 << 0 << QString();
+    QTest::newRow("an import beyond the limit")
+        << QStringList{"import", "plan.csv"} << 0 << 200000 << 5
+        << "Zu wenig Arbeitsspeicher: der Plan mit 200.000 Professoren bräuchte etwa ";
+}
+
+void TstModelLimit::limitComesFromTheAddressSpace()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit this test sets");
+#endif
+    QFETCH(QStringList, Arguments);
+    QFETCH(int, InFile);
+    QFETCH(int, Imported);
+    QFETCH(int, Code);
+    QFETCH(QString, Said);
+    QTemporaryDir Dir;
+    const QString Data = Dir.filePath(QStringLiteral("options.dat"));
+    QByteArray Bytes = Le32(InFile);
+    for (int I = 0; I < InFile; ++I)
+        Bytes += Counted("Prof. Dr. Nummer " + QByteArray::number(I)) + Le32(1) + FachEntry("Analysis", "AN", 2, 2031, 2);
+    QVERIFY(WriteAllBytes(Data, Bytes));
+    QByteArray Plan = CsvHeader;
+    for (int I = 0; I < Imported; ++I)
+        Plan += "Prof. Dr. Nummer " + QByteArray::number(I) + ";Analysis;AN;WS;2031;2\r\n";
+    QVERIFY(WriteAllBytes(Dir.filePath(QStringLiteral("plan.csv")), Plan));
+    const TCommandResult Result = RunLimited(Arguments + QStringList{"--datei", Data}, Dir.path(), rlim_t(1) << 30);
+    QVERIFY2(Result.Code == Code, qPrintable(QStringLiteral("exit %1: %2").arg(Result.Code).arg(Result.Err)));
+    QVERIFY2(Result.Err.contains(Said), qPrintable(Result.Err));
+    if (Code != 0) {
+        QCOMPARE(ReadAllBytes(Data), Bytes);
+        QCOMPARE(Entries(Dir.path()), (QStringList{"options.dat", "plan.csv"}));
     }
 }
 

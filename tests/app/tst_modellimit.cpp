@@ -252,6 +252,7 @@ void TstModelLimit::fileTooBigIsNeitherCopiedNorSaved()
     TLimitFixture F;
     QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     const QByteArray Bytes = F.ReadData();
+    const QStringList Files = Entries(F.Dir.path());
     const sys::TModelMemoryLimitGuard Limit(MemoryOfFile(F.DataPath()) - 1);
     TMainForm *Form = F.Create();
     QVERIFY(F.ShowActive());
@@ -260,7 +261,7 @@ void TstModelLimit::fileTooBigIsNeitherCopiedNorSaved()
     QVERIFY2(F.Errors[0].contains(TooBig), qPrintable(F.Errors[0]));
     QVERIFY(Form->TooBig());
     QCOMPARE(F.Captions(0), QStringList{});
-    QCOMPARE(Entries(F.Dir.path()), QStringList{"options.dat"});
+    QCOMPARE(Entries(F.Dir.path()), Files);
     QVERIFY(!Form->NewBtn->isEnabled());
     QVERIFY(!Form->EditBtn->isEnabled());
     QVERIFY(!Form->ImportBtn->isEnabled());
@@ -280,7 +281,7 @@ void TstModelLimit::fileTooBigIsNeitherCopiedNorSaved()
     QVERIFY(Form->close());
     QCOMPARE(F.ReadData(), Bytes);
     QVERIFY(!F.DataRewritten());
-    QCOMPARE(Entries(F.Dir.path()), QStringList{"options.dat"});
+    QCOMPARE(Entries(F.Dir.path()), Files);
 }
 
 // The command line under the same limit: an import beyond it ends with 5, naming the professors and

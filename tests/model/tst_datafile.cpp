@@ -646,7 +646,8 @@ private slots:
         Tool.start(qEnvironmentVariable("DATAFILE_TOOL"), {Dir.path(), "load"});
         QVERIFY(Tool.waitForFinished(30000));
         const QString Printed = QString::fromUtf8(Tool.readAllStandardOutput());
-        QVERIFY2(Printed.startsWith(Output.arg(DataPath(Dir.path()))), qPrintable(Printed));
+        QVERIFY2(Printed.startsWith(Output.contains("%1") ? Output.arg(DataPath(Dir.path())) : Output),
+                 qPrintable(Printed));
         const QString Peak =
             QString::fromUtf8(Tool.readAllStandardError()).section("peak memory ", 1).section(' ', 0, 0);
         bool Number = false;

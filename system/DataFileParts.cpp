@@ -4,11 +4,11 @@
 #include "system/FileError.h"
 #include "system/Links.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -74,12 +74,9 @@ bool SameAsOneIn(const std::string &Target, const std::string &Folder)
     const auto TargetFile = FileAt(Target);
     if (!TargetFile)
         return false;
-    std::unique_ptr<DIR, decltype(&::closedir)> Dir(::opendir(Folder.c_str()), &::closedir);
-    if (!Dir)
-        return false;
-    while (const dirent *Entry = ::readdir(Dir.get())) {
-        const std::string Name = Entry->d_name;
-        if (Name != "." && Name != ".." && FileAt(Join(Folder, Name)) == TargetFile)
+    std::error_code Error;
+    for (std::filesystem::directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error)) {
+        if (FileAt(It->path().string()) == TargetFile)
             return true;
     }
     return false;

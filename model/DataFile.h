@@ -18,11 +18,12 @@
 std::string DataFilePath(const std::string &ProgDir);
 
 // Appends the professors of ProgDir's data file to Profs, which is empty. A missing file loads
-// nothing and reports nothing. A file whose model would take more memory than ModelMemoryLimit allows
-// throws EDataFileTooBig (DataFileTooBigText) before anything is made of it, and is not copied aside. A file that cannot be read to its end keeps the professors and
-// subjects read completely, is kept aside unchanged, and throws EInOutError whose message says why
-// and where the copy is: a new copy, or one made before that holds the same bytes. When the file
-// cannot be read at all (also for want of memory), or the copy cannot be made, it throws
+// nothing and reports nothing. A file whose model would take more memory than sys::ModelMemoryLimit()
+// allows throws EDataFileTooBig (DataFileTooBigText) before anything is made of it, and is not copied
+// aside: it is too big for this machine, not damaged. A file that cannot be read to its end keeps the
+// professors and subjects read completely, is kept aside unchanged, and throws EInOutError whose
+// message says why and where the copy is: a new copy, or one made before that holds the same bytes.
+// When the file cannot be read at all (also for want of memory), or the copy cannot be made, it throws
 // EDataFileNotPreserved: the caller must then not save over the file.
 // State learns which file was read (or that there was none) and a hash of all its bytes.
 void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,

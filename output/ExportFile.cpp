@@ -57,9 +57,10 @@ void CheckOutputFile(const QString &FileName)
         Cause = QCoreApplication::translate("ExportFile", "sie liegt im Versionsordner der Datendatei %1").arg(Data);
         break;
     }
-    throw EOutputIsDataFile(QCoreApplication::translate("ExportFile", "Die Datei „%1“ kann nicht gespeichert werden: %2")
-                                .arg(FileName, Cause)
-                                .toStdString());
+    throw EOutputIsDataFile(
+        QCoreApplication::translate("ExportFile", "Die Datei „%1“ kann nicht gespeichert werden: %2")
+            .arg(FileName, Cause)
+            .toStdString());
 }
 
 void ThrowSaveError(const QString &FileName, const QString &Cause)

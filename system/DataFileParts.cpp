@@ -135,8 +135,8 @@ TDataFilePart DataFilePartAt(const std::string &Target, const std::string &DataP
     if (CanonicalTarget == DataFile || SameFile(CanonicalTarget, DataFile))
         return TDataFilePart::DataFile;
     // The name given, in its real folder, which may be a link to the data file.
-    const auto [Folder, Name] = Split(WithoutTrailingSlashes(
-        DataPath.starts_with('/') ? DataPath : Join(CurrentFolder(), DataPath)));
+    const auto [Folder, Name] =
+        Split(WithoutTrailingSlashes(DataPath.starts_with('/') ? DataPath : Join(CurrentFolder(), DataPath)));
     std::vector<std::string> Bases{DataFile};
     if (const std::string Given = Join(CanonicalPath(Folder), Name); Given != DataFile)
         Bases.push_back(Given);

@@ -135,7 +135,8 @@ void TAusgabeForm::SaveBtnClick()
     QString Name = QStringLiteral("Evalutions-Liste");
     if (!FSemesterName.empty())
         Name += QLatin1Char(' ') + QString::fromStdString(FSemesterName).replace(QLatin1Char('/'), QLatin1Char('-'));
-    QString Proposed = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(Name + ".pdf");
+    QString Proposed =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(Name + ".pdf");
     for (;;) {
         const platform::TFileChoice Choice =
             platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Speichern unter"), Proposed,

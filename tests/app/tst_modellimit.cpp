@@ -209,8 +209,10 @@ void TstModelLimit::changeBeyondTheLimitIsRefused()
             break;
         }
         case Import: {
-            TFileDialogGuard Dialog{[&](platform::TFileDialogKind, const QString &, const QString &,
-                                        const QString &Filter) { return platform::TFileChoice{Plan, Filter}; }};
+            TFileDialogGuard Dialog{
+                [&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {
+                    return platform::TFileChoice{Plan, Filter};
+                }};
             F.Answers << platform::idYes;
             Form->ImportBtn->click();
             break;
@@ -385,7 +387,8 @@ void TstModelLimit::limitComesFromTheAddressSpace()
     const QString Data = Dir.filePath(QStringLiteral("options.dat"));
     QByteArray Bytes = Le32(InFile);
     for (int I = 0; I < InFile; ++I)
-        Bytes += Counted("Prof. Dr. Nummer " + QByteArray::number(I)) + Le32(1) + FachEntry("Analysis", "AN", 2, 2031, 2);
+        Bytes +=
+            Counted("Prof. Dr. Nummer " + QByteArray::number(I)) + Le32(1) + FachEntry("Analysis", "AN", 2, 2031, 2);
     QVERIFY(WriteAllBytes(Data, Bytes));
     QByteArray Plan = CsvHeader;
     for (int I = 0; I < Imported; ++I)

@@ -143,7 +143,8 @@ void TstOutputGuard::windowAsksForAnotherName_data()
         << false << "linked/options.dat.versionen/plan" << Csv << "sie liegt im Versionsordner";
     QTest::newRow("Speichern unter, a link to the data file as PDF")
         << true << "out/liste.pdf" << Pdf << "sie ist die Datendatei";
-    QTest::newRow("Speichern unter, a link to the lock as CSV") << true << "out/sperre" << Csv << "sie ist die Sperrdatei";
+    QTest::newRow("Speichern unter, a link to the lock as CSV")
+        << true << "out/sperre" << Csv << "sie ist die Sperrdatei";
     QTest::newRow("Speichern unter, the versions folder as PDF")
         << true << "data/options.dat.versionen/liste.pdf" << Pdf << "sie liegt im Versionsordner";
 }

@@ -607,9 +607,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EModelTooBig, CheckModelMemory(Need, std::uint64_t(Profs), ""));
         TFileModel Loaded;
         const QString Error = LoadError(Dir, Loaded);
-        QVERIFY2(Error.startsWith("not preserved: Die Datei „" + DataPath(Dir.path()) +
-                                  "“ ist zu groß für diesen Rechner"),
-                 qPrintable(Error));
+        QVERIFY2(
+            Error.startsWith("not preserved: Die Datei „" + DataPath(Dir.path()) + "“ ist zu groß für diesen Rechner"),
+            qPrintable(Error));
         QCOMPARE(Loaded.Profs.Count(), 0u);
         QCOMPARE(OtherFiles(Dir.path()), QStringList{});
         QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Saved);

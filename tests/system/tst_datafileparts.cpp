@@ -26,23 +26,25 @@ private slots:
         QTest::addColumn<QString>("Target");   // the output's path, relative ones from the test folder
         QTest::addColumn<sys::TDataFilePart>("Part");
         const QStringList Plain{"data/", "data/options.dat", "out/"};
-        QTest::newRow("the same path") << Plain << "data/options.dat" << "data/options.dat" << DataFile;
-        QTest::newRow("a path with . and ..")
-            << Plain << "data/options.dat" << "out/../data/./options.dat" << DataFile;
+        QTest::newRow("the same path") << Plain << "data/options.dat"
+                                       << "data/options.dat" << DataFile;
+        QTest::newRow("a path with . and ..") << Plain << "data/options.dat"
+                                              << "out/../data/./options.dat" << DataFile;
         QTest::newRow("a link to the data file")
-            << Plain + QStringList{"out/plan.csv>../data/options.dat"} << "data/options.dat" << "out/plan.csv"
-            << DataFile;
-        QTest::newRow("a path through a linked folder")
-            << Plain + QStringList{"linked>data"} << "data/options.dat" << "linked/options.dat" << DataFile;
+            << Plain + QStringList{"out/plan.csv>../data/options.dat"} << "data/options.dat"
+            << "out/plan.csv" << DataFile;
+        QTest::newRow("a path through a linked folder") << Plain + QStringList{"linked>data"} << "data/options.dat"
+                                                        << "linked/options.dat" << DataFile;
         QTest::newRow("a hard link to the data file")
-            << Plain + QStringList{"out/plan.csv=data/options.dat"} << "data/options.dat" << "out/plan.csv"
-            << DataFile;
+            << Plain + QStringList{"out/plan.csv=data/options.dat"} << "data/options.dat"
+            << "out/plan.csv" << DataFile;
         QTest::newRow("the data file given as a link, the file it names")
             << QStringList{"data/", "data/real.dat", "data/options.dat>real.dat"} << "data/options.dat"
             << "data/real.dat" << DataFile;
         QTest::newRow("the lock") << Plain + QStringList{"data/options.dat.lock"} << "data/options.dat"
                                   << "data/options.dat.lock" << Lock;
-        QTest::newRow("the lock not made yet") << Plain << "data/options.dat" << "data/options.dat.lock" << Lock;
+        QTest::newRow("the lock not made yet") << Plain << "data/options.dat"
+                                               << "data/options.dat.lock" << Lock;
         QTest::newRow("a hard link to the lock")
             << Plain + QStringList{"data/options.dat.lock", "out/x.pdf=data/options.dat.lock"} << "data/options.dat"
             << "out/x.pdf" << Lock;
@@ -52,33 +54,38 @@ private slots:
         QTest::newRow("the lock beside the data link")
             << QStringList{"data/", "data/real.dat", "data/options.dat>real.dat"} << "data/options.dat"
             << "data/options.dat.lock" << Lock;
-        QTest::newRow("a replacement file") << Plain << "data/options.dat" << "data/options.dat.tmp-123-0"
-                                            << Replacement;
+        QTest::newRow("a replacement file") << Plain << "data/options.dat"
+                                            << "data/options.dat.tmp-123-0" << Replacement;
         QTest::newRow("a replacement file through a linked folder")
-            << Plain + QStringList{"linked>data"} << "data/options.dat" << "linked/options.dat.tmp-9-1" << Replacement;
-        QTest::newRow("a version")
-            << Plain + QStringList{"data/options.dat.versionen/", "data/options.dat.versionen/v1"}
-            << "data/options.dat" << "data/options.dat.versionen/v1" << Version;
+            << Plain + QStringList{"linked>data"} << "data/options.dat"
+            << "linked/options.dat.tmp-9-1" << Replacement;
+        QTest::newRow("a version") << Plain +
+                                          QStringList{"data/options.dat.versionen/", "data/options.dat.versionen/v1"}
+                                   << "data/options.dat"
+                                   << "data/options.dat.versionen/v1" << Version;
         QTest::newRow("a new file in the versions folder")
             << Plain + QStringList{"data/options.dat.versionen/"} << "data/options.dat"
             << "data/options.dat.versionen/new.csv" << Version;
         QTest::newRow("the versions folder through a link")
             << Plain + QStringList{"data/options.dat.versionen/", "out/v>../data/options.dat.versionen"}
-            << "data/options.dat" << "out/v/plan.csv" << Version;
+            << "data/options.dat"
+            << "out/v/plan.csv" << Version;
         QTest::newRow("a hard link to a version")
             << Plain + QStringList{"data/options.dat.versionen/", "data/options.dat.versionen/v1",
                                    "out/x.csv=data/options.dat.versionen/v1"}
-            << "data/options.dat" << "out/x.csv" << Version;
-        QTest::newRow("a name that only begins like the data file")
-            << Plain << "data/options.dat" << "data/options.dat.csv" << None;
+            << "data/options.dat"
+            << "out/x.csv" << Version;
+        QTest::newRow("a name that only begins like the data file") << Plain << "data/options.dat"
+                                                                    << "data/options.dat.csv" << None;
         QTest::newRow("a name that only begins like the versions folder")
-            << Plain << "data/options.dat" << "data/options.dat.versionenx/a.csv" << None;
-        QTest::newRow("the same name in another folder")
-            << Plain + QStringList{"out/options.dat"} << "data/options.dat" << "out/options.dat" << None;
-        QTest::newRow("a copy of the data file")
-            << Plain + QStringList{"out/copy.dat"} << "data/options.dat" << "out/copy.dat" << None;
-        QTest::newRow("a new file in a folder not made yet")
-            << Plain << "data/options.dat" << "gone/options.dat" << None;
+            << Plain << "data/options.dat"
+            << "data/options.dat.versionenx/a.csv" << None;
+        QTest::newRow("the same name in another folder") << Plain + QStringList{"out/options.dat"} << "data/options.dat"
+                                                         << "out/options.dat" << None;
+        QTest::newRow("a copy of the data file") << Plain + QStringList{"out/copy.dat"} << "data/options.dat"
+                                                 << "out/copy.dat" << None;
+        QTest::newRow("a new file in a folder not made yet") << Plain << "data/options.dat"
+                                                             << "gone/options.dat" << None;
     }
     void partOfTheDataFile()
     {

@@ -341,9 +341,10 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
+    // Nothing of a file too big was opened, so nothing is left unsaved either.
+    RefuseChangesIfTooBig();
     TSaveResult Saved;
     try {
-        RefuseChangesIfTooBig();
         if (DataFileNotPreserved)
             throw EInOutError(tr("Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "

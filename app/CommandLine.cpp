@@ -237,13 +237,24 @@ int Export(const TCommand &C, const std::string &DataPath)
     return exDone;
 }
 
-// The plan file of an import, checked; its errors end the command, all of them, one a line.
-std::vector<TProfValues> ReadImport(const QString &FileName)
+// The plan file of an import, checked; its errors end the command, all of them, one a line. What it
+// takes though unusual is said on the standard error.
+TImportFile ReadImport(const QString &FileName)
 {
     TImportFile File = ReadImportFile(FileName, std::numeric_limits<std::size_t>::max());
     if (!File.Error.isEmpty())
         Fail(exImportErrors, File.Error);
-    return std::move(File.Profs);
+    if (!File.Warnings.isEmpty())
+        Print(Streams.Err, File.Warnings + '\n');
+    return File;
+}
+
+// Ends the command when the data file could not take the merge: a fault of the import file.
+void CheckMergeFits(const QString &FileName, const TDynaArray &Profs, const TPlanMerge &Merge)
+{
+    const QString Error = MergeLimitText(FileName, Profs, Merge, std::numeric_limits<std::size_t>::max());
+    if (!Error.isEmpty())
+        Fail(exImportErrors, Error);
 }
 
 QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
@@ -268,8 +279,8 @@ void RefuseOverMemoryLimit(TProfModel &Model, const TPlanMerge &Merge)
     }
 }
 
-// Merges Profs into the data file at DataPath under its lock; the merge it made.
-TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValues> Profs)
+// Merges the import File into the data file at DataPath under its lock; the merge it made.
+TPlanMerge MergeIntoDataFile(const std::string &DataPath, const QString &FileName, TImportFile File)
 {
     const QFileInfo Data(platform::QtPath(DataPath));
     const TDataFileLock Lock(platform::FileSystemPath(Data.absolutePath() + '/'),
@@ -290,7 +301,8 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValue
     } catch (const std::exception &E) {
         Fail(exDataUnreadable, platform::ExceptionText(E));
     }
-    TPlanMerge Merge = PlanMerge(Model.Profs, std::move(Profs));
+    TPlanMerge Merge = PlanMerge(Model.Profs, std::move(File.Profs), File.Numbered);
+    CheckMergeFits(FileName, Model.Profs, Merge);
     if (Merge.Empty())
         return Merge;
     RefuseOverMemoryLimit(Model, Merge);
@@ -308,14 +320,17 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValue
 
 int Import(const TCommand &C, const std::string &DataPath)
 {
-    std::vector<TProfValues> Profs = ReadImport(C.At(0));
+    TImportFile File = ReadImport(C.At(0));
     if (C.IsSet("probe")) {
         TProfModel Model;
         ReadModel(DataPath, Model);
-        Print(Streams.Out, MergeSentence(C.At(0), PlanMerge(Model.Profs, Profs)) + '\n');
+        const TPlanMerge Merge = PlanMerge(Model.Profs, std::move(File.Profs), File.Numbered);
+        CheckMergeFits(C.At(0), Model.Profs, Merge);
+        RefuseOverMemoryLimit(Model, Merge);
+        Print(Streams.Out, MergeSentence(C.At(0), Merge) + '\n');
         return exDone;
     }
-    const TPlanMerge Merge = MergeIntoDataFile(DataPath, std::move(Profs));
+    const TPlanMerge Merge = MergeIntoDataFile(DataPath, C.At(0), std::move(File));
     Print(Streams.Out, MergeSentence(C.At(0), Merge) + '\n');
     return exDone;
 }

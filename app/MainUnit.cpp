@@ -38,18 +38,24 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 TMainForm *MainForm = nullptr;
@@ -96,6 +102,77 @@ QString PlanFilters()
 
 // How many of an import file's errors the error box lists.
 constexpr std::size_t ShownImportErrors = 15;
+
+// How long an import may take before it shows its progress.
+constexpr int ImportQuietMs = 500;
+
+// An import file read, checked and merged on paper.
+struct TPreparedImport
+{
+    TImportFile File;
+    TPlanMerge Merge;
+    QString LimitError; // what the data file could not take of the merge
+};
+
+// Reads, checks and merges the plan file FileName into Profs on a thread of its own, so that the window
+// keeps painting; after ImportQuietMs a progress dialog shows how far it is and offers to cancel.
+// Nothing is returned when cancelled; nothing changes either way. Profs must stay as it is meanwhile:
+// for the first ImportQuietMs the window takes no input (it comes when the work is done, or goes to
+// the dialog, which is modal for the whole program).
+std::optional<TPreparedImport> PrepareImport(QWidget *Window, const QString &FileName, const TDynaArray &Profs)
+{
+    std::atomic<bool> Stop{false};
+    std::atomic<int> Permille{0};
+    TPreparedImport Result;
+    std::exception_ptr Failure;
+    const std::unique_ptr<QThread> Thread(QThread::create([&] {
+        try {
+            Result.File = ReadImportFile(FileName, ShownImportErrors, [&](std::size_t Done, std::size_t Total) {
+                // The reading is most of the work; the merge takes the last tenth.
+                Permille = static_cast<int>(Done * 900 / std::max<std::size_t>(Total, 1));
+                return !Stop;
+            });
+            if (Result.File.Cancelled || !Result.File.Error.isEmpty())
+                return;
+            Permille = 900;
+            Result.Merge = PlanMerge(Profs, std::move(Result.File.Profs), Result.File.Numbered);
+            Result.LimitError = MergeLimitText(FileName, Profs, Result.Merge, ShownImportErrors);
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+    }));
+    bool Finished = false;
+    QEventLoop Loop;
+    QObject::connect(Thread.get(), &QThread::finished, &Loop, [&] {
+        Finished = true;
+        Loop.quit();
+    });
+    Thread->start();
+    QTimer::singleShot(ImportQuietMs, &Loop, &QEventLoop::quit);
+    Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!Finished) {
+        QProgressDialog Progress(TMainForm::tr("Die Datei wird gelesen und geprüft …"), TMainForm::tr("Abbrechen"), 0,
+                                 1000, Window);
+        Progress.setWindowTitle(TMainForm::tr("Importieren"));
+        Progress.setWindowModality(Qt::ApplicationModal);
+        Progress.setAutoReset(false);
+        Progress.setAutoClose(false);
+        Progress.setMinimumDuration(0);
+        QObject::connect(&Progress, &QProgressDialog::canceled, &Loop, [&] { Stop = true; });
+        QTimer Tick;
+        QObject::connect(&Tick, &QTimer::timeout, &Progress, [&] { Progress.setValue(Permille); });
+        Tick.start(100);
+        Progress.setValue(Permille);
+        if (!Finished)
+            Loop.exec();
+    }
+    Thread->wait();
+    if (Failure)
+        std::rethrow_exception(Failure);
+    if (Stop || Result.File.Cancelled)
+        return std::nullopt;
+    return Result;
+}
 
 } // namespace
 
@@ -493,20 +570,23 @@ void TMainForm::ImportBtnClick()
     if (Choice.FileName.isEmpty())
         return;
     const QString Name = QFileInfo(Choice.FileName).fileName();
-    TImportFile Import = ReadImportFile(Choice.FileName, ShownImportErrors);
-    if (!Import.Error.isEmpty()) {
-        platform::ShowErrorBox(Import.Error);
+    std::optional<TPreparedImport> Import = PrepareImport(this, Choice.FileName, *Profs);
+    if (!Import)
+        return;
+    if (!Import->File.Error.isEmpty() || !Import->LimitError.isEmpty()) {
+        platform::ShowErrorBox(Import->File.Error.isEmpty() ? Import->LimitError : Import->File.Error);
         return;
     }
-    TPlanMerge Merge = PlanMerge(*Profs, std::move(Import.Profs));
-    const QString Summary = ImportSummary(Name, Merge);
-    if (Merge.Empty()) {
+    QString Summary = ImportSummary(Name, Import->Merge);
+    if (!Import->File.Warnings.isEmpty())
+        Summary += QStringLiteral("\n\n") + Import->File.Warnings;
+    if (Import->Merge.Empty()) {
         platform::ShowInfoBox(Summary, tr("Importieren"));
         return;
     }
     if (platform::AskApplyCancel(Summary, tr("Importieren")) != platform::idYes)
         return;
-    Commit(new TImportStep(StepModel(), std::move(Merge), Name));
+    Commit(new TImportStep(StepModel(), std::move(Import->Merge), Name));
 }
 
 void TMainForm::ExportBtnClick()

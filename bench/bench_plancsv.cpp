@@ -3,6 +3,9 @@
 // write or read of the same bytes, and the import next to the data file's own load of the same model.
 // The import reads the file, checks every row, merges into an empty model and makes its records.
 // Ratios of the medians are printed at the end; the import should stay within 3 times the load.
+// Then one professor with 50,000 and with 200,000 subjects, imported into a model that holds that
+// professor with all of them (every row meets a stored subject) and into an empty one: four times the
+// rows should take at most 4.4 times as long, the import being linear.
 #include "bench/RecordingReporter.h"
 #include "bench/ScratchDir.h"
 #include "model/DataFile.h"
@@ -22,6 +25,8 @@
 namespace {
 
 constexpr double ImportAim = 3.0;
+constexpr double LinearAim = 4.4;
+constexpr int FewRows = 50000;
 
 struct TBench
 {
@@ -86,7 +91,8 @@ bool ImportOnce()
 {
     TProfModel Model;
     TPlanImport Import = ReadPlanCsv(TBench::Read(Bench().CsvPath()));
-    ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, PlanMerge(Model.Profs, std::move(Import.Profs)));
+    ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach,
+                   PlanMerge(Model.Profs, std::move(Import.Profs), Import.Numbered));
     return Model.Profs.Count() == 10000;
 }
 
@@ -120,6 +126,56 @@ void BM_Load(benchmark::State &State)
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// One professor's Rows subjects as a plan file and in a model: the file gives every subject other
+// values than the model.
+struct TOneProf
+{
+    TProfModel Model;
+    std::string Csv;
+
+    explicit TOneProf(int Rows)
+    {
+        std::vector<TFachValues> Faecher;
+        for (int J = 0; J < Rows; ++J)
+            Faecher.push_back({"Seminar " + std::to_string(J * 7919 % Rows), "S" + std::to_string(J), 1, 2000, 2});
+        TProfModel File;
+        AddProf(Model.Profs, Model.CurProf, Model.CurFach, "Prof. Dr. Viel", Faecher);
+        for (TFachValues &F : Faecher)
+            F.StartJahr = 2001;
+        AddProf(File.Profs, File.CurProf, File.CurFach, "Prof. Dr. Viel", Faecher);
+        // Without its number column, as a hand-made sheet: the path that folds repeated subjects.
+        const std::string Numbered = PlanToCsv(File.Profs);
+        std::string Plain;
+        for (std::size_t Pos = 0; Pos < Numbered.size();) {
+            const std::size_t End = Numbered.find("\r\n", Pos);
+            const std::string_view Line(Numbered.data() + Pos, End - Pos);
+            Plain.append(Line.substr(0, Line.rfind(';')));
+            Plain += "\r\n";
+            Pos = End + 2;
+        }
+        Csv = std::move(Plain);
+    }
+};
+
+TOneProf &OneProf(int Rows)
+{
+    static TOneProf Few(FewRows), Many(4 * FewRows);
+    return Rows == FewRows ? Few : Many;
+}
+
+void BM_OneProfImport(benchmark::State &State)
+{
+    const TOneProf &Bench = OneProf(int(State.range(0)));
+    for (auto _ : State) {
+        TPlanImport Import = ReadPlanCsv(Bench.Csv);
+        const TPlanMerge Into = PlanMerge(Bench.Model.Profs, Import.Profs, Import.Numbered);
+        const TPlanMerge Empty = PlanMerge(TProfModel().Profs, std::move(Import.Profs), Import.Numbered);
+        if (Into.ChangedFaecher != std::size_t(State.range(0)) || Empty.AddedFaecher != std::size_t(State.range(0)))
+            State.SkipWithError("the import lost subjects");
+    }
+}
+BENCHMARK(BM_OneProfImport)->Arg(FewRows)->Arg(4 * FewRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,15 +187,24 @@ int main(int argc, char **argv)
         TBench::Write(Bench().PlainPath(), Bench().Csv);
         ImportOnce();
         LoadOnce();
+        OneProf(FewRows);
     });
     if (!Times)
         return 1;
     const auto Export = TimeRatio(*Times, "BM_Export", "BM_PlainWrite");
     const auto Import = TimeRatio(*Times, "BM_Import/min_time:1.000", "BM_PlainRead");
     const auto ImportLoad = TimeRatio(*Times, "BM_Import/min_time:1.000", "BM_Load/min_time:1.000");
+    const auto Linear = TimeRatio(*Times, "BM_OneProfImport/" + std::to_string(4 * FewRows) + "/min_time:1.000",
+                                  "BM_OneProfImport/" + std::to_string(FewRows) + "/min_time:1.000");
+    int Code = 0;
+    if (Linear) {
+        std::printf("one professor: 4x the rows take %.2fx the time (%s %.1f)\n", *Linear,
+                    *Linear <= LinearAim ? "within" : "NOT within", LinearAim);
+        Code = *Linear <= LinearAim ? 0 : 2;
+    }
     if (!Export || !Import || !ImportLoad)
-        return 0;
+        return Code;
     std::printf("export / plain write %.2f, import / plain read %.2f, import / load of the data file %.2f (%s %.1f)\n",
                 *Export, *Import, *ImportLoad, *ImportLoad < ImportAim ? "under" : "NOT under", ImportAim);
-    return *ImportLoad < ImportAim ? 0 : 2;
+    return *ImportLoad < ImportAim ? Code : 2;
 }

@@ -19,9 +19,11 @@ std::string PlanToCsv(const TDynaArray &Profs)
     Out += "\r\n";
     for (std::uint32_t P = 0; P < Profs.Count(); ++P) {
         const TProfRec &Prof = ProfAt(Profs, P);
+        const std::string Number = ";" + std::to_string(std::uint64_t(P) + 1) + "\r\n";
         if (Prof.Faecher->Count() == 0) {
             AppendAnsiCsvTextCell(Out, Prof.Name);
-            Out += ";;;;;\r\n";
+            Out += ";;;;;";
+            Out += Number;
         }
         for (std::uint32_t F = 0; F < Prof.Faecher->Count(); ++F) {
             const TFachRec &Fach = FachAt(*Prof.Faecher, F);
@@ -31,12 +33,17 @@ std::string PlanToCsv(const TDynaArray &Profs)
             Out += ';';
             AppendAnsiCsvTextCell(Out, Fach.Kuerzel);
             Out += ';';
-            Out += SemesterAbbrev(SemesterOfCode(Fach.Semester));
+            // A code other than the two semesters' is written as the number it is, so that the
+            // import stores it again unchanged.
+            if (Fach.Semester == SemesterCode(TSemester::SS) || Fach.Semester == SemesterCode(TSemester::WS))
+                Out += SemesterAbbrev(SemesterOfCode(Fach.Semester));
+            else
+                Out += std::to_string(Fach.Semester);
             Out += ';';
             Out += std::to_string(Fach.StartJahr);
             Out += ';';
             Out += std::to_string(Fach.Interval);
-            Out += "\r\n";
+            Out += Number;
         }
     }
     return Out;

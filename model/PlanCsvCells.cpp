@@ -4,7 +4,8 @@
 #include "schedule/Semester.h"
 #include "system/Windows1252.h"
 
-const char *const PlanColumns[6] = {"Professor", "Fach", "Kürzel", "Start Semester", "Startjahr", "Intervall"};
+const char *const PlanColumns[PlanColumnCount] = {"Professor", "Fach",      "Kürzel",      "Start Semester",
+                                                  "Startjahr", "Intervall", "Professor-Nr"};
 
 namespace {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,11 @@
 // The byte-order mark a CSV file of this program starts with.
 constexpr std::string_view CsvBom = "\xEF\xBB\xBF";
 
-// The column names of the plan file, in the order the export writes them.
-extern const char *const PlanColumns[6];
+// The column names of the plan file, in the order the export writes them. The last, the professor's
+// place in the plan, keeps professors of one name apart; a file without it is read by names.
+constexpr std::size_t PlanColumnCount = 7;
+constexpr std::size_t RequiredPlanColumns = 6;
+extern const char *const PlanColumns[PlanColumnCount];
 
 // Whether a spreadsheet would take Text for a formula, or Text starts with the guard's apostrophe.
 bool StartsLikeFormula(std::string_view Text);

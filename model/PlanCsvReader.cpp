@@ -2,13 +2,17 @@
 #include "model/PlanCsvReader.h"
 
 #include "model/PlanCsvCells.h"
+#include "model/PlanCsvText.h"
 #include "model/ProfNameIndex.h"
 #include "schedule/Semester.h"
 #include "system/Windows1252.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -20,16 +24,25 @@ enum TColumn : std::size_t
     colSemester,
     colStartjahr,
     colIntervall,
+    colNummer,
 };
-constexpr std::size_t ColumnCount = 6;
 
-// A row of the file: the line it starts on and its fields, UTF-8.
-struct TRecord
+// The longest text the data file holds: its strings are counted in 32 bits with a sign.
+constexpr std::size_t LongestText = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+
+// What a row of the file is, apart from the fields kept.
+struct TRowShape
 {
-    std::size_t Line;
-    std::vector<std::string> Fields;
-    bool QuotedText = false; // a field was quoted and is not empty: the row is not blank
+    std::size_t Line = 0;  // where the row starts
+    std::size_t Count = 0; // how many cells it has
+    bool Blank = true;     // every cell blank, none quoted with text in it
 };
+
+// A cell of blanks alone (also a quoted empty one), which a spreadsheet leaves behind.
+bool IsBlankText(std::string_view Text)
+{
+    return Text.find_first_not_of(" \t\r") == std::string_view::npos;
+}
 
 // Splits Text into rows of fields separated by Sep. A quoted field may hold the separator, doubled
 // quotes and line breaks. Line counts the file's lines, so that an error names the line a user sees.
@@ -38,40 +51,41 @@ class TCsvParser
 public:
     TCsvParser(std::string_view Text, char Sep, std::size_t FirstLine) : Text(Text), Sep(Sep), Line(FirstLine) {}
 
-    // The next row; false at the end. An unclosed quote ends the file, and Unclosed names its line.
-    // The fields' strings are reused from row to row.
-    bool Next(TRecord &Record)
+    // Reads the next row; false at the end. Each of the row's first Kept fields is read and handed to
+    // OnField(Index, Value), the view lasting until the next field; the others are only passed over,
+    // so that a row of millions of cells takes no memory. An unclosed quote ends the file, and
+    // Unclosed names its line.
+    template <class TOnField> bool Next(TRowShape &Shape, std::size_t Kept, TOnField &&OnField)
     {
         if (Pos >= Text.size())
             return false;
-        Record.Line = Line;
-        Record.QuotedText = false;
-        std::size_t Count = 0;
+        Shape = {Line, 0, true};
         for (;;) {
-            if (Count == Record.Fields.size())
-                Record.Fields.emplace_back();
-            std::string &Value = Record.Fields[Count++];
-            if (Field(Value) && !Value.empty())
-                Record.QuotedText = true;
+            const bool Keep = Shape.Count < Kept;
+            const bool Blank = Field(Keep);
+            if (Keep)
+                OnField(Shape.Count, std::string_view(Value));
+            Shape.Blank = Shape.Blank && Blank;
+            ++Shape.Count;
             const bool End = Pos >= Text.size();
             if (End || Text[Pos++] == '\n') {
                 if (!End)
                     ++Line;
-                Record.Fields.resize(Count);
                 return true;
             }
             // The separator: the next field follows.
         }
     }
     std::optional<std::size_t> Unclosed;
+    std::size_t Done() const { return Pos; }
 
 private:
-    // Reads one field into Value; true when it was quoted.
-    bool Field(std::string &Value)
+    // Reads one field, into Value when Keep; true when it is blank.
+    bool Field(bool Keep)
     {
         Value.clear();
-        const bool Quoted = Pos < Text.size() && Text[Pos] == '"';
-        if (Quoted) {
+        bool Blank = true;
+        if (Pos < Text.size() && Text[Pos] == '"') {
             const std::size_t OpenedOn = Line;
             ++Pos;
             for (;;) {
@@ -79,14 +93,18 @@ private:
                 if (Quote == std::string_view::npos) {
                     Unclosed = OpenedOn;
                     Pos = Text.size();
-                    return Quoted;
+                    return Blank;
                 }
                 const std::string_view Run = Text.substr(Pos, Quote - Pos);
                 Line += static_cast<std::size_t>(std::count(Run.begin(), Run.end(), '\n'));
-                Value += Run;
+                if (Keep)
+                    Value += Run;
+                Blank = Blank && Run.empty();
                 Pos = Quote + 1;
                 if (Pos < Text.size() && Text[Pos] == '"') {
-                    Value += '"';
+                    if (Keep)
+                        Value += '"';
+                    Blank = false;
                     ++Pos;
                     continue;
                 }
@@ -97,17 +115,21 @@ private:
         std::size_t End = Pos;
         while (End < Text.size() && Text[End] != Sep && Text[End] != '\n')
             ++End;
-        Value += Text.substr(Pos, End - Pos);
+        std::string_view Rest = Text.substr(Pos, End - Pos);
         Pos = End;
-        if (!Value.empty() && Value.back() == '\r' && (Pos >= Text.size() || Text[Pos] == '\n'))
-            Value.pop_back();
-        return Quoted;
+        // The CR of a CRLF line end.
+        if (!Rest.empty() && Rest.back() == '\r' && (Pos >= Text.size() || Text[Pos] == '\n'))
+            Rest.remove_suffix(1);
+        if (Keep)
+            Value += Rest;
+        return Blank && IsBlankText(Rest);
     }
 
     std::string_view Text;
     char Sep;
     std::size_t Line;
     std::size_t Pos = 0;
+    std::string Value;
 };
 
 // Text without the blanks and carriage returns around it: what is left of a line or a header name
@@ -145,45 +167,60 @@ std::string Folded(std::string_view Name)
     return Out;
 }
 
-// Where each plan column stands in a header row; the best of the three separators.
+// Where each plan column stands in a header row, for the best of the three separators, and a column
+// named twice.
 struct THeader
 {
     char Sep = ';';
-    std::array<std::optional<std::size_t>, ColumnCount> Index;
+    std::array<std::optional<std::size_t>, PlanColumnCount> Index;
+    std::optional<std::pair<std::size_t, std::size_t>> Twice; // the column, its second place
     std::size_t Found() const
     {
         return static_cast<std::size_t>(
             std::count_if(Index.begin(), Index.end(), [](auto &I) { return I.has_value(); }));
     }
+    // How many cells a row needs to reach every plan column.
+    std::size_t Needed() const
+    {
+        std::size_t Needed = 0;
+        for (const auto &I : Index)
+            Needed = I ? std::max(Needed, *I + 1) : Needed;
+        return Needed;
+    }
 };
 
 THeader FindHeader(std::string_view HeaderLine)
 {
+    static const auto Names = [] {
+        std::array<std::string, PlanColumnCount> Names;
+        for (std::size_t C = 0; C < PlanColumnCount; ++C)
+            Names[C] = Folded(PlanColumns[C]);
+        return Names;
+    }();
     THeader Best;
     for (const char Sep : {';', ',', '\t'}) {
         THeader H;
         H.Sep = Sep;
         TCsvParser Parser(HeaderLine, Sep, 1);
-        TRecord Record;
-        Parser.Next(Record);
-        for (std::size_t I = 0; I < Record.Fields.size(); ++I) {
-            const std::string Name = Folded(Record.Fields[I]);
-            for (std::size_t C = 0; C < ColumnCount; ++C) {
-                if (!H.Index[C] && Name == Folded(PlanColumns[C]))
+        TRowShape Shape;
+        Parser.Next(Shape, std::numeric_limits<std::size_t>::max(), [&](std::size_t I, std::string_view Cell) {
+            // No plan column's name is longer; a long cell is passed over without a copy.
+            if (TrimmedLine(Cell).size() > 32)
+                return;
+            const std::string Name = Folded(Cell);
+            for (std::size_t C = 0; C < PlanColumnCount; ++C) {
+                if (Name != Names[C])
+                    continue;
+                if (!H.Index[C])
                     H.Index[C] = I;
+                else if (!H.Twice)
+                    H.Twice = {C, I};
             }
-        }
+        });
         if (H.Found() > Best.Found())
             Best = H;
     }
     return Best;
-}
-
-// A row of blank cells, as a spreadsheet leaves behind; a quoted cell of blanks is text.
-bool IsBlank(const TRecord &Record)
-{
-    return !Record.QuotedText && std::all_of(Record.Fields.begin(), Record.Fields.end(),
-                                             [](const std::string &F) { return TrimmedLine(F).empty(); });
 }
 
 std::string CodePoint(char32_t C)
@@ -204,24 +241,57 @@ std::size_t PrintableAsciiRun(std::string_view Text, std::size_t Pos)
     return End - Pos;
 }
 
-// Checks the cells of one row and gives their model values; each problem goes to Errors, and a value
-// whose cell has a problem is of no use.
+// Errors and warnings as they are found, the first KeptCsvErrors of each kept.
+struct TFindings
+{
+    TPlanImport &Import;
+
+    void Error(TCsvError E) { Keep(Import.Errors, Import.MoreErrors, std::move(E)); }
+    void Warning(TCsvError E) { Keep(Import.Warnings, Import.MoreWarnings, std::move(E)); }
+    bool AnyError() const { return !Import.Errors.empty(); }
+
+private:
+    static void Keep(std::vector<TCsvError> &List, std::size_t &More, TCsvError E)
+    {
+        if (List.size() < KeptCsvErrors)
+            List.push_back(std::move(E));
+        else
+            ++More;
+    }
+};
+
+// Checks the cells of one row and gives their model values; each problem goes to the findings, and a
+// value whose cell has a problem is of no use.
 class TRowChecker
 {
 public:
-    TRowChecker(const TRecord &Record, const THeader &Header, std::vector<TCsvError> &Errors)
-        : Record(Record), Header(Header), Errors(Errors)
+    TRowChecker(std::size_t Line, const std::vector<std::string> &Cells, const THeader &Header, TFindings &Findings)
+        : Line(Line), Cells(Cells), Header(Header), Findings(Findings)
     {
     }
 
-    // The professor's name; it must not be empty.
+    // The professor's name; without numbers to tell professors apart, it must not be empty.
     std::string Name()
     {
-        const std::size_t ErrorsBefore = Errors.size();
+        const std::size_t ErrorsBefore = Findings.Import.Errors.size() + Findings.Import.MoreErrors;
         std::string Name = Text(colProfessor);
-        if (Name.empty() && Errors.size() == ErrorsBefore)
-            Error(colProfessor, TCsvProblem::NoName);
+        if (Name.empty() && ErrorsBefore == Findings.Import.Errors.size() + Findings.Import.MoreErrors) {
+            if (Header.Index[colNummer])
+                Warning(colProfessor, TCsvProblem::NoName);
+            else
+                Error(colProfessor, TCsvProblem::NoName);
+        }
         return Name;
+    }
+
+    // The professor's number, when the file has them and the cell is not empty.
+    std::optional<std::int32_t> Number()
+    {
+        if (!Header.Index[colNummer] || TrimmedBlanks(RawCell(colNummer)).empty())
+            return std::nullopt;
+        const std::optional<std::int32_t> N =
+            Whole(colNummer, 1, std::numeric_limits<std::int32_t>::max(), 1, std::numeric_limits<std::int32_t>::max());
+        return N;
     }
 
     // The row's subject; none when all its cells are blank (a professor without subjects).
@@ -235,18 +305,15 @@ public:
         Fach.Name = Text(colFach);
         Fach.Kuerzel = Text(colKuerzel);
         Fach.Semester = Semester();
-        Fach.StartJahr = Number(colStartjahr, FirstYear, LastYear);
-        Fach.Interval = Number(colIntervall, 1, MaxInterval);
+        constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+        Fach.StartJahr = Whole(colStartjahr, FirstYear, LastYear, Least, Most).value_or(FirstYear);
+        Fach.Interval = Whole(colIntervall, 1, MaxInterval, Least, Most).value_or(1);
         return Fach;
     }
 
     // The cell of column C as the file holds it.
-    const std::string &RawCell(std::size_t C) const
-    {
-        static const std::string Missing;
-        const std::size_t I = *Header.Index[C];
-        return I < Record.Fields.size() ? Record.Fields[I] : Missing;
-    }
+    const std::string &RawCell(std::size_t C) const { return Cells[*Header.Index[C]]; }
 
 private:
     static constexpr std::size_t SubjectColumns[] = {colFach, colKuerzel, colSemester, colStartjahr, colIntervall};
@@ -257,6 +324,7 @@ private:
         const std::string_view Value = UnguardedCell(RawCell(C));
         std::string Bytes;
         Bytes.reserve(Value.size());
+        bool Warned = false;
         for (std::size_t Pos = 0; Pos < Value.size();) {
             // Printable ASCII is the same byte in both; it is copied in runs.
             const std::size_t Run = PrintableAsciiRun(Value, Pos);
@@ -265,39 +333,64 @@ private:
             if (Pos == Value.size())
                 break;
             const char32_t Code = sys::NextCodePoint(Value, Pos);
-            if (Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code < 0xA0)) {
+            const int B = sys::Windows1252Byte(Code);
+            const bool Control = Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code < 0xA0);
+            // The data file holds every byte but zero, at which its strings end on loading; the control
+            // characters of the bytes Windows-1252 leaves without a character are those bytes.
+            if (Code == 0 || (Control && B < 0)) {
                 Error(C, TCsvProblem::ControlCharacter, {CodePoint(Code)});
                 return {};
             }
-            const int B = sys::Windows1252Byte(Code);
             if (B < 0) {
                 Error(C, TCsvProblem::Unstorable, {sys::EncodeUtf8(Code), CodePoint(Code)});
                 return {};
             }
+            if (Control && !Warned) {
+                Warning(C, TCsvProblem::ControlCharacter, {CodePoint(Code)});
+                Warned = true;
+            }
             Bytes += static_cast<char>(B);
+        }
+        if (Bytes.size() > LongestText) {
+            Error(C, TCsvProblem::TooLong, {std::to_string(Bytes.size()), std::to_string(LongestText)});
+            return {};
         }
         return Bytes;
     }
 
-    // The stored code of the semester cell.
+    // The stored code of the semester cell: SS or WS, or a code as the export writes one that is
+    // neither.
     std::int32_t Semester()
     {
         const std::string_view Value = TrimmedBlanks(RawCell(colSemester));
         if (const std::optional<TSemester> Semester = ParseSemester(Value))
             return SemesterCode(*Semester);
-        if (Value.empty())
+        if (Value.empty()) {
             Error(colSemester, TCsvProblem::NoValue);
-        else
+            return SemesterCode(TSemester::SS);
+        }
+        const TParsedNumber Code =
+            ParseNumber(Value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        if (Code.Status != TParsedNumber::Ok) {
             Error(colSemester, TCsvProblem::NotSemester, {std::string(Value)});
-        return SemesterCode(TSemester::SS);
+            return SemesterCode(TSemester::SS);
+        }
+        if (Code.Value != SemesterCode(TSemester::SS) && Code.Value != SemesterCode(TSemester::WS))
+            Warning(colSemester, TCsvProblem::UnusualSemester, {std::to_string(Code.Value)});
+        return Code.Value;
     }
 
-    std::int32_t Number(std::size_t C, std::int32_t Min, std::int32_t Max)
+    // A whole number from Least to Most, with a warning outside Min to Max; nothing on an error.
+    std::optional<std::int32_t> Whole(std::size_t C, std::int32_t Min, std::int32_t Max, std::int32_t Least,
+                                      std::int32_t Most)
     {
         const std::string_view Value = TrimmedBlanks(RawCell(C));
-        const TParsedNumber Parsed = ParseNumber(Value, Min, Max);
+        const TParsedNumber Parsed = ParseNumber(Value, Least, Most);
+        const std::vector<std::string> Range = {std::string(Value), std::to_string(Min), std::to_string(Max)};
         switch (Parsed.Status) {
         case TParsedNumber::Ok:
+            if (Parsed.Value < Min || Parsed.Value > Max)
+                Warning(C, TCsvProblem::OutOfRange, Range);
             return Parsed.Value;
         case TParsedNumber::Empty:
             Error(C, TCsvProblem::NoValue);
@@ -306,40 +399,72 @@ private:
             Error(C, TCsvProblem::NotNumber, {std::string(Value)});
             break;
         case TParsedNumber::OutOfRange:
-            Error(C, TCsvProblem::OutOfRange, {std::string(Value), std::to_string(Min), std::to_string(Max)});
+            Error(C, TCsvProblem::OutOfRange, Range);
             break;
         }
-        return Min;
+        return std::nullopt;
     }
 
     void Error(std::size_t C, TCsvProblem Problem, std::vector<std::string> Values = {})
     {
-        Errors.push_back({Record.Line, PlanColumns[C], Problem, std::move(Values)});
+        Findings.Error({Line, PlanColumns[C], Problem, std::move(Values)});
+    }
+    void Warning(std::size_t C, TCsvProblem Problem, std::vector<std::string> Values = {})
+    {
+        Findings.Warning({Line, PlanColumns[C], Problem, std::move(Values)});
     }
 
-    const TRecord &Record;
+    std::size_t Line;
+    const std::vector<std::string> &Cells;
     const THeader &Header;
-    std::vector<TCsvError> &Errors;
+    TFindings &Findings;
 };
 
-// The professors of an import, in the order of their first row, built from rows found without error.
+// The professors of an import, in the order of their first row. A row with a number goes to the
+// professor of that number; a row without goes to the first professor of its name.
 class TImportBuilder
 {
 public:
-    // Whether NameCell is the name cell of the professor the last row went to.
-    bool IsCurrent(const std::string &NameCell) const { return Current && NameCell == CurrentCell; }
-
-    // Makes the professor named Name, from the cell NameCell, the one the next subjects go to.
-    void Prof(std::string Name, const std::string &NameCell)
+    // Whether the cells are those of the row before, which went to a professor.
+    bool IsCurrent(const std::string &NameCell, const std::string &NumberCell) const
     {
-        const std::size_t Index = Names.Add(Name, Profs.size());
-        if (Index == Profs.size())
-            Profs.push_back({std::move(Name), {}});
-        Current = &Profs[Index];
-        CurrentCell = NameCell;
+        return Current != None && NameCell == CurrentName && NumberCell == CurrentNumber;
     }
 
-    void Fach(TFachValues Fach) { Current->Faecher.push_back(std::move(Fach)); }
+    // Makes the professor of Number, or else of Name, the one the next subjects go to; the cells are
+    // those of the row. A number that the file gave another name before is an error, the name found
+    // first is returned in Other with its line.
+    bool Prof(std::string Name, std::optional<std::int32_t> Number, std::size_t Line, const std::string &NameCell,
+              const std::string &NumberCell, std::string &Other, std::size_t &OtherLine)
+    {
+        std::size_t Index;
+        if (Number) {
+            const auto [At, New] = Numbers.try_emplace(*Number, Profs.size());
+            Index = At->second;
+            if (!New && Profs[Index].Name != Name) {
+                Other = Profs[Index].Name;
+                OtherLine = Lines[Index];
+                return false;
+            }
+            if (New) {
+                Profs.push_back({std::move(Name), {}});
+                Lines.push_back(Line);
+                Names.Add(Profs.back().Name, Profs.size() - 1);
+            }
+        } else {
+            Index = Names.Add(Name, Profs.size());
+            if (Index == Profs.size()) {
+                Profs.push_back({std::move(Name), {}});
+                Lines.push_back(Line);
+            }
+        }
+        Current = Index;
+        CurrentName = NameCell;
+        CurrentNumber = NumberCell;
+        return true;
+    }
+
+    void Fach(TFachValues Fach) { Profs[Current].Faecher.push_back(std::move(Fach)); }
 
     std::vector<TProfValues> Take() { return std::move(Profs); }
 
@@ -349,24 +474,28 @@ private:
         const std::vector<TProfValues> *Profs;
         std::string_view operator()(std::size_t I) const { return (*Profs)[I].Name; }
     };
+    static constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
 
     std::vector<TProfValues> Profs;
+    std::vector<std::size_t> Lines; // of each professor's first row
     TProfNameIndex<TNameOf> Names{TNameOf{&Profs}};
-    TProfValues *Current = nullptr; // into Profs, taken again after each professor added
-    std::string CurrentCell;
+    std::unordered_map<std::int32_t, std::size_t> Numbers;
+    std::size_t Current = None;
+    std::string CurrentName, CurrentNumber;
 };
 
 } // namespace
 
-TPlanImport ReadPlanCsv(std::string_view Bytes)
+TPlanImport ReadPlanCsv(std::string_view Bytes, const TCsvProgress &Progress)
 {
     TPlanImport Result;
-    if (Bytes.substr(0, CsvBom.size()) == CsvBom)
-        Bytes.remove_prefix(CsvBom.size());
-    std::string Converted;
-    if (!sys::IsUtf8(Bytes))
-        Converted = sys::Utf8FromWindows1252(Bytes);
-    const std::string_view Text = Converted.empty() ? Bytes : std::string_view(Converted);
+    TFindings Findings{Result};
+    const TCsvText Decoded(Bytes);
+    if (Decoded.Error()) {
+        Findings.Error(*Decoded.Error());
+        return Result;
+    }
+    const std::string_view Text = Decoded.Text();
 
     // The header is the first line that is not empty.
     std::size_t Start = 0;
@@ -381,47 +510,83 @@ TPlanImport ReadPlanCsv(std::string_view Bytes)
         ++Line;
     }
     if (TrimmedLine(HeaderLine).empty()) {
-        Result.Errors.push_back({Line, {}, TCsvProblem::NoHeader, {}});
+        Findings.Error({Line, {}, TCsvProblem::NoHeader, {}});
         return Result;
     }
     const THeader Header = FindHeader(HeaderLine);
-    for (std::size_t C = 0; C < ColumnCount; ++C) {
+    for (std::size_t C = 0; C < RequiredPlanColumns; ++C) {
         if (!Header.Index[C])
-            Result.Errors.push_back({Line, {}, TCsvProblem::MissingColumn, {PlanColumns[C]}});
+            Findings.Error({Line, {}, TCsvProblem::MissingColumn, {PlanColumns[C]}});
     }
-    if (!Result.Errors.empty())
+    if (Header.Twice) {
+        const auto [C, Second] = *Header.Twice;
+        Findings.Error({Line,
+                        {},
+                        TCsvProblem::DuplicateColumn,
+                        {PlanColumns[C], std::to_string(*Header.Index[C] + 1), std::to_string(Second + 1)}});
+    }
+    if (Findings.AnyError())
         return Result;
+    Result.Numbered = Header.Index[colNummer].has_value();
 
     const std::size_t BodyStart = std::min(Text.find('\n', Start), Text.size());
-    TCsvParser Parser(Text.substr(std::min(BodyStart + 1, Text.size())), Header.Sep, Line + 1);
+    const std::string_view Body = Text.substr(std::min(BodyStart + 1, Text.size()));
+    TCsvParser Parser(Body, Header.Sep, Line + 1);
+    const std::size_t Needed = Header.Needed();
+    std::vector<std::string> Cells(Needed);
+    const auto Store = [&Cells](std::size_t I, std::string_view Cell) { Cells[I].assign(Cell); };
+    static const std::string NoCell;
     TImportBuilder Builder;
-    TRecord Record;
-    while (Parser.Next(Record)) {
+    TRowShape Row;
+    for (std::size_t Rows = 0; Parser.Next(Row, Needed, Store); ++Rows) {
+        if (Progress && Rows % 4096 == 0 && !Progress(Parser.Done(), Body.size())) {
+            Result = {};
+            Result.Cancelled = true;
+            return Result;
+        }
         // A quote never closed took the rest of the file into one field: that row is not checked.
         if (Parser.Unclosed)
             break;
-        if (IsBlank(Record))
+        if (Row.Blank)
             continue;
-        TRowChecker Row(Record, Header, Result.Errors);
-        // A professor's rows mostly follow one another: the same cell as the row before is the same
+        if (Row.Count < Needed) {
+            Findings.Error(
+                {Row.Line, {}, TCsvProblem::TooFewCells, {std::to_string(Row.Count), std::to_string(Needed)}});
+            continue;
+        }
+        TRowChecker Checker(Row.Line, Cells, Header, Findings);
+        // A professor's rows mostly follow one another: the same cells as the row before are the same
         // professor, checked once.
-        const std::string &NameCell = Row.RawCell(colProfessor);
-        const bool SameProf = Result.Errors.empty() && Builder.IsCurrent(NameCell);
+        const std::string &NameCell = Checker.RawCell(colProfessor);
+        const std::string &NumberCell = Result.Numbered ? Checker.RawCell(colNummer) : NoCell;
+        const bool SameProf = !Findings.AnyError() && Builder.IsCurrent(NameCell, NumberCell);
         std::string Name;
-        if (!SameProf)
-            Name = Row.Name();
-        std::optional<TFachValues> Fach = Row.Fach();
+        std::optional<std::int32_t> Number;
+        if (!SameProf) {
+            Name = Checker.Name();
+            Number = Checker.Number();
+        }
+        std::optional<TFachValues> Fach = Checker.Fach();
         // Every row is checked, but nothing is built once an error is found.
-        if (!Result.Errors.empty())
+        if (Findings.AnyError())
             continue;
-        if (!SameProf)
-            Builder.Prof(std::move(Name), NameCell);
+        if (!SameProf) {
+            std::string Other;
+            std::size_t OtherLine = 0;
+            if (!Builder.Prof(std::move(Name), Number, Row.Line, NameCell, NumberCell, Other, OtherLine)) {
+                Findings.Error({Row.Line,
+                                PlanColumns[colNummer],
+                                TCsvProblem::NumberRenamed,
+                                {std::to_string(*Number), sys::Utf8FromWindows1252(Other), std::to_string(OtherLine)}});
+                continue;
+            }
+        }
         if (Fach)
             Builder.Fach(std::move(*Fach));
     }
     if (Parser.Unclosed)
-        Result.Errors.push_back({*Parser.Unclosed, {}, TCsvProblem::UnclosedQuote, {}});
-    if (Result.Errors.empty())
+        Findings.Error({*Parser.Unclosed, {}, TCsvProblem::UnclosedQuote, {}});
+    if (!Findings.AnyError())
         Result.Profs = Builder.Take();
     return Result;
 }

@@ -4,73 +4,116 @@
 #include "model/ProfNameIndex.h"
 #include "model/ProfRec.h"
 
-#include <algorithm>
-#include <cstring>
+#include "system/Windows1252.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 namespace {
 
-// Whether A and B are the same subject of a professor: the same name and abbreviation.
-bool SameFach(const TFachValues &A, const TFachValues &B)
+// A subject within its professor: its name and abbreviation.
+struct TFachKey
 {
-    return A.Name == B.Name && A.Kuerzel == B.Kuerzel;
+    std::string_view Name;
+    std::string_view Kuerzel;
+    bool operator==(const TFachKey &) const = default;
+};
+struct TFachKeyHash
+{
+    std::size_t operator()(const TFachKey &Key) const
+    {
+        const std::hash<std::string_view> Hash;
+        return Hash(Key.Name) * 31 + Hash(Key.Kuerzel);
+    }
+};
+TFachKey KeyOf(const TFachValues &Fach)
+{
+    return {Fach.Name, Fach.Kuerzel};
 }
 
-// A cheap key of a subject's name: its length and last eight bytes. Subjects with different keys are
-// different; with the same key they are compared in full.
-std::uint64_t FachKey(const TFachValues &Fach)
+constexpr std::uint32_t None = UINT32_MAX;
+
+// The places 0, 1, ... given to keys, handed out by key in their order: the first Take of a key gives
+// its first place, the next its second. So the second professor of a name in a file meets the second
+// of that name in the model, and a subject that a professor has twice is matched twice. Each Add and
+// Take is of constant time on average, which keeps a merge linear in its professors and subjects.
+template <class TKeyAt, class TKey, class THash> class TPlaces
 {
-    const std::size_t Tail = std::min<std::size_t>(8, Fach.Name.size());
-    std::uint64_t Key = 0;
-    std::memcpy(&Key, Fach.Name.data() + Fach.Name.size() - Tail, Tail);
-    return Key * 31 + Fach.Name.size();
-}
+public:
+    explicit TPlaces(TKeyAt KeyAt) : First(std::move(KeyAt)) {}
+
+    // Gives the next place to Key, which KeyAt must give for it.
+    void Add(const TKey &Key)
+    {
+        const auto Place = static_cast<std::uint32_t>(Next.size());
+        const std::size_t Head = First.Add(Key, Place);
+        Next.push_back(None);
+        Unused.push_back(Place);
+        Last.push_back(Place);
+        if (Head != Place) {
+            Next[Last[Head]] = Place;
+            Last[Head] = Place;
+        }
+    }
+
+    // The first place of Key not taken yet.
+    std::optional<std::uint32_t> Take(const TKey &Key)
+    {
+        const std::optional<std::size_t> Head = First.Find(Key);
+        if (!Head || Unused[*Head] == None)
+            return std::nullopt;
+        const std::uint32_t Place = Unused[*Head];
+        Unused[*Head] = Next[Place];
+        return Place;
+    }
+
+private:
+    TProfNameIndex<TKeyAt, TKey, THash> First;
+    std::vector<std::uint32_t> Next;   // the next place of the same key
+    std::vector<std::uint32_t> Unused; // of a key's first place: its first place not taken
+    std::vector<std::uint32_t> Last;   // of a key's first place: its last place
+};
 
 // A subject that comes more than once keeps its first place and takes the values of its last row.
-// Repeats are rare, and a professor's subject names mostly differ only near their end: the subjects
-// kept so far are looked through by key, and compared in full only where the key is the same.
 void KeepLastOfEachFach(std::vector<TFachValues> &Faecher)
 {
-    std::vector<std::uint64_t> Keys;
-    Keys.reserve(Faecher.size());
-    auto Kept = Faecher.begin();
-    for (auto Fach = Faecher.begin(); Fach != Faecher.end(); ++Fach) {
-        const std::uint64_t Key = FachKey(*Fach);
-        auto Same = Kept;
-        for (std::size_t I = 0; I < Keys.size(); ++I) {
-            if (Keys[I] == Key && SameFach(Faecher[I], *Fach)) {
-                Same = Faecher.begin() + std::ptrdiff_t(I);
-                break;
-            }
-        }
-        if (Same != Kept) {
-            *Same = std::move(*Fach);
+    const auto KeyAt = [&Faecher](std::size_t I) { return KeyOf(Faecher[I]); };
+    TProfNameIndex<decltype(KeyAt), TFachKey, TFachKeyHash> Kept(KeyAt);
+    std::size_t Count = 0;
+    for (std::size_t F = 0; F < Faecher.size(); ++F) {
+        if (const std::optional<std::size_t> Same = Kept.Find(KeyOf(Faecher[F]))) {
+            Faecher[*Same] = std::move(Faecher[F]);
             continue;
         }
-        if (Kept != Fach)
-            *Kept = std::move(*Fach);
-        ++Kept;
-        Keys.push_back(Key);
+        if (Count != F)
+            Faecher[Count] = std::move(Faecher[F]);
+        Kept.Add(KeyOf(Faecher[Count]), Count);
+        ++Count;
     }
-    Faecher.erase(Kept, Faecher.end());
+    Faecher.resize(Count);
 }
 
-// The values of the stored professor Rec with the import's subjects Faecher (each once) taken in: a
-// stored subject of the same name and abbreviation (the first such) takes the file's values, another
-// is appended.
+// The values of the stored professor Rec with the import's subjects Faecher taken in: the k-th of a
+// name and abbreviation meets the k-th stored subject of them and takes the file's values; one more
+// than stored is appended.
 TProfValues MergedProf(const TProfRec &Rec, const std::vector<TFachValues> &Faecher)
 {
     TProfValues After{Rec.Name, {}};
-    for (std::uint32_t F = 0; F < Rec.Faecher->Count(); ++F) {
+    const std::uint32_t Stored = Rec.Faecher->Count();
+    After.Faecher.reserve(Stored);
+    for (std::uint32_t F = 0; F < Stored; ++F) {
         const TFachRec &Fach = FachAt(*Rec.Faecher, F);
         After.Faecher.push_back({Fach.Name, Fach.Kuerzel, Fach.Semester, Fach.StartJahr, Fach.Interval});
     }
-    const auto Stored = After.Faecher.end() - After.Faecher.begin();
+    const auto KeyAt = [&After](std::size_t I) { return KeyOf(After.Faecher[I]); };
+    TPlaces<decltype(KeyAt), TFachKey, TFachKeyHash> Places(KeyAt);
+    for (const TFachValues &Fach : After.Faecher)
+        Places.Add(KeyOf(Fach));
     for (const TFachValues &Fach : Faecher) {
-        const auto StoredEnd = After.Faecher.begin() + Stored;
-        const auto Same =
-            std::find_if(After.Faecher.begin(), StoredEnd, [&Fach](const TFachValues &F) { return SameFach(F, Fach); });
-        if (Same != StoredEnd)
-            *Same = Fach;
+        if (const std::optional<std::uint32_t> Same = Places.Take(KeyOf(Fach)))
+            After.Faecher[*Same] = Fach;
         else
             After.Faecher.push_back(Fach);
     }
@@ -79,23 +122,26 @@ TProfValues MergedProf(const TProfRec &Rec, const std::vector<TFachValues> &Faec
 
 } // namespace
 
-TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import)
+TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import, bool Numbered)
 {
     TPlanMerge Merge;
-    TProfNameIndex RowOf(
-        [&Profs](std::size_t P) { return std::string_view(ProfAt(Profs, static_cast<std::uint32_t>(P)).Name); });
+    const auto NameAt = [&Profs](std::size_t P) {
+        return std::string_view(ProfAt(Profs, static_cast<std::uint32_t>(P)).Name);
+    };
+    TPlaces<decltype(NameAt), std::string_view, std::hash<std::string_view>> Rows(NameAt);
     for (std::uint32_t P = 0; P < Profs.Count(); ++P)
-        RowOf.Add(ProfAt(Profs, P).Name, P);
+        Rows.Add(ProfAt(Profs, P).Name);
     for (TProfValues &Prof : Import) {
-        KeepLastOfEachFach(Prof.Faecher);
-        const std::optional<std::size_t> Row = RowOf.Find(Prof.Name);
+        if (!Numbered)
+            KeepLastOfEachFach(Prof.Faecher);
+        const std::optional<std::uint32_t> Row = Rows.Take(Prof.Name);
         if (!Row) {
             ++Merge.AddedProfs;
             Merge.AddedFaecher += Prof.Faecher.size();
             Merge.Added.push_back(std::move(Prof));
             continue;
         }
-        const TProfRec &Rec = ProfAt(Profs, static_cast<std::uint32_t>(*Row));
+        const TProfRec &Rec = ProfAt(Profs, *Row);
         TProfValues After = MergedProf(Rec, Prof.Faecher);
         const std::size_t Stored = Rec.Faecher->Count();
         bool Changed = After.Faecher.size() > Stored;
@@ -110,9 +156,28 @@ TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import)
         }
         Merge.AddedFaecher += After.Faecher.size() - Stored;
         if (Changed)
-            Merge.Changed.push_back({static_cast<std::uint32_t>(*Row), std::move(After)});
+            Merge.Changed.push_back({*Row, std::move(After)});
     }
     return Merge;
+}
+
+std::vector<TCsvError> MergeLimitErrors(const TDynaArray &Profs, const TPlanMerge &Merge)
+{
+    // The data file counts professors and each one's subjects in 32 bits with a sign.
+    constexpr std::uint64_t Most = static_cast<std::uint64_t>(INT32_MAX);
+    std::vector<TCsvError> Errors;
+    const auto Count = [&](std::string What, std::uint64_t N) {
+        if (N > Most)
+            Errors.push_back({0, {}, TCsvProblem::TooMany, {std::move(What), std::to_string(N), std::to_string(Most)}});
+    };
+    Count("Professoren", std::uint64_t(Profs.Count()) + Merge.Added.size());
+    for (const TPlanMerge::TChanged &Changed : Merge.Changed)
+        Count(sys::Utf8FromWindows1252(Changed.After.Name), Changed.After.Faecher.size());
+    for (const TProfValues &Added : Merge.Added)
+        Count(sys::Utf8FromWindows1252(Added.Name), Added.Faecher.size());
+    // The model's own memory limit belongs here as well: what the merged model would take, checked
+    // before anything changes, so that a probe that passes means an import that passes.
+    return Errors;
 }
 
 std::vector<TProfValues> ValuesBeforeMerge(TDynaArray &Profs, TFachRec *&CurFach, const TPlanMerge &Merge)

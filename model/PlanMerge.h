@@ -3,6 +3,7 @@
 
 #include "model/DynaArray.h"
 #include "model/FachValues.h"
+#include "model/PlanCsvReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,18 @@ struct TPlanMerge
     bool Empty() const { return Changed.empty() && Added.empty(); }
 };
 
-// Merges Import into Profs on paper: a professor is matched by exact name (the first of that name), an
-// unknown one is added; a subject is matched within its professor by name and abbreviation and then
-// takes the file's semester, year and interval, an unknown one is appended to its professor's subjects.
-// A subject the import names more than once keeps the place of its first row and the values of its
-// last. Records are read by index; nothing of Profs changes.
-TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import);
+// Merges Import into Profs on paper: a professor is matched by exact name, the k-th of a name in the
+// import with the k-th of that name in Profs, one more is added; a subject is matched within its
+// professor by name and abbreviation, again the k-th with the k-th, and then takes the file's semester,
+// year and interval, one more is appended to its professor's subjects. Unless Numbered (the import's
+// rows were grouped by the professor's number, TPlanImport), a subject the import names more than once
+// for a professor is one subject: it keeps the place of its first row and the values of its last.
+// Linear in the professors and subjects of both. Records are read by index; nothing of Profs changes.
+TPlanMerge PlanMerge(const TDynaArray &Profs, std::vector<TProfValues> Import, bool Numbered = false);
+
+// What of Merge the data file cannot hold, beyond what ReadPlanCsv checks in each cell: more
+// professors, or more subjects of one professor, than its counts hold. Empty when the merge fits.
+std::vector<TCsvError> MergeLimitErrors(const TDynaArray &Profs, const TPlanMerge &Merge);
 
 // The values that the professors Merge changes have now, in the order of Merge.Changed: what takes the
 // merge back.

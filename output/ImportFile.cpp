@@ -11,20 +11,37 @@
 #include <exception>
 #include <string>
 
-TImportFile ReadImportFile(const QString &FileName, std::size_t ShownErrors)
+TImportFile ReadImportFile(const QString &FileName, std::size_t ShownErrors, const TCsvProgress &Progress)
 {
     TImportFile File;
-    std::string Bytes;
-    try {
-        Bytes = ReadFileBytes(FileName);
-    } catch (const std::exception &E) {
-        File.Error = ImportReadErrorText(FileName, platform::ExceptionText(E));
+    TPlanImport Import;
+    {
+        std::string Bytes;
+        try {
+            Bytes = ReadFileBytes(FileName);
+        } catch (const std::exception &E) {
+            File.Error = ImportReadErrorText(FileName, platform::ExceptionText(E));
+            return File;
+        }
+        Import = ReadPlanCsv(Bytes, Progress);
+        // The file's bytes go before the caller makes records of what it holds.
+    }
+    File.Cancelled = Import.Cancelled;
+    if (!Import.Errors.empty()) {
+        File.Error = ImportErrorsText(QFileInfo(FileName).fileName(), Import.Errors, ShownErrors, Import.MoreErrors);
         return File;
     }
-    TPlanImport Import = ReadPlanCsv(Bytes);
-    if (!Import.Errors.empty())
-        File.Error = ImportErrorsText(QFileInfo(FileName).fileName(), Import.Errors, ShownErrors);
-    else
-        File.Profs = std::move(Import.Profs);
+    File.Profs = std::move(Import.Profs);
+    File.Numbered = Import.Numbered;
+    File.Warnings = ImportWarningsText(Import.Warnings, ShownErrors, Import.MoreWarnings);
     return File;
+}
+
+QString MergeLimitText(const QString &FileName, const TDynaArray &Profs, const TPlanMerge &Merge,
+                       std::size_t ShownErrors)
+{
+    const std::vector<TCsvError> Errors = MergeLimitErrors(Profs, Merge);
+    if (Errors.empty())
+        return {};
+    return ImportErrorsText(QFileInfo(FileName).fileName(), Errors, ShownErrors);
 }

@@ -21,8 +21,13 @@ QString ImportReadErrorText(const QString &FileName, const QString &Cause);
 QString CsvErrorText(const TCsvError &Error);
 
 // The errors of the import file Name: a sentence that nothing was changed, then the first Shown errors,
-// one a line, and how many more there are.
-QString ImportErrorsText(const QString &Name, const std::vector<TCsvError> &Errors, std::size_t Shown);
+// one a line, and how many more there are (More of them not even in Errors).
+QString ImportErrorsText(const QString &Name, const std::vector<TCsvError> &Errors, std::size_t Shown,
+                         std::size_t More = 0);
+
+// What an import takes as it is though it is unusual (TPlanImport::Warnings): a sentence that says so,
+// then the first Shown warnings, one a line, and how many more there are. Empty without warnings.
+QString ImportWarningsText(const std::vector<TCsvError> &Warnings, std::size_t Shown, std::size_t More = 0);
 
 // What the merge of the import file Name does: "Der Import aus „plan.csv“ fügt 1 Professor und
 // 2 Fächer hinzu und ändert 1 Fach."

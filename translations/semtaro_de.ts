@@ -14,6 +14,16 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>
+… und %n weitere Hinweise</source>
+        <translation>
+            <numerusform>
+… und %n weiterer Hinweis</numerusform>
+            <numerusform>
+… und %n weitere Hinweise</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n Professoren</source>
         <translation>
             <numerusform>%n Professor</numerusform>

@@ -133,6 +133,52 @@
         <source>Der Import aus „%1“ fügt %2 hinzu und ändert %3.</source>
         <translation>The import from “%1” adds %2 and changes %3.</translation>
     </message>
+    <message>
+        <source>das Byte %1 an Stelle %2 ist nicht UTF-8</source>
+        <translation>the byte %1 at position %2 is not UTF-8</translation>
+    </message>
+    <message>
+        <source>ab Byte %1 der Datei steht kein gültiges UTF-16</source>
+        <translation>from byte %1 of the file on there is no valid UTF-16</translation>
+    </message>
+    <message>
+        <source>die Zeile hat nur %1 von %2 Zellen</source>
+        <translation>the row has only %1 of %2 cells</translation>
+    </message>
+    <message>
+        <source>die Spalte „%1“ steht zweimal da, an Stelle %2 und %3</source>
+        <translation>the column “%1” is there twice, at position %2 and %3</translation>
+    </message>
+    <message>
+        <source>die Nummer %1 gehört schon zu „%2“ (Zeile %3)</source>
+        <translation>the number %1 already belongs to “%2” (line %3)</translation>
+    </message>
+    <message>
+        <source>der Code %1 ist weder 1 (SS) noch 2 (WS)</source>
+        <translation>the code %1 is neither 1 (SS) nor 2 (WS)</translation>
+    </message>
+    <message>
+        <source>der Text ist %1 Bytes lang, die Datendatei fasst höchstens %2</source>
+        <translation>the text is %1 bytes long, the data file holds at most %2</translation>
+    </message>
+    <message>
+        <source>„%1“: %2 sind mehr, als die Datendatei fasst (%3)</source>
+        <translation>“%1”: %2 are more than the data file holds (%3)</translation>
+    </message>
+    <message>
+        <source>Ungewöhnlich, aber so übernommen:</source>
+        <translation>Unusual, but taken as it is:</translation>
+    </message>
+    <message numerus="yes">
+        <source>
+… und %n weitere Hinweise</source>
+        <translation>
+            <numerusform>
+… and %n more note</numerusform>
+            <numerusform>
+… and %n more notes</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ListOutput</name>
@@ -397,6 +443,14 @@
 </context>
 <context>
     <name>TMainForm</name>
+    <message>
+        <source>Die Datei wird gelesen und geprüft …</source>
+        <translation>The file is being read and checked …</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
     <message>
         <source>CSV-Dateien (*.csv)</source>
         <translation>CSV files (*.csv)</translation>

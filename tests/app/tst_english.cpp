@@ -333,17 +333,26 @@ void TstEnglish::importMessagesAreEnglish_data()
     QTest::addColumn<QByteArray>("File");
     QTest::addColumn<QString>("Shown");
     const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
-    QTest::newRow("errors") << Header + ";Physik;PH;XS;20x6;0\nNeu;\xC4\x80;\x07;;;\n"
+    QTest::newRow("errors") << Header + ";Physik;PH;XS;20x6;99999999999\nNeu;\xC4\x80;\xC2\x80;;;\nD,E\n"
                             << "Semtaro|The file “plan.csv” cannot be imported; nothing was changed:\n"
                                "Line 2, Professor: the name is missing\n"
                                "Line 2, Start Semester: “XS” is neither SS nor WS\n"
                                "Line 2, Startjahr: “20x6” is not a number\n"
-                               "Line 2, Intervall: 0 is not between 1 and 9999\n"
+                               "Line 2, Intervall: 99999999999 is not between 1 and 9999\n"
                                "Line 3, Fach: the character “\u0100” (U+0100) cannot be stored\n"
-                               "Line 3, Kürzel: holds a control character (U+0007)\n"
+                               "Line 3, Kürzel: holds a control character (U+0080)\n"
                                "Line 3, Start Semester: the value is missing\n"
                                "Line 3, Startjahr: the value is missing\n"
-                               "Line 3, Intervall: the value is missing.";
+                               "Line 3, Intervall: the value is missing\n"
+                               "Line 4: the row has only 1 of 6 cells.";
+    QTest::newRow("encodings mixed") << Header + "Jos\xE9;;;;;\n"
+                                     << "Semtaro|The file “plan.csv” cannot be imported; nothing was changed:\n"
+                                        "Line 2: the byte E9 at position 4 is not UTF-8.";
+    QTest::newRow("taken, though unusual")
+        << Header + "Neu;Chemie;CH;9;1899;2\n"
+        << "Import|The import from “plan.csv” adds 1 professor and 1 subject.\n\nUnusual, but taken as it is:\n"
+           "Line 2, Start Semester: the code 9 is neither 1 (SS) nor 2 (WS)\n"
+           "Line 2, Startjahr: 1899 is not between 1900 and 9999";
     QTest::newRow("a header only") << QByteArray("Professor\n")
                                    << "Semtaro|The file “plan.csv” cannot be imported; nothing was changed:\n"
                                       "Line 1: the column “Fach” is missing\n"

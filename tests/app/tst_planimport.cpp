@@ -8,6 +8,11 @@
 #include "tests/support/MainFixture.h"
 #include "tests/support/ProgramRun.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QProgressDialog>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -52,6 +57,9 @@ private slots:
     void importWithErrorsChangesNothing();
     void windowSaysWhatTheCommandLineSays_data();
     void windowSaysWhatTheCommandLineSays();
+    void importSaysWhatItTakesThoughUnusual();
+    void cancelOfALongImportChangesNothing();
+    void spreadsheetUnicodeTextComesBack();
     void importOfAPipeIsRefusedNotWaitedOn();
     void exportWritesThePlanWithTheExtension();
 };
@@ -142,11 +150,16 @@ void TstPlanImport::windowSaysWhatTheCommandLineSays_data()
     QTest::newRow("quote never closed") << Header + "\"Neu;Chemie;CH;SS;2030;2\r\n"
                                         << 5 << "ein Anführungszeichen wird nicht geschlossen";
     QTest::newRow("no name, no semester, no number, out of range")
-        << Header + ";Physik;PH;XS;20x6;0\r\n"
-        << 5 << "Zeile 2, Intervall: 0 liegt nicht zwischen 1 und 9999";
-    QTest::newRow("control character, missing values") << Header + "Neu;Ch\x07"
-                                                                   "emie;;;;\r\n"
-                                                       << 5 << "enthält ein Steuerzeichen (U+0007)";
+        << Header + ";Physik;PH;XS;20x6;9999999999\r\n"
+        << 5 << "Zeile 2, Intervall: 9999999999 liegt nicht zwischen 1 und 9999";
+    QTest::newRow("missing values") << Header + "Neu;Chemie;;;;\r\n" << 5 << "Zeile 2, Start Semester: der Wert fehlt";
+    QTest::newRow("a Windows-1252 row in a UTF-8 file") << Header + "M\xC3\xBCller;;;;;\r\nJos\xE9;;;;;\r\n"
+                                                        << 5 << "Zeile 3: das Byte E9 an Stelle 4 ist nicht UTF-8";
+    QTest::newRow("a row of too few cells") << Header + "D,E,F,WS,2001,3\r\n"
+                                            << 5 << "Zeile 2: die Zeile hat nur 1 von 6 Zellen";
+    QTest::newRow("a column named twice")
+        << QByteArray("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Fach\r\n") << 5
+        << "Zeile 1: die Spalte „Fach“ steht zweimal da, an Stelle 2 und 7";
     QTest::newRow("a character the data file cannot hold")
         << Header + "Neu;\xC4\x80;A;SS;2030;2\r\n"
         << 5 << "das Zeichen „\u0100“ (U+0100) kann nicht gespeichert werden";
@@ -189,6 +202,119 @@ void TstPlanImport::windowSaysWhatTheCommandLineSays()
     QCOMPARE(F.Errors + F.Questions, QStringList{Expected});
 }
 
+// What is unusual but taken shows in the question before anything changes, in the words the command
+// line prints on its standard error, and the answer takes it as it is.
+void TstPlanImport::importSaysWhatItTakesThoughUnusual()
+{
+    TMainFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.ShowActive());
+    const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
+    QVERIFY(WriteBytes(Plan, Header + "Neu;Chemie;C\tH;7;1899;0\r\n"));
+    const TProgramRun Run = RunSemtaro({"import", Plan, "--probe", "--datei", F.DataPath()}, F.Dir.path(), true);
+    QVERIFY2(Run.Code == 0, qPrintable(Describe(Run)));
+    TFileDialogGuard Dialog{Choosing(Plan)};
+    F.Answer = platform::idYes;
+    Form->ImportBtn->click();
+    QCOMPARE(Run.Err, QStringLiteral("Ungewöhnlich, aber so übernommen:\n"
+                                     "Zeile 2, Kürzel: enthält ein Steuerzeichen (U+0009)\n"
+                                     "Zeile 2, Start Semester: der Code 7 ist weder 1 (SS) noch 2 (WS)\n"
+                                     "Zeile 2, Startjahr: 1899 liegt nicht zwischen 1900 und 9999\n"
+                                     "Zeile 2, Intervall: 0 liegt nicht zwischen 1 und 9999\n"));
+    QCOMPARE(F.Questions,
+             QStringList{QStringLiteral("Importieren|") + Run.Out.chopped(1) + "\n\n" + Run.Err.chopped(1)});
+    QList<TProfBytes> Expected = ThreeProfs();
+    Expected << TProfBytes{"Neu", {{"Chemie", "C\tH", 7, 1899, 0}}};
+    QCOMPARE(F.ReadData(), DataFileBytes(Expected));
+}
+
+// A big file is read off the window's thread; after half a second its progress shows, and cancelling
+// there leaves the model, the list and the data file as they were, with nothing to undo.
+void TstPlanImport::cancelOfALongImportChangesNothing()
+{
+    TMainFixture F;
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.ShowActive());
+    const QByteArray Before = F.ReadData();
+    const QStringList Listed = F.Captions(0);
+    const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
+    {
+        QFile File(Plan);
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        File.write(Header);
+        QByteArray Piece;
+        for (int I = 0; I < 3000000; ++I) {
+            Piece += "Prof. Dr. Neu " + QByteArray::number(I % 1000) + ";Seminar " + QByteArray::number(I) +
+                     ";S;SS;2020;2\r\n";
+            if (Piece.size() > (1 << 20)) {
+                File.write(Piece);
+                Piece.clear();
+            }
+        }
+        File.write(Piece);
+    }
+    TFileDialogGuard Dialog{Choosing(Plan)};
+    // Were the import not cancelled, its question would be answered to take it.
+    F.Answer = platform::idYes;
+    QElapsedTimer Clock;
+    qint64 ShownAfter = -1;
+    QTimer Watch;
+    connect(&Watch, &QTimer::timeout, this, [&] {
+        auto *Progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (ShownAfter >= 0 || !Progress || !Progress->isVisible())
+            return;
+        ShownAfter = Clock.elapsed();
+        QTest::keyClick(Progress, Qt::Key_Escape);
+    });
+    Watch.start(20);
+    Clock.start();
+    Form->ImportBtn->click();
+    Watch.stop();
+    QVERIFY2(ShownAfter >= 500, qPrintable(QString::number(ShownAfter)));
+    QVERIFY(F.Questions.isEmpty());
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(F.ReadData(), Before);
+    QCOMPARE(F.Captions(0), Listed);
+    Press(Form, QKeyCombination(Qt::CTRL, Qt::Key_Z));
+    QCOMPARE(F.ReadData(), Before);
+}
+
+// The real export, opened by a real spreadsheet (LibreOffice Calc) and saved as its "Unicode text"
+// (UTF-16 with byte-order mark, Tab, LF), imported by the real program into an empty data file: the
+// same data file, professors of one name and a nameless one included.
+void TstPlanImport::spreadsheetUnicodeTextComesBack()
+{
+    const QString Office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVERIFY2(!Office.isEmpty(), "LibreOffice (libreoffice-calc-nogui) is not installed");
+    QTemporaryDir Dir;
+    const QString Data = Dir.filePath(QStringLiteral("options.dat"));
+    QList<TProfBytes> Profs = ThreeProfs();
+    Profs << TProfBytes{"Prof. Dr. Zeller", {{"Logik", "", 7, 2030, 1}}} << TProfBytes{"", {}}
+          << TProfBytes{"", {{"Statistik", "ST", 2, 1999, 6}}};
+    QVERIFY(WriteBytes(Data, DataFileBytes(Profs)));
+    const QString Csv = Dir.filePath(QStringLiteral("plan.csv"));
+    const TProgramRun Export = RunSemtaro({"export", Csv, "--datei", Data}, Dir.path());
+    QVERIFY2(Export.Code == 0, qPrintable(Describe(Export)));
+
+    QProcess Calc;
+    Calc.start(Office, {"--headless", "-env:UserInstallation=file://" + Dir.filePath(QStringLiteral("office")),
+                        "--infilter=CSV:59,34,76,1", "--convert-to", "txt:Text - txt - csv (StarCalc):9,34,65535,1",
+                        "--outdir", Dir.filePath(QStringLiteral("out")), Csv});
+    QVERIFY(Calc.waitForFinished(120000));
+    const QByteArray Text = ReadAllBytes(Dir.filePath(QStringLiteral("out/plan.txt")));
+    QVERIFY2(Text.startsWith("\xFF\xFE"), Text.left(16).toHex().constData());
+    QVERIFY(Text.contains(QByteArray("\t\0", 2)));
+    const QString Unicode = Dir.filePath(QStringLiteral("plan.txt"));
+    QVERIFY(WriteBytes(Unicode, Text));
+
+    const QString Empty = Dir.filePath(QStringLiteral("empty.dat"));
+    const TProgramRun Import = RunSemtaro({"import", Unicode, "--datei", Empty}, Dir.path());
+    QVERIFY2(Import.Code == 0, qPrintable(Describe(Import)));
+    QCOMPARE(ReadAllBytes(Empty), DataFileBytes(Profs));
+}
+
 // A pipe chosen as the plan file is refused at once: nothing ever writes into it, and a read would wait
 // for ever.
 void TstPlanImport::importOfAPipeIsRefusedNotWaitedOn()
@@ -224,7 +350,8 @@ void TstPlanImport::exportWritesThePlanWithTheExtension()
     QVERIFY(F.Errors.isEmpty());
     QCOMPARE(Proposed, QStringLiteral("Semtaro-Plan.csv"));
     const QByteArray Csv = ReadAllBytes(F.Dir.filePath(QStringLiteral("plan.csv")));
-    QVERIFY(Csv.startsWith("\xEF\xBB\xBF" + Header));
+    QVERIFY(
+        Csv.startsWith("\xEF\xBB\xBFProfessor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Professor-Nr\r\n"));
     QCOMPARE(Csv.count("\r\n"), 5); // the header, two subjects, a professor without, one subject
 }
 

@@ -3,6 +3,7 @@
 #include "output/ImportTexts.h"
 #include "tests/support/ModelFixture.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 // The whole plan to and from a spreadsheet file: the export's bytes, what the import accepts from
@@ -45,6 +46,25 @@ QStringList ErrorTexts(const TPlanImport &Import)
     return Out;
 }
 
+QStringList WarningTexts(const TPlanImport &Import)
+{
+    QStringList Out;
+    for (const TCsvError &E : Import.Warnings)
+        Out << CsvErrorText(E);
+    return Out;
+}
+
+// Text as UTF-16 in the byte order given, with its byte-order mark, as a spreadsheet's "Unicode text".
+QByteArray Utf16(const QString &Text, bool BigEndian)
+{
+    QByteArray Out = BigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar C : Text) {
+        const char High = char(C.unicode() >> 8), Low = char(C.unicode() & 0xFF);
+        Out += BigEndian ? QByteArray(1, High) + Low : QByteArray(1, Low) + High;
+    }
+    return Out;
+}
+
 // A model with what a CSV file makes hard: umlauts, quotes, the separator, a line break-free comma,
 // a name a spreadsheet takes for a formula, an apostrophe, a professor without subjects.
 void FillAwkward(TModelFixture &M)
@@ -71,6 +91,11 @@ private slots:
     void importAcceptsWhatSpreadsheetsWrite();
     void importReportsEveryError_data();
     void importReportsEveryError();
+    void importTakesTheUnusualWithAWarning_data();
+    void importTakesTheUnusualWithAWarning();
+    void exportThenImportGivesEveryDataFileBack_data();
+    void exportThenImportGivesEveryDataFileBack();
+    void numberedImportMeetsProfessorsAndSubjectsInTurn();
     void mergeAddsAndChangesButNeverRemoves();
     void importGroupsEachProfessorsRows();
 };
@@ -80,11 +105,13 @@ void TstPlanCsv::exportWritesTheRowsAsSpreadsheetsReadThem()
     TModelFixture M;
     M.AddProf("Dr. M\xfcller", {{"Analysis", "AN", 1, 2020, 2}, {"Say \"hi\"; now", "", 2, 2021, 4}});
     M.AddProf("=Weber");
+    M.AddProf("", {{"Alt", "A\t", 7, 1899, 0}});
     const QByteArray Expected = "\xEF\xBB\xBF"
-                                "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\r\n"
-                                "Dr. M\xC3\xBCller;Analysis;AN;SS;2020;2\r\n"
-                                "Dr. M\xC3\xBCller;\"Say \"\"hi\"\"; now\";;WS;2021;4\r\n"
-                                "'=Weber;;;;;\r\n";
+                                "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Professor-Nr\r\n"
+                                "Dr. M\xC3\xBCller;Analysis;AN;SS;2020;2;1\r\n"
+                                "Dr. M\xC3\xBCller;\"Say \"\"hi\"\"; now\";;WS;2021;4;1\r\n"
+                                "'=Weber;;;;;;2\r\n"
+                                ";Alt;A\t;7;1899;0;3\r\n";
     QCOMPARE(QByteArray::fromStdString(PlanToCsv(M.Profs)), Expected);
 }
 
@@ -163,6 +190,30 @@ void TstPlanCsv::importAcceptsWhatSpreadsheetsWrite_data()
                       "'=Weber;'-Logik;'@L;SS;2022;2\n"
                       "'Tis;;;;;\n")
         << QStringList{"P =Weber", "  F -Logik|@L|2|2020|3", "  F -Logik|@L|1|2022|2", "P 'Tis"};
+    // A spreadsheet's "Unicode text": UTF-16 with its byte-order mark, Tab between the cells, CRLF.
+    const QString Tabbed = QStringLiteral("Professor\tFach\tKürzel\tStart Semester\tStartjahr\tIntervall\r\n"
+                                          "Dr. Müller\tAnalysis\tAN\tSS\t2020\t2\r\n"
+                                          "Dr. Müller\tLineare Algebra\t\tWS\t2021\t4\r\n"
+                                          "Weber\t\t\t\t\t\r\n");
+    QTest::newRow("UTF-16 little endian, Tab") << Utf16(Tabbed, false) << Two;
+    QTest::newRow("UTF-16 big endian, Tab") << Utf16(Tabbed, true) << Two;
+    QTest::newRow("CR alone as the line end")
+        << QByteArray("Professor;Fach;K\xFCrzel;Start Semester;Startjahr;Intervall\r"
+                      "Dr. M\xFCller;Analysis;AN;SS;2020;2\r"
+                      "Dr. M\xFCller;\"Lineare\rAlgebra\";;WS;2021;4\r"
+                      "Weber;;;;;\r")
+        << Latin1({"P Dr. M\xfcller", "  F Analysis|AN|1|2020|2", "  F Lineare\nAlgebra||2|2021|4", "P Weber"});
+    // The export's own column: the rows of a number are one professor, a row without one goes to the
+    // first professor of its name.
+    QTest::newRow("numbered: two of one name, one without a name, a subject twice, a row without a number")
+        << QByteArray("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Professor-Nr\n"
+                      "Weber;Logik;L;SS;2020;2;1\n"
+                      "Weber;Logik;L;WS;2021;3;1\n"
+                      ";;;;;;2\n"
+                      "Weber;;;;;;3\n"
+                      "Weber;Physik;PH;SS;2020;2;\n")
+        << QStringList{"P Weber", "  F Logik|L|1|2020|2", "  F Logik|L|2|2021|3", "  F Physik|PH|1|2020|2", "P ",
+                       "P Weber"};
 }
 
 void TstPlanCsv::importAcceptsWhatSpreadsheetsWrite()
@@ -188,28 +239,55 @@ void TstPlanCsv::importReportsEveryError_data()
     QTest::newRow("every kind of row error, each with its line")
         << Header + "A;Fach;F;XS;2020;2\n"
                     "B;Fach;F;SS;20x6;2\n"
-                    "C;Fach;F;WS;1899;0\n"
                     ";Fach;F;SS;2020;2\n"
-                    "D;\"zwei\nZeilen\";F;SS;2020;2\n"
                     "E;\xC5\x82\xC3\xB3"
                     "d\xC5\xBA;F;SS;2020;2\n"
                     "F;Fach;F;;;\n"
-                    "G;Fach;F;SS;99999999999;10000\n"
+                    "G;Fach;F;SS;99999999999;3000000000\n"
+                    "D,E,F,WS,2001,3\n"
+                    "H;\xC2\x80;;SS;2020;2\n"
         << QStringList{"Zeile 2, Start Semester: „XS“ ist weder SS noch WS",
                        "Zeile 3, Startjahr: „20x6“ ist keine Zahl",
-                       "Zeile 4, Startjahr: 1899 liegt nicht zwischen 1900 und 9999",
-                       "Zeile 4, Intervall: 0 liegt nicht zwischen 1 und 9999",
-                       "Zeile 5, Professor: der Name fehlt",
-                       "Zeile 6, Fach: enthält ein Steuerzeichen (U+000A)",
-                       "Zeile 8, Fach: das Zeichen „ł“ (U+0142) kann nicht gespeichert werden",
-                       "Zeile 9, Start Semester: der Wert fehlt",
-                       "Zeile 9, Startjahr: der Wert fehlt",
-                       "Zeile 9, Intervall: der Wert fehlt",
-                       "Zeile 10, Startjahr: 99999999999 liegt nicht zwischen 1900 und 9999",
-                       "Zeile 10, Intervall: 10000 liegt nicht zwischen 1 und 9999"};
-    QTest::newRow("a control character of Windows-1252's unassigned bytes")
-        << QByteArray("Professor;Fach;K\xFCrzel;Start Semester;Startjahr;Intervall\nA\x81;;;;;\n")
-        << QStringList{"Zeile 2, Professor: enthält ein Steuerzeichen (U+0081)"};
+                       "Zeile 4, Professor: der Name fehlt",
+                       "Zeile 5, Fach: das Zeichen „ł“ (U+0142) kann nicht gespeichert werden",
+                       "Zeile 6, Start Semester: der Wert fehlt",
+                       "Zeile 6, Startjahr: der Wert fehlt",
+                       "Zeile 6, Intervall: der Wert fehlt",
+                       "Zeile 7, Startjahr: 99999999999 liegt nicht zwischen 1900 und 9999",
+                       "Zeile 7, Intervall: 3000000000 liegt nicht zwischen 1 und 9999",
+                       "Zeile 8: die Zeile hat nur 1 von 6 Zellen",
+                       "Zeile 9, Fach: enthält ein Steuerzeichen (U+0080)"};
+    QTest::newRow("a zero character, which the data file cannot give back")
+        << Header + QByteArray("A\0B;;;;;\n", 9)
+        << QStringList{"Zeile 2, Professor: enthält ein Steuerzeichen (U+0000)"};
+    QTest::newRow("a Windows-1252 header over UTF-8 rows")
+        << QByteArray("Professor;Fach;K\xFCrzel;Start Semester;Startjahr;Intervall\nJos\xC3\xA9;;;;;\n")
+        << QStringList{"Zeile 1: das Byte FC an Stelle 17 ist nicht UTF-8"};
+    QTest::newRow("a Windows-1252 row under a UTF-8 header")
+        << Header + "Weber;;;;;\nJos\xE9;;;;;\n"
+        << QStringList{"Zeile 3: das Byte E9 an Stelle 4 ist nicht UTF-8"};
+    QTest::newRow("UTF-8 by its byte-order mark, a byte that is not")
+        << QByteArray("\xEF\xBB\xBFProfessor;Fach;K\xFCrzel;Start Semester;Startjahr;Intervall\r\n")
+        << QStringList{"Zeile 1: das Byte FC an Stelle 17 ist nicht UTF-8"};
+    const QString Tabbed = QStringLiteral("Professor\tFach\tKürzel\tStart Semester\tStartjahr\tIntervall\r\nA");
+    QTest::newRow("UTF-16 cut off in a character")
+        << Utf16(Tabbed, false) + 'B'
+        << QStringList{QStringLiteral("Zeile 2: ab Byte %1 der Datei steht kein gültiges UTF-16")
+                           .arg(Utf16(Tabbed, false).size() + 1)};
+    QTest::newRow("UTF-16 with half a surrogate pair")
+        << Utf16(Tabbed + QChar(0xD800) + QStringLiteral("\t\t\t\t\t\r\n"), true)
+        << QStringList{QStringLiteral("Zeile 2: ab Byte %1 der Datei steht kein gültiges UTF-16")
+                           .arg(Utf16(Tabbed, true).size() + 1)};
+    QTest::newRow("a column named twice")
+        << QByteArray("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;fach\n")
+        << QStringList{"Zeile 1: die Spalte „Fach“ steht zweimal da, an Stelle 2 und 7"};
+    const QByteArray Numbered = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Professor-Nr\n";
+    QTest::newRow("a professor's number with two names, a number that is none")
+        << Numbered + "A;;;;;;1\nB;;;;;;1\nC;;;;;;x\nD;;;;;;0\nE;;;;;\n"
+        << QStringList{"Zeile 3, Professor-Nr: die Nummer 1 gehört schon zu „A“ (Zeile 2)",
+                       "Zeile 4, Professor-Nr: „x“ ist keine Zahl",
+                       "Zeile 5, Professor-Nr: 0 liegt nicht zwischen 1 und 2147483647",
+                       "Zeile 6: die Zeile hat nur 6 von 7 Zellen"};
     QTest::newRow("a quote never closed") << Header + "A;\"offen;F;SS;2020;2\nB;;;;;\n"
                                           << QStringList{"Zeile 2: ein Anführungszeichen wird nicht geschlossen"};
 }
@@ -222,6 +300,160 @@ void TstPlanCsv::importReportsEveryError()
     const TPlanImport Import = ReadPlanCsv(File.toStdString());
     QCOMPARE(ErrorTexts(Import), Errors);
     QVERIFY(Import.Profs.empty());
+}
+
+void TstPlanCsv::importTakesTheUnusualWithAWarning_data()
+{
+    QTest::addColumn<QByteArray>("File");
+    QTest::addColumn<QStringList>("Expected");
+    QTest::addColumn<QStringList>("Warnings");
+    const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
+    QTest::newRow("a stored semester code, a year and an interval outside the usual")
+        << Header + "A;Fach;F;7;1899;0\nA;Alt;;-3;-2147483648;2147483647\n"
+        << QStringList{"P A", "  F Fach|F|7|1899|0", "  F Alt||-3|-2147483648|2147483647"}
+        << QStringList{"Zeile 2, Start Semester: der Code 7 ist weder 1 (SS) noch 2 (WS)",
+                       "Zeile 2, Startjahr: 1899 liegt nicht zwischen 1900 und 9999",
+                       "Zeile 2, Intervall: 0 liegt nicht zwischen 1 und 9999",
+                       "Zeile 3, Start Semester: der Code -3 ist weder 1 (SS) noch 2 (WS)",
+                       "Zeile 3, Startjahr: -2147483648 liegt nicht zwischen 1900 und 9999",
+                       "Zeile 3, Intervall: 2147483647 liegt nicht zwischen 1 und 9999"};
+    QTest::newRow("control characters: Tab, a line break, a byte Windows-1252 has no character for")
+        << QByteArray("Professor;Fach;K\xFCrzel;Start Semester;Startjahr;Intervall\n"
+                      "A\x81\x9D;\"zwei\nZeilen\";\tT;SS;2020;2\n")
+        << Latin1({"P A\x81\x9D", "  F zwei\nZeilen|\tT|1|2020|2"})
+        << QStringList{"Zeile 2, Professor: enthält ein Steuerzeichen (U+0081)",
+                       "Zeile 2, Fach: enthält ein Steuerzeichen (U+000A)",
+                       "Zeile 2, Kürzel: enthält ein Steuerzeichen (U+0009)"};
+    QTest::newRow("a professor without a name, in a numbered file")
+        << QByteArray("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Professor-Nr\n;;;;;;1\n")
+        << QStringList{"P "} << QStringList{"Zeile 2, Professor: der Name fehlt"};
+}
+
+// What the data file holds and a load keeps is taken as it is; the warnings say what is unusual.
+void TstPlanCsv::importTakesTheUnusualWithAWarning()
+{
+    QFETCH(QByteArray, File);
+    QFETCH(QStringList, Expected);
+    QFETCH(QStringList, Warnings);
+    const TPlanImport Import = ReadPlanCsv(File.toStdString());
+    QCOMPARE(ErrorTexts(Import), QStringList());
+    QCOMPARE(Lines(Import.Profs), Expected);
+    QCOMPARE(WarningTexts(Import), Warnings);
+}
+
+namespace {
+
+// A data file of Profs professors made from Seed: names and abbreviations of any bytes but zero (often
+// empty, often repeated), any codes and numbers, subjects that come twice.
+QByteArray RandomDataFile(quint32 Seed, int Profs)
+{
+    QRandomGenerator Random(Seed);
+    const auto Text = [&Random] {
+        switch (Random.bounded(6)) {
+        case 0:
+            return QByteArray();
+        case 1:
+            return QByteArray("Weber");
+        case 2:
+            return QByteArray(int(Random.bounded(1, 4)), ' ');
+        default: {
+            QByteArray T;
+            for (int I = Random.bounded(1, 12); I > 0; --I)
+                T += char(Random.bounded(1, 256));
+            return T;
+        }
+        }
+    };
+    const auto Number = [&Random]() -> std::int32_t {
+        switch (Random.bounded(4)) {
+        case 0:
+            return std::int32_t(Random.generate());
+        case 1:
+            return Random.bounded(-3, 4);
+        default:
+            return Random.bounded(1900, 2100);
+        }
+    };
+    QList<TProfBytes> List;
+    for (int P = 0; P < Profs; ++P) {
+        TProfBytes Prof{Text(), {}};
+        for (int F = Random.bounded(0, 5); F > 0; --F) {
+            if (!Prof.Faecher.isEmpty() && Random.bounded(4) == 0)
+                Prof.Faecher << Prof.Faecher.back();
+            else
+                Prof.Faecher << TFachBytes{Text(), Text(), Number(), Number(), Number()};
+        }
+        List << Prof;
+    }
+    return DataFileBytes(List);
+}
+
+} // namespace
+
+void TstPlanCsv::exportThenImportGivesEveryDataFileBack_data()
+{
+    QTest::addColumn<QByteArray>("Data");
+    QTest::newRow("no professor") << DataFileBytes({});
+    QTest::newRow("a nameless professor without subjects") << DataFileBytes({{"", {}}, {"Weber", {}}});
+    QTest::newRow("a nameless professor with subjects")
+        << DataFileBytes({{"", {{"Logik", "L", 1, 2020, 2}}}, {"", {{"Logik", "L", 1, 2020, 2}}}});
+    QTest::newRow("two professors of one name") << DataFileBytes(
+        {{"Weber", {{"Logik", "L", 1, 2020, 2}}}, {"Lang", {}}, {"Weber", {{"Physik", "", 2, 2021, 4}}}});
+    QTest::newRow("one subject twice with other values") << DataFileBytes(
+        {{"Weber", {{"Logik", "L", 1, 2020, 2}, {"Physik", "", 2, 2021, 4}, {"Logik", "L", 2, 2030, 3}}}});
+    QTest::newRow("codes, years and intervals the load keeps") << DataFileBytes(
+        {{"Weber", {{"A", "", 0, 1899, 0}, {"B", "", 3, 10000, -1}, {"C", "", -2147483647 - 1, -5, 2147483647}}}});
+    QTest::newRow("control characters and the bytes without a character") << DataFileBytes(
+        {{"\t\x01\x1F\x7F", {{"\r", "\n", 1, 2020, 2}, {"\r\n\"", "\x81\x8D\x8F\x90\x9D", 2, 2020, 2}}}});
+    QTest::newRow("blanks around names, formulas, quotes, separators") << DataFileBytes(
+        {{" Weber ", {{"'", "=1", 1, 2020, 2}, {"\";\"", ",\t", 2, 2020, 2}}}, {"   ", {}}, {"\t", {}}});
+    for (quint32 Seed = 1; Seed <= 40; ++Seed)
+        QTest::addRow("random model %u", Seed) << RandomDataFile(Seed, int(Seed % 7) * 3);
+}
+
+// For every data file a load takes, the export imported into an empty data file gives the same bytes,
+// in the same order, and imported into the model it came from changes nothing.
+void TstPlanCsv::exportThenImportGivesEveryDataFileBack()
+{
+    QFETCH(QByteArray, Data);
+    TModelFixture Original;
+    DecodeProfs(Data.toStdString(), Original.Profs, Original.CurFach);
+    const std::string Csv = PlanToCsv(Original.Profs);
+    const TPlanImport Import = ReadPlanCsv(Csv);
+    QCOMPARE(ErrorTexts(Import), QStringList());
+    QVERIFY(Import.Numbered);
+
+    TModelFixture Copy;
+    ApplyPlanMerge(Copy.Profs, Copy.CurProf, Copy.CurFach, PlanMerge(Copy.Profs, Import.Profs, Import.Numbered));
+    QCOMPARE(QByteArray::fromStdString(EncodeProfs(Copy.Profs, Copy.CurProf, Copy.CurFach)),
+             QByteArray::fromStdString(EncodeProfs(Original.Profs, Original.CurProf, Original.CurFach)));
+    QVERIFY(PlanMerge(Original.Profs, Import.Profs, Import.Numbered).Empty());
+}
+
+// A numbered file meets the model's professors of a name, and a professor's subjects of a name and
+// abbreviation, one after the other: the second Weber of the file is the second of the model.
+void TstPlanCsv::numberedImportMeetsProfessorsAndSubjectsInTurn()
+{
+    TModelFixture M;
+    M.AddProf("Weber", {{"Logik", "L", 1, 2020, 2}, {"Logik", "L", 1, 2020, 2}});
+    M.AddProf("Weber", {{"Physik", "PH", 1, 2020, 2}});
+    const TPlanImport Import =
+        ReadPlanCsv("Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall;Professor-Nr\n"
+                    "Weber;Logik;L;SS;2020;2;1\n"
+                    "Weber;Logik;L;WS;2022;3;1\n"
+                    "Weber;Logik;L;WS;2023;3;1\n"
+                    "Weber;Physik;PH;WS;2020;2;2\n"
+                    "Weber;;;;;;3\n");
+    QCOMPARE(ErrorTexts(Import), QStringList());
+    const TPlanMerge Merge = PlanMerge(M.Profs, Import.Profs, Import.Numbered);
+    QCOMPARE(int(Merge.Changed.size()), 2);
+    QCOMPARE(Lines({Merge.Changed[0].After}),
+             (QStringList{"P Weber", "  F Logik|L|1|2020|2", "  F Logik|L|2|2022|3", "  F Logik|L|2|2023|3"}));
+    QCOMPARE(Merge.Changed[1].Row, 1u);
+    QCOMPARE(Lines({Merge.Changed[1].After}), (QStringList{"P Weber", "  F Physik|PH|2|2020|2"}));
+    QCOMPARE(Lines(Merge.Added), QStringList{"P Weber"});
+    QCOMPARE(Merge.ChangedFaecher, std::size_t(2));
+    QCOMPARE(Merge.AddedFaecher, std::size_t(1));
 }
 
 void TstPlanCsv::mergeAddsAndChangesButNeverRemoves()

@@ -8,6 +8,7 @@
 #include "tests/support/ModelFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/SshfsMount.h"
 #include "tests/ui/AusgabeFixture.h"
 
 #include <QtTest>
@@ -156,6 +157,7 @@ private slots:
     void writingCommandsRemoveTheirLeftovers_data();
     void writingCommandsRemoveTheirLeftovers();
     void exportKeepsTheUsersLookAlikes();
+    void exportOntoSshfs();
 };
 
 void TstCommandLine::listIsWhatTheWindowMakes()
@@ -573,6 +575,27 @@ void TstCommandLine::exportKeepsTheUsersLookAlikes()
     QVERIFY(QFileInfo(Link).isSymLink());
     QCOMPARE(ReadAllBytes(Elsewhere.filePath("target")), QByteArray("target bytes"));
     QVERIFY(ReadAllBytes(Folder.FilePath("Bericht.csv")).contains("Weber;Analysis;AN;"));
+}
+
+// An export onto a shared drive's file system (sshfs: no unnamed files, no marks) writes what it
+// writes on a local disk, leaves nothing of its own behind and the user's look-alike where it was.
+void TstCommandLine::exportOntoSshfs()
+{
+    const TSshfsMount Mount;
+    if (!Mount.Why().isEmpty())
+        QSKIP(qPrintable(Mount.Why()));
+    const TCommandFolder Folder;
+    QVERIFY(Folder.Valid);
+    const QString LookAlike = "Bericht.csv.semtaro-export-" + QString::number(GonePid()) + "-1";
+    QVERIFY(WriteBytes(Mount.Remote() + "/" + LookAlike, "the user's own bytes"));
+
+    const TRun Local = Semtaro({"export", "Bericht.csv", "--datei", "options.dat"}, Folder.Path());
+    QVERIFY2(Local.Code == 0, qPrintable(Describe(Local)));
+    const TRun Shared = Semtaro({"export", Mount.Mounted() + "/Bericht.csv", "--datei", "options.dat"}, Folder.Path());
+    QVERIFY2(Shared.Code == 0 && Shared.Out.isEmpty() && Shared.Err.isEmpty(), qPrintable(Describe(Shared)));
+    QCOMPARE(ReadAllBytes(Mount.Remote() + "/Bericht.csv"), ReadAllBytes(Folder.FilePath("Bericht.csv")));
+    QCOMPARE(Entries(Mount.Remote()), (QStringList{"Bericht.csv", LookAlike}));
+    QCOMPARE(ReadAllBytes(Mount.Remote() + "/" + LookAlike), QByteArray("the user's own bytes"));
 }
 
 QTEST_MAIN(TstCommandLine)

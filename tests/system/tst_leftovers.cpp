@@ -2,6 +2,7 @@
 #include "system/Leftovers.h"
 #include "system/ReplacementFile.h"
 #include "tests/support/DataFileBytes.h"
+#include "tests/support/SshfsMount.h"
 #include "tests/support/SystemHookGuards.h"
 
 #include <QtTest>
@@ -100,6 +101,7 @@ private slots:
     void missingFolderRemovesNothing();
     void onlyOurExportLeftoversGo_data();
     void onlyOurExportLeftoversGo();
+    void exportOnSshfs();
 };
 
 void TstLeftovers::onlyReplacementsOfTheDataFileGo_data()
@@ -279,6 +281,34 @@ void TstLeftovers::onlyOurExportLeftoversGo()
         QCOMPARE(ReadAllBytes(Report), QByteArray("half an export"));
         QCOMPARE(Entries(Dir.path()), QStringList{"Bericht.csv"});
     }
+}
+
+// On sshfs, which makes no unnamed files and keeps no marks, an export is written under its own name
+// from the start and put in place as anywhere; what a kill leaves there has no mark and stays.
+void TstLeftovers::exportOnSshfs()
+{
+    const TSshfsMount Mount;
+    if (!Mount.Why().isEmpty())
+        QSKIP(qPrintable(Mount.Why()));
+    const QString Report = Mount.Mounted() + "/Bericht.csv";
+    {
+        sys::TReplacementFile File(Report.toStdString(), sys::TReplacementFile::ExportInfix);
+        File.Write("the export");
+        const QStringList Writing = Entries(Mount.Remote());
+        QCOMPARE(Writing.size(), 1);
+        QVERIFY(Writing[0].startsWith("Bericht.csv.semtaro-export-"));
+        QVERIFY(!sys::HasReplacementMark(Mount.Mounted().toStdString() + "/" + Writing[0].toStdString()));
+        File.Commit();
+    }
+    QCOMPARE(Entries(Mount.Remote()), QStringList{"Bericht.csv"});
+    QCOMPARE(ReadAllBytes(Mount.Remote() + "/Bericht.csv"), QByteArray("the export"));
+
+    QVERIFY(ExportCutShort(Report, true));
+    const QStringList Left = Entries(Mount.Remote());
+    QCOMPARE(Left.size(), 2);
+    QCOMPARE(sys::RemoveLeftoverExports(Mount.Mounted().toStdString()), 0u);
+    QCOMPARE(Entries(Mount.Remote()), Left);
+    QCOMPARE(ReadAllBytes(Mount.Remote() + "/Bericht.csv"), QByteArray("the export"));
 }
 
 QTEST_GUILESS_MAIN(TstLeftovers)

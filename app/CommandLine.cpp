@@ -20,6 +20,7 @@
 #include "schedule/LoadPlan.h"
 #include "schedule/Semester.h"
 #include "system/FileReader.h"
+#include "system/Leftovers.h"
 #include "system/Windows1252.h"
 
 #include <QFileInfo>
@@ -28,7 +29,10 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -60,10 +64,17 @@ struct TStreams
 };
 TStreams Streams;
 
+// The first failure to write to the standard output (its errno), which ends the run with
+// exOutputFailed; 0 while there is none.
+int OutError = 0;
+
 void Print(std::FILE *To, const QString &Text)
 {
     const QByteArray Bytes = Text.toUtf8();
-    std::fwrite(Bytes.constData(), 1, static_cast<std::size_t>(Bytes.size()), To);
+    if (std::fwrite(Bytes.constData(), 1, static_cast<std::size_t>(Bytes.size()), To) !=
+            static_cast<std::size_t>(Bytes.size()) &&
+        To == Streams.Out && OutError == 0)
+        OutError = errno != 0 ? errno : EIO;
 }
 
 // What a command was doing when it failed: reading the data file until its model is read, making its
@@ -123,9 +134,7 @@ const TOptionEntry CommonOptions[] = {
 class TCommand
 {
 public:
-    TCommand(const QCommandLineParser &Parser, QStringList Arguments) : Parser(Parser), Arguments(std::move(Arguments))
-    {
-    }
+    TCommand(const TArgumentParser &Parser, QStringList Arguments) : Parser(Parser), Arguments(std::move(Arguments)) {}
 
     // Wrong use unless the command got between Min and Max arguments and no option but its own.
     void Check(const TCommandEntry &Entry) const
@@ -134,7 +143,7 @@ public:
             Fail(exWrongUse, QStringLiteral("Es fehlen Angaben."));
         if (Arguments.size() > Entry.Max)
             Fail(exWrongUse, QStringLiteral("Zu viele Angaben: %1.").arg(Quoted(Arguments.mid(Entry.Max).join(' '))));
-        for (const QString &Option : Parser.optionNames()) {
+        for (const QString &Option : Parser.OptionNames()) {
             const auto Named = [&Option](const TOptionEntry &O) { return Option == QLatin1String(O.Name); };
             if (std::none_of(std::begin(CommonOptions), std::end(CommonOptions), Named) &&
                 std::none_of(Entry.Options.begin(), Entry.Options.end(), Named))
@@ -144,11 +153,11 @@ public:
 
     const QString &At(qsizetype I) const { return Arguments[I]; }
     qsizetype Count() const { return Arguments.size(); }
-    bool IsSet(const QString &Option) const { return Parser.isSet(Option); }
-    QString Value(const QString &Option) const { return Parser.value(Option); }
+    bool IsSet(const QString &Option) const { return Parser.IsSet(Option); }
+    QString Value(const QString &Option) const { return Parser.Value(Option); }
 
 private:
-    const QCommandLineParser &Parser;
+    const TArgumentParser &Parser;
     QStringList Arguments;
 };
 
@@ -262,6 +271,24 @@ QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
     return ImportSummary(QFileInfo(FileName).fileName(), Merge);
 }
 
+// The data file's lock for a command that writes the file, held until it is destroyed; the command
+// ends with exInUse while the window or another command holds it, and with exDataUnreadable when no
+// lock can keep two writers apart. Once the lock is ours, what a save of the file cut short left
+// beside it goes, as at the window's start: nobody else can be saving it now.
+std::unique_ptr<TDataFileLock> LockForWriting(const std::string &DataPath)
+{
+    const QFileInfo Data(platform::QtPath(DataPath));
+    auto Lock = std::make_unique<TDataFileLock>(platform::FileSystemPath(Data.absolutePath() + '/'),
+                                                platform::FileSystemPath(Data.fileName()));
+    if (Lock->State() == TDataFileLock::HeldElsewhere)
+        Fail(exInUse, Lock->Message());
+    if (Lock->State() == TDataFileLock::Blocked)
+        Fail(exDataUnreadable, Lock->Message());
+    if (Lock->State() == TDataFileLock::Held)
+        sys::RemoveLeftoverReplacements(DataPath);
+    return Lock;
+}
+
 // Ends the import when the model with Merge made would take more memory than this machine allows:
 // the file it saved would not load again.
 void RefuseOverMemoryLimit(TProfModel &Model, const TPlanMerge &Merge)
@@ -282,13 +309,7 @@ void RefuseOverMemoryLimit(TProfModel &Model, const TPlanMerge &Merge)
 // Merges the import File into the data file at DataPath under its lock; the merge it made.
 TPlanMerge MergeIntoDataFile(const std::string &DataPath, const QString &FileName, TImportFile File)
 {
-    const QFileInfo Data(platform::QtPath(DataPath));
-    const TDataFileLock Lock(platform::FileSystemPath(Data.absolutePath() + '/'),
-                             platform::FileSystemPath(Data.fileName()));
-    if (Lock.State() == TDataFileLock::HeldElsewhere)
-        Fail(exInUse, Lock.Message());
-    if (Lock.State() == TDataFileLock::Blocked)
-        Fail(exDataUnreadable, Lock.Message());
+    const std::unique_ptr<TDataFileLock> Lock = LockForWriting(DataPath);
     // Read once as it stands, so that a damaged file is reported here and never copied aside.
     {
         TProfModel Check;
@@ -547,41 +568,47 @@ QStringList WithoutQtOptions(const QStringList &Arguments)
     return Ours;
 }
 
-void AddOptions(QCommandLineParser &Parser)
+void AddOptions(TArgumentParser &Parser)
 {
-    Parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    Parser.addOption(
-        {{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")}, QStringLiteral("diese Hilfe")});
-    Parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("die Version")});
+    Parser.AddOption({QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")});
+    Parser.AddOption({QStringLiteral("version"), QStringLiteral("v")});
     for (const TOptionEntry &Option : CommonOptions)
-        Parser.addOption({QLatin1String(Option.Name), QString::fromUtf8(Option.Help), QLatin1String(Option.Value)});
+        Parser.AddOption({QLatin1String(Option.Name)}, QLatin1String(Option.Value));
     QStringList Added;
     for (const TCommandEntry &Entry : Commands()) {
         for (const TOptionEntry &Option : Entry.Options) {
             if (Added.contains(QLatin1String(Option.Name)))
                 continue;
             Added << QLatin1String(Option.Name);
-            if (Option.Value)
-                Parser.addOption(
-                    {QLatin1String(Option.Name), QString::fromUtf8(Option.Help), QLatin1String(Option.Value)});
-            else
-                Parser.addOption({QLatin1String(Option.Name), QString::fromUtf8(Option.Help)});
+            Parser.AddOption({QLatin1String(Option.Name)}, Option.Value ? QLatin1String(Option.Value) : QString());
         }
     }
 }
 
-// The data file a command works on: --datei, else the usual one.
-std::string DataPathOf(const QCommandLineParser &Parser)
+// The data file a command works on: --datei, else the usual one. A --datei in a folder that is not
+// there ends the command before anything else is done: the lock would make the whole path, and a
+// command that only reads would take the missing file for an empty plan.
+std::string DataPathOf(const TArgumentParser &Parser)
 {
-    if (Parser.isSet(QStringLiteral("datei")))
-        return platform::FileSystemPath(Parser.value(QStringLiteral("datei")));
-    return DataFilePath(DataFolder());
+    if (!Parser.IsSet(QStringLiteral("datei")))
+        return DataFilePath(DataFolder());
+    const QString Given = Parser.Value(QStringLiteral("datei"));
+    if (Given.isEmpty())
+        Fail(exWrongUse, QStringLiteral("Nach der Option --datei fehlt PFAD: ein leerer Pfad nennt keine Datei."));
+    const QFileInfo Folder(QFileInfo(Given).absolutePath());
+    if (!Folder.exists())
+        Fail(exDataUnreadable,
+             QStringLiteral("Den Ordner %1 der Datendatei gibt es nicht.").arg(Quoted(Folder.filePath())));
+    if (!Folder.isDir())
+        Fail(exDataUnreadable, QStringLiteral("%1 ist kein Ordner; die Datendatei kann nicht darin liegen.")
+                                   .arg(Quoted(Folder.filePath())));
+    return platform::FileSystemPath(Given);
 }
 
 // Runs the command the positional arguments name; throws ECommandFailed for wrong use and failures.
-int Dispatch(const QCommandLineParser &Parser)
+int Dispatch(const TArgumentParser &Parser)
 {
-    QStringList Arguments = Parser.positionalArguments();
+    QStringList Arguments = Parser.PositionalArguments();
     if (Arguments.isEmpty())
         Fail(exWrongUse, QStringLiteral("Falscher Aufruf: ein Befehl fehlt.\n") + HelpText().chopped(1));
     const QString Name = Arguments.takeFirst();
@@ -597,7 +624,7 @@ int Dispatch(const QCommandLineParser &Parser)
 }
 
 // Every failure of a command as its message and exit code; nothing escapes.
-int RunGuarded(const QCommandLineParser &Parser)
+int RunGuarded(const TArgumentParser &Parser)
 {
     Doing = exDataUnreadable;
     try {
@@ -613,6 +640,42 @@ int RunGuarded(const QCommandLineParser &Parser)
     return Doing;
 }
 
+// What the arguments ask for, done; the exit code.
+int RunArguments(const TArgumentParser &Parser, bool Parsed, std::FILE *Out, std::FILE *Err)
+{
+    if (!Parsed) {
+        Print(Err, QStringLiteral("Falscher Aufruf: %1\nsemtaro --help zeigt, wie es geht.\n").arg(Parser.Error()));
+        return exWrongUse;
+    }
+    if (Parser.IsSet(QStringLiteral("help"))) {
+        Print(Out, HelpText());
+        return exDone;
+    }
+    if (Parser.IsSet(QStringLiteral("version"))) {
+        Print(Out, QStringLiteral("Semtaro %1\n").arg(QCoreApplication::applicationVersion()));
+        return exDone;
+    }
+    return RunGuarded(Parser);
+}
+
+// Code, unless the standard output did not take everything written to it (a full disk, a descriptor
+// closed at the start): then it says so on the standard error and ends with exOutputFailed, since a
+// script must not take a cut listing for the whole one. A reader that went away (the other end of a
+// pipe) ends the program before this by SIGPIPE, as it ends any filter.
+int WithOutputChecked(int Code)
+{
+    errno = 0;
+    if (std::fflush(Streams.Out) != 0 && OutError == 0)
+        OutError = errno != 0 ? errno : EIO;
+    if (OutError == 0 && std::ferror(Streams.Out))
+        OutError = EIO;
+    if (OutError == 0)
+        return Code;
+    Print(Streams.Err, QStringLiteral("Die Standardausgabe kann nicht geschrieben werden: %1\n")
+                           .arg(QString::fromLocal8Bit(std::strerror(OutError))));
+    return Code == exDone ? exOutputFailed : Code;
+}
+
 // Qt's own notes (a missing runtime folder and the like) are not the command's output.
 void QuietMessages(QtMsgType Type, const QMessageLogContext &, const QString &Message)
 {
@@ -625,36 +688,25 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext &, const QString &Me
 TCommandLine::TCommandLine(const QStringList &Arguments)
 {
     AddOptions(Parser);
-    Parsed = Parser.parse(WithoutQtOptions(Arguments));
+    Parsed = Parser.Parse(WithoutQtOptions(Arguments));
 }
 
 bool TCommandLine::WantsWindow() const
 {
-    return Parsed && Parser.positionalArguments().isEmpty() && !Parser.isSet(QStringLiteral("help")) &&
-           !Parser.isSet(QStringLiteral("version")) && !Parser.isSet(QStringLiteral("datei"));
+    return Parsed && Parser.PositionalArguments().isEmpty() && !Parser.IsSet(QStringLiteral("help")) &&
+           !Parser.IsSet(QStringLiteral("version")) && !Parser.IsSet(QStringLiteral("datei"));
 }
 
 QString TCommandLine::Language() const
 {
-    return Parsed ? Parser.value(QStringLiteral("sprache")) : QString();
+    return Parsed ? Parser.Value(QStringLiteral("sprache")) : QString();
 }
 
 int TCommandLine::Run(std::FILE *Out, std::FILE *Err) const
 {
     Streams = {Out, Err};
-    if (!Parsed) {
-        Print(Err, QStringLiteral("Falscher Aufruf: %1\nsemtaro --help zeigt, wie es geht.\n").arg(Parser.errorText()));
-        return exWrongUse;
-    }
-    if (Parser.isSet(QStringLiteral("help"))) {
-        Print(Out, HelpText());
-        return exDone;
-    }
-    if (Parser.isSet(QStringLiteral("version"))) {
-        Print(Out, QStringLiteral("Semtaro %1\n").arg(QCoreApplication::applicationVersion()));
-        return exDone;
-    }
-    return RunGuarded(Parser);
+    OutError = 0;
+    return WithOutputChecked(RunArguments(Parser, Parsed, Out, Err));
 }
 
 QStringList CommandSynopses()

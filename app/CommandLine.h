@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QCommandLineParser>
+#include "app/ArgumentParser.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,11 +48,12 @@ public:
     QString Language() const;
 
     // Does what the arguments ask (help, version, a command, or says what is wrong), writing to Out and
-    // Err, and returns the exit code. Needs an application object.
+    // Err, and returns the exit code: exOutputFailed, with a word on Err, also when Out could not take
+    // all that was written to it. Needs an application object.
     int Run(std::FILE *Out, std::FILE *Err) const;
 
 private:
-    QCommandLineParser Parser;
+    TArgumentParser Parser;
     bool Parsed = false;
 };
 

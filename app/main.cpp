@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 #include "system/Leftovers.h"
+#include "system/StandardStreams.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachFUnit.h"
@@ -58,6 +59,8 @@ QStringList ArgumentsOf(int argc, char **argv)
 
 int main(int argc, char *argv[])
 {
+    // Before any file is opened, none of them may become the standard output.
+    sys::HoldClosedStandardStreams();
     // One executable, two faces: a command works without a window and ends with its exit code; the
     // window opens when no command is given.
     const TCommandLine Line(ArgumentsOf(argc, argv));

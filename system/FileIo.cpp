@@ -1,9 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/FileIo.h"
 
+#include <atomic>
 #include <fcntl.h>
 
 namespace sys {
+
+namespace {
+
+std::atomic<bool> UnnamedFilesAllowed = true;
+
+std::string ProcName(int Fd)
+{
+    return "/proc/self/fd/" + std::to_string(Fd);
+}
+
+} // namespace
 
 void CloseChecked(int &Fd)
 {
@@ -57,6 +69,34 @@ void SyncDirectory(const std::string &Path)
 int CreateExclusive(const std::string &Path, unsigned Mode)
 {
     return ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(Mode));
+}
+
+int OpenUnnamed(const std::string &Dir, unsigned Mode)
+{
+    if (!UnnamedFilesAllowed) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const int Fd = ::open(Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(Mode));
+    if (Fd < 0)
+        return -1;
+    // linkat names the file through /proc; without it the file could never get its name.
+    if (::access(ProcName(Fd).c_str(), F_OK) != 0) {
+        ::close(Fd);
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return Fd;
+}
+
+int NameUnnamed(int Fd, const std::string &Path)
+{
+    return ::linkat(AT_FDCWD, ProcName(Fd).c_str(), AT_FDCWD, Path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+bool SetUnnamedFiles(bool Allowed)
+{
+    return UnnamedFilesAllowed.exchange(Allowed);
 }
 
 int OpenForReading(const std::string &Path)

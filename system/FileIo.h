@@ -54,6 +54,23 @@ void SyncDirectory(const std::string &Path);
 // created with 0600.
 int CreateExclusive(const std::string &Path, unsigned Mode);
 
+// Opens a new file without a name in the folder Dir for writing, with the bits Mode less the umask;
+// -1 with errno set on failure. The file vanishes with its last descriptor unless NameUnnamed names
+// it, so that a process killed while writing leaves nothing behind. File systems that cannot make
+// such files (FUSE and network file systems say EOPNOTSUPP, kernels without O_TMPFILE EISDIR) fail,
+// as do a system whose /proc cannot name the file later (EOPNOTSUPP) and every call while
+// SetUnnamedFiles(false) holds: the caller then creates a named file instead, which also reports the
+// errors that any file in Dir would meet.
+int OpenUnnamed(const std::string &Dir, unsigned Mode);
+
+// Gives the file OpenUnnamed made as Fd the name Path in its folder. Path must not exist (EEXIST);
+// returns 0, or -1 with errno set.
+int NameUnnamed(int Fd, const std::string &Path);
+
+// Whether OpenUnnamed may make unnamed files; returns the previous setting. Tests turn it off to run
+// the way taken on file systems without them.
+bool SetUnnamedFiles(bool Allowed);
+
 // Opens Path for reading; -1 with errno set on failure.
 int OpenForReading(const std::string &Path);
 

@@ -45,9 +45,15 @@ template <class TKeep> std::vector<std::string> EntriesOf(const std::string &Dir
 
 unsigned RemoveLeftoverExports(const std::string &Folder)
 {
-    return RemoveFilesAndLinks(EntriesOf(Folder + "/", [](std::string_view Name) {
-        return ProcessGone(ReplacementWriter(Name, TReplacementFile::ExportInfix));
-    }));
+    unsigned Removed = 0;
+    for (const std::string &Leftover : EntriesOf(Folder + "/", [](std::string_view Name) {
+             return ProcessGone(ReplacementWriter(Name, TReplacementFile::ExportInfix));
+         })) {
+        // The folder is the user's: its name alone makes nothing ours.
+        if (EntryKindOf(Leftover) == TEntryKind::File && HasReplacementMark(Leftover) && RemoveName(Leftover) == 0)
+            ++Removed;
+    }
+    return Removed;
 }
 
 unsigned RemoveLeftoverReplacements(const std::string &Path)

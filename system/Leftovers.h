@@ -14,8 +14,10 @@ namespace sys {
 unsigned RemoveLeftoverReplacements(const std::string &Path);
 
 // Removes from Folder the new versions of exported files (TReplacementFile::ExportInfix) whose writing
-// process is gone: what an export cut short by a kill left there. A version that a running process is
-// still writing stays. Only regular files and symbolic links go. Returns how many were removed.
+// process is gone: what an export cut short by a kill left there. The folder is the user's, so a name
+// is not enough: only a regular file that carries the mark of such a version (HasReplacementMark)
+// goes. A link, a user's file of such a name, and a version that a running process is still writing
+// stay. Returns how many were removed.
 unsigned RemoveLeftoverExports(const std::string &Folder);
 
 } // namespace sys

@@ -12,27 +12,51 @@ namespace sys {
 
 namespace {
 
-// Creates the first free name of Prefix, Prefix-2, Prefix-3 ..., lets Write fill it, and keeps it
-// only when everything reached the disk.
+// The name Prefix, or Prefix followed by "-2", "-3" ... for Attempt 1, 2 ...
+std::string NameOf(const std::string &Prefix, unsigned Attempt)
+{
+    return Attempt == 0 ? Prefix : Prefix + "-" + std::to_string(Attempt + 1);
+}
+
+// Gives Fd the first free name of Prefix, Prefix-2, Prefix-3 ..., made by Create (which returns -1
+// and sets errno on failure); the name given.
+template <class TCreate> std::string FirstFreeName(const std::string &Prefix, TCreate Create)
+{
+    for (unsigned Attempt = 0; Attempt < 9999; ++Attempt) {
+        const std::string Path = NameOf(Prefix, Attempt);
+        if (Create(Path) == 0)
+            return Path;
+        if (errno != EEXIST)
+            ThrowFileError(errno);
+    }
+    ThrowFileError(EEXIST);
+}
+
+// Lets Write fill a new file and keeps it, under the first free name of Prefix, only when everything
+// reached the disk. The file has no name until then where the file system allows, so that a copy cut
+// short by a kill leaves nothing that looks like a whole one.
 template <class TWrite> std::string CreateNewFile(const std::string &Prefix, unsigned Mode, TWrite Write)
 {
-    std::string Path = Prefix;
-    int Raw = CreateExclusive(Path, 0600);
-    for (unsigned Suffix = 2; Raw < 0 && errno == EEXIST && Suffix < 10000; ++Suffix) {
-        Path = Prefix + "-" + std::to_string(Suffix);
-        Raw = CreateExclusive(Path, 0600);
+    std::string Path;
+    int Raw = OpenUnnamed(DirectoryOf(Prefix), 0600);
+    if (Raw < 0) {
+        Path = FirstFreeName(Prefix, [&Raw](const std::string &Name) {
+            Raw = CreateExclusive(Name, 0600);
+            return Raw < 0 ? -1 : 0;
+        });
     }
-    if (Raw < 0)
-        ThrowFileError(errno);
     TFd Fd(Raw);
     try {
         if (::fchmod(Fd.Get(), Mode & 07777) != 0)
             ThrowFileError(errno);
         Write(Fd.Get());
         SyncToDisk(Fd.Get());
+        if (Path.empty())
+            Path = FirstFreeName(Prefix, [&Fd](const std::string &Name) { return NameUnnamed(Fd.Get(), Name); });
         Fd.Close();
     } catch (...) {
-        ::unlink(Path.c_str());
+        if (!Path.empty())
+            ::unlink(Path.c_str());
         throw;
     }
     SyncDirectory(Path);

@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace sys {
 
 namespace {
+
+// The extended attribute that marks a new version named from the start, and its value.
+constexpr char MarkName[] = "user.semtaro.replacement";
+constexpr char MarkValue[] = "1";
 
 bool AllDigits(std::string_view Text)
 {
@@ -53,7 +58,15 @@ long ReplacementWriter(std::string_view Name, std::string_view Infix)
     return Writer;
 }
 
-TReplacementFile::TReplacementFile(const std::string &Path, std::string_view Infix) : Path(ResolvedPath(Path))
+bool HasReplacementMark(const std::string &Path)
+{
+    char Value[sizeof MarkValue];
+    const ssize_t Size = ::lgetxattr(Path.c_str(), MarkName, Value, sizeof Value);
+    return Size == ssize_t(sizeof MarkValue - 1) && std::string_view(Value, std::size_t(Size)) == MarkValue;
+}
+
+TReplacementFile::TReplacementFile(const std::string &Path, std::string_view Infix)
+    : Path(ResolvedPath(Path)), Infix(Infix)
 {
     struct stat Existing;
     const bool Exists = ::stat(this->Path.c_str(), &Existing) == 0;
@@ -64,16 +77,26 @@ TReplacementFile::TReplacementFile(const std::string &Path, std::string_view Inf
 
     // The replacement of an existing file stays private until it has that file's bits; a new file
     // gets its bits from the kernel, which applies the umask.
+    const unsigned Mode = Exists ? 0600 : 0666;
+    Fd = OpenUnnamed(DirectoryOf(this->Path), Mode);
     for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
-        TempPath = this->Path + std::string(Infix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
-        Fd = CreateExclusive(TempPath, Exists ? 0600 : 0666);
-        if (Fd < 0 && (errno != EEXIST || Attempt > 1000))
+        TempPath = TempName(Attempt);
+        Fd = CreateExclusive(TempPath, Mode);
+        if (Fd < 0 && (errno != EEXIST || Attempt > 1000)) {
+            TempPath.clear();
             ThrowFileError(errno);
+        }
     }
+    // Without extended attributes the version stays unmarked: a leftover of it is never taken for ours.
+    if (!TempPath.empty())
+        Marked = ::fsetxattr(Fd, MarkName, MarkValue, sizeof MarkValue - 1, XATTR_CREATE) == 0;
     if (Exists && ::fchmod(Fd, Existing.st_mode & 07777) != 0) {
         const int Error = errno;
         ::close(Fd);
-        ::unlink(TempPath.c_str());
+        Fd = -1;
+        if (!TempPath.empty())
+            ::unlink(TempPath.c_str());
+        TempPath.clear();
         ThrowFileError(Error);
     }
 }
@@ -86,6 +109,11 @@ TReplacementFile::~TReplacementFile()
         ::unlink(TempPath.c_str());
 }
 
+std::string TReplacementFile::TempName(unsigned Attempt) const
+{
+    return Path + Infix + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+}
+
 void TReplacementFile::Write(std::string_view Bytes)
 {
     WriteAll(Fd, Bytes);
@@ -93,8 +121,21 @@ void TReplacementFile::Write(std::string_view Bytes)
 
 void TReplacementFile::Commit()
 {
+    // The file put in place keeps no mark; the moment between this and the rename is the only one in
+    // which a kill leaves an unmarked version behind.
+    if (Marked && ::fremovexattr(Fd, MarkName) == 0)
+        Marked = false;
     SyncToDisk(Fd);
     FCommitted = IdentityOf(Fd);
+    // An unnamed version is named now, beside Path, only to be renamed over it: a link cannot replace
+    // an existing file.
+    for (unsigned Attempt = 0; TempPath.empty(); ++Attempt) {
+        const std::string Name = TempName(Attempt);
+        if (NameUnnamed(Fd, Name) == 0)
+            TempPath = Name;
+        else if (errno != EEXIST || Attempt > 1000)
+            ThrowFileError(errno);
+    }
     CloseChecked(Fd);
     // Something may have put a device, a pipe or a socket in the file's place since we looked.
     struct stat Now;

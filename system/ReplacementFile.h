@@ -14,6 +14,12 @@ namespace sys {
 // bits 0666 less the umask, as any file a program creates. A symbolic link is followed: the file it
 // names is replaced, the link stays. Every step throws EFileError on failure; a version that was not
 // committed is removed and Path stays untouched.
+//
+// The new version has no name while it is written (sys::OpenUnnamed), so that a process killed
+// meanwhile leaves nothing; it is named only for the rename that puts it in place. On a file system
+// without unnamed files it is named from the start and carries a mark (HasReplacementMark) until
+// shortly before that rename, so that what a kill leaves can be told from a user's file of the same
+// name.
 class TReplacementFile
 {
 public:
@@ -36,9 +42,15 @@ public:
 
 private:
     TFileIdentity FCommitted;
+    // The name of the new version for this process and Attempt.
+    std::string TempName(unsigned Attempt) const;
+
     std::string Path;
+    std::string Infix;
+    // Empty while the new version has no name.
     std::string TempPath;
     int Fd = -1;
+    bool Marked = false;
 };
 
 // Whether Name is one that TReplacementFile gives a new version of the file FileName beside it: the
@@ -46,5 +58,10 @@ private:
 bool IsReplacementName(std::string_view Name, std::string_view FileName);
 // The process that wrote Name, when Name is a new version of any file made with Infix; 0 otherwise.
 long ReplacementWriter(std::string_view Name, std::string_view Infix);
+
+// Whether the entry Path itself (a link is not followed) carries the mark of a new version that was
+// named from the start: a user's file given such a name by hand does not. Where the file system keeps
+// no extended attributes, nothing carries it.
+bool HasReplacementMark(const std::string &Path);
 
 } // namespace sys

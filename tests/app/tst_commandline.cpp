@@ -8,6 +8,7 @@
 #include "tests/support/ModelFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/SshfsMount.h"
 #include "tests/ui/AusgabeFixture.h"
 
 #include <QtTest>
@@ -70,6 +71,69 @@ QStringList Entries(const QString &Dir)
     return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// The real program run by bash with Tail after its arguments, as a script runs it: "> /dev/full",
+// ">&-" (its standard output closed), "| head -c1". With pipefail, the code is the program's, also
+// 141 for a SIGPIPE; its standard error is the test's.
+TRun SemtaroInShell(const QStringList &Arguments, const QString &Tail, const QString &Dir)
+{
+    QProcessEnvironment Env;
+    Env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    for (const char *Name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(Name))
+            Env.insert(QLatin1String(Name), qEnvironmentVariable(Name));
+    }
+    QProcess P;
+    P.setProcessEnvironment(Env);
+    P.setWorkingDirectory(Dir);
+    P.start(QStringLiteral("/bin/bash"),
+            QStringList{"-c", "set -o pipefail; \"$0\" \"$@\" " + Tail, qEnvironmentVariable("SEMTARO_PROGRAM")} +
+                Arguments);
+    TRun Run;
+    if (!P.waitForFinished(60000))
+        return Run;
+    Run.Code = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
+    Run.Out = QString::fromUtf8(P.readAllStandardOutput());
+    Run.Err = QString::fromUtf8(P.readAllStandardError());
+    return Run;
+}
+
+// The id of a process that has ended and been reaped, so that nothing runs under it.
+qint64 GonePid()
+{
+    QProcess P;
+    P.start(QStringLiteral("/bin/true"));
+    const qint64 Pid = P.processId();
+    P.waitForFinished();
+    return Pid;
+}
+
+// The folder of a command's run: a data file of one professor, an import file that adds another,
+// one with an error.
+struct TCommandFolder
+{
+    TCommandFolder()
+    {
+        const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
+        Valid = Dir.isValid() && WriteBytes(Dir.filePath("options.dat"), Data) &&
+                WriteBytes(Dir.filePath("good.csv"), Header + "Lang;Physik;PH;SS;2027;2\n") &&
+                WriteBytes(Dir.filePath("bad.csv"), Header + "Lang;Physik;PH;SS;20x6;2\n");
+    }
+    QString Path() const { return Dir.path(); }
+    QString FilePath(const QString &Name) const { return Dir.filePath(Name); }
+
+    QTemporaryDir Dir;
+    const QByteArray Data = DataFileBytes({{"Weber", {{"Analysis", "AN", 2, 2026, 2}}}});
+    bool Valid = false;
+};
+
+// The data file as "import good.csv" leaves it, run plainly in a folder of its own.
+QByteArray ImportedData()
+{
+    const TCommandFolder Folder;
+    const TRun Run = Semtaro({"import", "good.csv", "--datei", "options.dat"}, Folder.Path());
+    return Run.Code == 0 && Folder.Valid ? ReadAllBytes(Folder.FilePath("options.dat")) : QByteArray();
+}
+
 } // namespace
 
 class TstCommandLine : public QObject
@@ -86,6 +150,14 @@ private slots:
     void helpInAnyOrder_data();
     void helpInAnyOrder();
     void synopsesAreTheManPages();
+    void optionsAnywhere_data();
+    void optionsAnywhere();
+    void brokenOutput_data();
+    void brokenOutput();
+    void writingCommandsRemoveTheirLeftovers_data();
+    void writingCommandsRemoveTheirLeftovers();
+    void exportKeepsTheUsersLookAlikes();
+    void exportOntoSshfs();
 };
 
 void TstCommandLine::listIsWhatTheWindowMakes()
@@ -185,6 +257,40 @@ void TstCommandLine::exitCodes_data()
         << QStringList{"liste", "WS", "2026", "--datei", "damaged.dat"} << 3 << "Read beyond end of file";
     QTest::newRow("4: a folder that cannot take the output")
         << QStringList{"export", "good.csv/plan.csv", "--datei", "options.dat"} << 4 << "kann nicht gespeichert werden";
+    QTest::newRow("2: a negative year") << QStringList{"liste", "WS", "-2026"} << 2
+                                        << "„-2026“ ist keine gültige Angabe für JAHR";
+    QTest::newRow("2: a negative count") << QStringList{"plan", "WS", "2026", "-4"} << 2
+                                         << "„-4“ ist keine gültige Angabe für ANZAHL";
+    QTest::newRow("2: a negative interval")
+        << QStringList{"vorschlag", "-2", "WS", "2026"} << 2 << "„-2“ ist keine gültige Angabe für INTERVALL";
+    QTest::newRow("2: a negative year after --")
+        << QStringList{"plan", "--", "WS", "-2026"} << 2 << "„-2026“ ist keine gültige Angabe für JAHR";
+    QTest::newRow("2: no value after --pdf")
+        << QStringList{"liste", "WS", "2026", "--pdf"} << 2 << "Falscher Aufruf: Nach der Option --pdf fehlt DATEI.";
+    QTest::newRow("2: no value after --datei")
+        << QStringList{"plan", "WS", "2026", "--datei"} << 2 << "Falscher Aufruf: Nach der Option --datei fehlt PFAD.";
+    QTest::newRow("2: a value for a switch")
+        << QStringList{"import", "good.csv", "--probe=ja", "--datei", "options.dat"} << 2
+        << "Falscher Aufruf: Die Option --probe nimmt keinen Wert: „--probe=ja“.";
+    QTest::newRow("2: a value for help") << QStringList{"--help=ja"} << 2 << "Die Option --help nimmt keinen Wert";
+    QTest::newRow("2: an unknown option")
+        << QStringList{"--farbe", "rot"} << 2 << "Falscher Aufruf: „--farbe“ ist keine Option.";
+    QTest::newRow("2: an unknown short option")
+        << QStringList{"plan", "-x", "WS", "2026"} << 2 << "Falscher Aufruf: „-x“ ist keine Option.";
+    QTest::newRow("2: short options run together")
+        << QStringList{"plan", "WS", "2026", "-hv"} << 2 << "Falscher Aufruf: „-hv“ ist keine Option.";
+    QTest::newRow("2: an empty --datei") << QStringList{"plan", "WS", "2026", "--datei", ""} << 2
+                                         << "Nach der Option --datei fehlt PFAD";
+    QTest::newRow("2: an empty --datei=")
+        << QStringList{"import", "good.csv", "--datei="} << 2 << "Nach der Option --datei fehlt PFAD";
+    QTest::newRow("3: --datei in a folder that is not there, for an import")
+        << QStringList{"import", "good.csv", "--datei", "gone/options.dat"} << 3
+        << "/gone“ der Datendatei gibt es nicht.";
+    QTest::newRow("3: --datei in a folder that is not there, for a list")
+        << QStringList{"liste", "WS", "2026", "--datei", "gone/deeper/options.dat"} << 3
+        << "/gone/deeper“ der Datendatei gibt es nicht.";
+    QTest::newRow("3: --datei under a file")
+        << QStringList{"plan", "WS", "2026", "--datei", "options.dat/x.dat"} << 3 << "/options.dat“ ist kein Ordner";
     QTest::newRow("5: an import file with errors") << QStringList{"import", "bad.csv", "--datei", "options.dat"} << 5
                                                    << "Zeile 2, Startjahr: „20x6“ ist keine Zahl";
 }
@@ -302,6 +408,194 @@ void TstCommandLine::synopsesAreTheManPages()
             Commands << Line;
     }
     QCOMPARE(Commands, CommandSynopses());
+}
+
+// The options stand anywhere among a command's arguments, before and after it: every order does what
+// the plain one does, to the byte.
+void TstCommandLine::optionsAnywhere_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QStringList>("Plain");
+    const QStringList Import{"import", "good.csv", "--datei", "options.dat"};
+    const QStringList Plan{"plan", "WS", "2026", "3", "--datei", "options.dat"};
+    QTest::newRow("import: options first")
+        << QStringList{"--sprache", "de", "--datei", "options.dat", "import", "good.csv"} << Import;
+    QTest::newRow("import: options last")
+        << QStringList{"import", "good.csv", "--datei", "options.dat", "--sprache", "de"} << Import;
+    QTest::newRow("import: between the command and its file")
+        << QStringList{"--datei", "options.dat", "import", "--sprache=de", "good.csv"} << Import;
+    QTest::newRow("import: --datei=") << QStringList{"import", "--datei=options.dat", "good.csv"} << Import;
+    QTest::newRow("import: the file after --")
+        << QStringList{"--datei", "options.dat", "import", "--", "good.csv"} << Import;
+    QTest::newRow("import: after Qt's style")
+        << QStringList{"-style", "windows", "import", "good.csv", "--datei", "options.dat"} << Import;
+    QTest::newRow("plan: options between the arguments")
+        << QStringList{"plan", "WS", "--datei", "options.dat", "2026", "--sprache", "en", "3"} << Plan;
+    QTest::newRow("plan: options first") << QStringList{"--datei=options.dat", "plan", "WS", "2026", "3"} << Plan;
+}
+
+void TstCommandLine::optionsAnywhere()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(QStringList, Plain);
+    const TCommandFolder Expected;
+    const TCommandFolder Folder;
+    QVERIFY(Expected.Valid && Folder.Valid);
+    const TRun Reference = Semtaro(Plain, Expected.Path());
+    QVERIFY2(Reference.Code == 0 && !Reference.Out.isEmpty() && Reference.Err.isEmpty(),
+             qPrintable(Describe(Reference)));
+
+    const TRun Run = Semtaro(Arguments, Folder.Path());
+    QVERIFY2(Run.Code == 0 && Run.Err.isEmpty(), qPrintable(Describe(Run)));
+    QCOMPARE(Run.Out, Reference.Out);
+    QCOMPARE(ReadAllBytes(Folder.FilePath("options.dat")), ReadAllBytes(Expected.FilePath("options.dat")));
+    QCOMPARE(Entries(Folder.Path()), Entries(Expected.Path()));
+}
+
+// What a script sees when the standard output cannot take the output: exit 4 and a word on the
+// standard error, never 0; a reader that stops early ends the program as any filter ends (SIGPIPE,
+// 141 in the shell). Data is Unchanged, or Imported as the plain import leaves it.
+void TstCommandLine::brokenOutput_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("Tail");
+    QTest::addColumn<int>("Code");
+    QTest::addColumn<QString>("Said");
+    QTest::addColumn<bool>("Imported");
+    const QString Failed = QStringLiteral("Die Standardausgabe kann nicht geschrieben werden: ");
+    // A closed output is never taken by a file or descriptor the program opens: what it prints meets
+    // the closed descriptor (in the C locale the program runs in here).
+    const QString Closed = Failed + QStringLiteral("Bad file descriptor\n");
+    const QStringList Plan{"plan", "WS", "2026", "--datei", "options.dat"};
+    const QStringList LongPlan{"plan", "WS", "2026", "10000", "--datei", "options.dat"};
+    QTest::newRow("the plan, read whole") << LongPlan << "| cat >/dev/null" << 0 << "" << false;
+    QTest::newRow("the plan into a full disk") << Plan << ">/dev/full" << 4 << Failed << false;
+    QTest::newRow("a long plan into a full disk") << LongPlan << ">/dev/full" << 4 << Failed << false;
+    QTest::newRow("the list into a full disk")
+        << QStringList{"liste", "WS", "2026", "--datei", "options.dat"} << ">/dev/full" << 4 << Failed << false;
+    QTest::newRow("the help into a full disk") << QStringList{"--help"} << ">/dev/full" << 4 << Failed << false;
+    QTest::newRow("the plan to a closed output") << Plan << ">&-" << 4 << Closed << false;
+    QTest::newRow("the version to a closed output") << QStringList{"--version"} << ">&-" << 4 << Closed << false;
+    QTest::newRow("a probe to a closed output")
+        << QStringList{"import", "good.csv", "--probe", "--datei", "options.dat"} << ">&-" << 4 << Closed << false;
+    QTest::newRow("an import to a closed output: saved, not reported")
+        << QStringList{"import", "good.csv", "--datei", "options.dat"} << ">&-" << 4 << Closed << true;
+    QTest::newRow("wrong use into a full disk stays wrong use")
+        << QStringList{"liste", "WS", "-2026"} << ">/dev/full" << 2 << "„-2026“" << false;
+    QTest::newRow("a reader that stops after one byte") << LongPlan << "| head -c1 >/dev/null" << 141 << "" << false;
+}
+
+void TstCommandLine::brokenOutput()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, Tail);
+    QFETCH(int, Code);
+    QFETCH(QString, Said);
+    QFETCH(bool, Imported);
+    const TCommandFolder Folder;
+    QVERIFY(Folder.Valid);
+    const QStringList Before = Entries(Folder.Path());
+    const TRun Run = SemtaroInShell(Arguments, Tail, Folder.Path());
+    QVERIFY2(Run.Code == Code, qPrintable(Describe(Run)));
+    if (Said.isEmpty())
+        QVERIFY2(Run.Err.isEmpty(), qPrintable(Describe(Run)));
+    else
+        QVERIFY2(Run.Err.contains(Said), qPrintable(Describe(Run)));
+    const QByteArray Data = ReadAllBytes(Folder.FilePath("options.dat"));
+    if (Imported) {
+        QVERIFY(Data != Folder.Data);
+        QCOMPARE(Data, ImportedData());
+    } else {
+        QCOMPARE(Data, Folder.Data);
+    }
+    QCOMPARE(Entries(Folder.Path()), Before);
+}
+
+// What a save of the data file cut short left beside it goes when a command that writes the file
+// holds its lock, as at the window's start; a command that only reads, or that may not take the lock,
+// leaves it. Another file's leftover is never touched.
+void TstCommandLine::writingCommandsRemoveTheirLeftovers_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<int>("Code");
+    QTest::addColumn<bool>("Removed");
+    QTest::newRow("an import") << QStringList{"import", "good.csv", "--datei", "options.dat"} << 0 << true;
+    QTest::newRow("an import with errors, which writes nothing")
+        << QStringList{"import", "bad.csv", "--datei", "options.dat"} << 5 << false;
+    QTest::newRow("a probe") << QStringList{"import", "good.csv", "--probe", "--datei", "options.dat"} << 0 << false;
+    QTest::newRow("a list") << QStringList{"liste", "WS", "2026", "--datei", "options.dat"} << 0 << false;
+    QTest::newRow("an import while the window holds the lock")
+        << QStringList{"import", "good.csv", "--datei", "options.dat"} << 1 << false;
+}
+
+void TstCommandLine::writingCommandsRemoveTheirLeftovers()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(int, Code);
+    QFETCH(bool, Removed);
+    const TCommandFolder Folder;
+    QVERIFY(Folder.Valid);
+    const QString Pid = QString::number(GonePid());
+    const QString Leftover = Folder.FilePath("options.dat.tmp-" + Pid + "-0");
+    const QString Foreign = Folder.FilePath("other.dat.tmp-" + Pid + "-0");
+    QVERIFY(WriteBytes(Leftover, "half a save"));
+    QVERIFY(WriteBytes(Foreign, "half a save of another file"));
+    std::optional<TDataFileLock> Window;
+    if (Code == 1) {
+        Window.emplace(platform::FileSystemPath(Folder.Path() + '/'));
+        QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
+    }
+    const TRun Run = Semtaro(Arguments, Folder.Path());
+    QVERIFY2(Run.Code == Code, qPrintable(Describe(Run)));
+    QCOMPARE(QFile::exists(Leftover), !Removed);
+    QCOMPARE(ReadAllBytes(Foreign), QByteArray("half a save of another file"));
+}
+
+// The export's clean-up in the user's folder leaves a file and a link that only look like what an
+// export cut short leaves.
+void TstCommandLine::exportKeepsTheUsersLookAlikes()
+{
+    const TCommandFolder Folder;
+    QTemporaryDir Elsewhere;
+    QVERIFY(Folder.Valid && Elsewhere.isValid());
+    const QString Pid = QString::number(GonePid());
+    const QString UsersFile = Folder.FilePath("Bericht.csv.semtaro-export-" + Pid + "-1");
+    const QString Link = Folder.FilePath("Bericht.csv.semtaro-export-" + Pid + "-2");
+    QVERIFY(WriteBytes(UsersFile, "the user's own bytes"));
+    QVERIFY(WriteBytes(Elsewhere.filePath("target"), "target bytes"));
+    QVERIFY(QFile::link(Elsewhere.filePath("target"), Link));
+    const QStringList Before = Entries(Folder.Path());
+
+    const TRun Run = Semtaro({"export", "Bericht.csv", "--datei", "options.dat"}, Folder.Path());
+    QVERIFY2(Run.Code == 0 && Run.Err.isEmpty(), qPrintable(Describe(Run)));
+    QStringList After = Entries(Folder.Path());
+    After.removeOne(QStringLiteral("Bericht.csv"));
+    QCOMPARE(After, Before);
+    QCOMPARE(ReadAllBytes(UsersFile), QByteArray("the user's own bytes"));
+    QVERIFY(QFileInfo(Link).isSymLink());
+    QCOMPARE(ReadAllBytes(Elsewhere.filePath("target")), QByteArray("target bytes"));
+    QVERIFY(ReadAllBytes(Folder.FilePath("Bericht.csv")).contains("Weber;Analysis;AN;"));
+}
+
+// An export onto a shared drive's file system (sshfs: no unnamed files, no marks) writes what it
+// writes on a local disk, leaves nothing of its own behind and the user's look-alike where it was.
+void TstCommandLine::exportOntoSshfs()
+{
+    const TSshfsMount Mount;
+    if (!Mount.Why().isEmpty())
+        QSKIP(qPrintable(Mount.Why()));
+    const TCommandFolder Folder;
+    QVERIFY(Folder.Valid);
+    const QString LookAlike = "Bericht.csv.semtaro-export-" + QString::number(GonePid()) + "-1";
+    QVERIFY(WriteBytes(Mount.Remote() + "/" + LookAlike, "the user's own bytes"));
+
+    const TRun Local = Semtaro({"export", "Bericht.csv", "--datei", "options.dat"}, Folder.Path());
+    QVERIFY2(Local.Code == 0, qPrintable(Describe(Local)));
+    const TRun Shared = Semtaro({"export", Mount.Mounted() + "/Bericht.csv", "--datei", "options.dat"}, Folder.Path());
+    QVERIFY2(Shared.Code == 0 && Shared.Out.isEmpty() && Shared.Err.isEmpty(), qPrintable(Describe(Shared)));
+    QCOMPARE(ReadAllBytes(Mount.Remote() + "/Bericht.csv"), ReadAllBytes(Folder.FilePath("Bericht.csv")));
+    QCOMPARE(Entries(Mount.Remote()), (QStringList{"Bericht.csv", LookAlike}));
+    QCOMPARE(ReadAllBytes(Mount.Remote() + "/" + LookAlike), QByteArray("the user's own bytes"));
 }
 
 QTEST_MAIN(TstCommandLine)

@@ -2,6 +2,7 @@
 #include "system/FileIo.h"
 #include "system/NewFile.h"
 #include "tests/support/DataFileBytes.h"
+#include "tests/support/SystemHookGuards.h"
 
 #include <QtTest>
 
@@ -23,16 +24,24 @@ private slots:
         QTest::addColumn<QStringList>("Taken");
         QTest::addColumn<QString>("Name");
         QTest::addColumn<int>("Mode");
-        QTest::newRow("prefix free") << QStringList{} << "copy" << 0640;
-        QTest::newRow("prefix taken") << QStringList{"copy"} << "copy-2" << 0604;
-        QTest::newRow("prefix and -2 taken") << QStringList{"copy", "copy-2"} << "copy-3" << 0600;
-        QTest::newRow("a gap is filled") << QStringList{"copy", "copy-3"} << "copy-2" << 0644;
+        // Where unnamed files are made, the name is given only to the finished file; elsewhere the
+        // file is created under it.
+        QTest::addColumn<bool>("Unnamed");
+        for (const bool Unnamed : {true, false}) {
+            const char *Way = Unnamed ? "unnamed while written: " : "named while written: ";
+            QTest::addRow("%sprefix free", Way) << QStringList{} << "copy" << 0640 << Unnamed;
+            QTest::addRow("%sprefix taken", Way) << QStringList{"copy"} << "copy-2" << 0604 << Unnamed;
+            QTest::addRow("%sprefix and -2 taken", Way) << QStringList{"copy", "copy-2"} << "copy-3" << 0600 << Unnamed;
+            QTest::addRow("%sa gap is filled", Way) << QStringList{"copy", "copy-3"} << "copy-2" << 0644 << Unnamed;
+        }
     }
     void firstFreeNameAndBits()
     {
         QFETCH(QStringList, Taken);
         QFETCH(QString, Name);
         QFETCH(int, Mode);
+        QFETCH(bool, Unnamed);
+        const TUnnamedFilesGuard Guard(Unnamed);
         QTemporaryDir Dir;
         for (const QString &T : Taken)
             QVERIFY(WriteAllBytes(Dir.filePath(T), "taken"));

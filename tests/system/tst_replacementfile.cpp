@@ -3,6 +3,7 @@
 #include "system/FileIdentity.h"
 #include "system/ReplacementFile.h"
 #include "tests/support/DataFileBytes.h"
+#include "tests/support/SystemHookGuards.h"
 
 #include <QtTest>
 
@@ -77,16 +78,23 @@ private slots:
     }
 
     // Committed: the file holds the new bytes, and Committed names the file now there. Not
-    // committed: nothing of the new version is left, and the old file is untouched.
+    // committed: nothing of the new version is left, and the old file is untouched. While it is
+    // written, the new version has no name where the file system can make unnamed files; elsewhere
+    // it has one, with the mark of an unfinished version, which the file put in place no longer has.
     void commitOrNothing_data()
     {
         QTest::addColumn<bool>("Commit");
-        QTest::newRow("committed") << true;
-        QTest::newRow("dropped") << false;
+        QTest::addColumn<bool>("Unnamed");
+        QTest::newRow("committed, unnamed while written") << true << true;
+        QTest::newRow("dropped, unnamed while written") << false << true;
+        QTest::newRow("committed, named while written") << true << false;
+        QTest::newRow("dropped, named while written") << false << false;
     }
     void commitOrNothing()
     {
         QFETCH(bool, Commit);
+        QFETCH(bool, Unnamed);
+        const TUnnamedFilesGuard Guard(Unnamed);
         QTemporaryDir Dir;
         const QString Path = Dir.filePath("f");
         QVERIFY(WriteAllBytes(Path, "old bytes"));
@@ -95,13 +103,19 @@ private slots:
             sys::TReplacementFile File(Path.toStdString());
             File.Write("new ");
             File.Write("bytes, longer");
-            QCOMPARE(Entries(Dir.path()).size(), 2);
+            const QStringList Writing = Entries(Dir.path());
+            QCOMPARE(Writing.size(), Unnamed ? 1 : 2);
+            if (!Unnamed) {
+                QVERIFY(Writing[1].startsWith("f.tmp-"));
+                QVERIFY(sys::HasReplacementMark(Dir.filePath(Writing[1]).toStdString()));
+            }
             if (Commit) {
                 File.Commit();
                 Committed = File.Committed();
             }
         }
         QCOMPARE(Entries(Dir.path()), QStringList{"f"});
+        QVERIFY(!sys::HasReplacementMark(Path.toStdString()));
         QCOMPARE(ReadAllBytes(Path), Commit ? QByteArray("new bytes, longer") : QByteArray("old bytes"));
         if (Commit) {
             sys::TFileIdentity Now;

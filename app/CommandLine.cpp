@@ -279,7 +279,7 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValue
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
         // On a shared drive another machine may have taken the lock over while this one stood still
         // (a suspended job): then the file is no longer ours to write.
-        if (!Lock.Renew())
+        if (Lock.State() == TDataFileLock::Held && !Lock.Renew())
             Fail(exInUse, Lock.Message());
         const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
         // Saved; the other version was kept aside.

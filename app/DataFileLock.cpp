@@ -227,6 +227,17 @@ int CreateLockFile(const QString &Path, const QByteArray &Content)
     return Error;
 }
 
+// As CreateLockFile, but EEXIST whenever a file lies at Path after a failed creation: a network file
+// system may report a file made by another machine at the same moment as a plain failure (SFTP has
+// no word for "exists", sshfs then says EPERM).
+int CreateOrFindLockFile(const QString &Path, const QByteArray &Content)
+{
+    const int Error = CreateLockFile(Path, Content);
+    if (Error != 0 && Error != EEXIST && sys::EntryKindOf(platform::FileSystemPath(Path)) != sys::TEntryKind::None)
+        return EEXIST;
+    return Error;
+}
+
 // The present time of the file system that holds LockFile: the time stamp that it gives a file made
 // beside the lock now, taken from a file that is removed again at once. nullopt with errno set when
 // no file can be made there.
@@ -374,7 +385,7 @@ TDataFileLock::~TDataFileLock()
 TDataFileLock::TStep TDataFileLock::TryOnce()
 {
     const QString Path = LockFile();
-    const int Error = CreateLockFile(Path, Content);
+    const int Error = CreateOrFindLockFile(Path, Content);
     if (Error == 0) {
         FState = Held;
         FMessage.clear();
@@ -382,6 +393,10 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
         return TStep::Done;
     }
     if (Error != EEXIST) {
+        // A failure that another machine's lock, made and gone again meanwhile, may have caused: look
+        // again, while the folder takes a file.
+        if (FileSystemNow(Path))
+            return TStep::Again;
         // No lock can be made here: the folder may not be written, or is full. No save can be made
         // there either.
         FState = Unavailable;
@@ -437,7 +452,7 @@ TDataFileLock::TStep TDataFileLock::TakeOver(const TSeenLock &Seen, const TLockH
 {
     const QString Path = LockFile();
     const QString Removal = Path + QStringLiteral(".rmlock");
-    const int Error = CreateLockFile(Removal, Content);
+    const int Error = CreateOrFindLockFile(Removal, Content);
     if (Error == EEXIST) {
         const std::optional<TSeenLock> Other = SeeLock(Removal);
         if (!Other)

@@ -592,7 +592,7 @@ void TstDataFileLock::lockFoundInPlace()
     QCOMPARE(int(Lock->State()), State);
     if (State == TDataFileLock::Held) {
         QCOMPARE(Lock->Message(), QString());
-        QCOMPARE(Lock->Holder().Pid, 0);
+        QCOMPARE(Lock->Holder().Pid, qint64(0));
         QVERIFY(ReadFile(LockFile).startsWith(QByteArray::number(::getpid()) + "\nSemtaro\n"));
         QVERIFY(SecondsSinceStamp(LockFile) < 10);
         Lock.reset();

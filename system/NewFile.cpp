@@ -32,6 +32,9 @@ template <class TWrite> std::string CreateNewFile(const std::string &Prefix, uns
         SyncToDisk(Fd.Get());
         Fd.Close();
     } catch (...) {
+        // Closed before it is removed: a network file system keeps a file removed while open under
+        // a hidden name (".fuse_hidden…", ".nfs…"), which a failure would leave behind.
+        Fd.Discard();
         ::unlink(Path.c_str());
         throw;
     }

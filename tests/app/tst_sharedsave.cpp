@@ -80,10 +80,13 @@ void Save(const QString &Writer, const QString &Path, const QByteArray &Bytes, c
     } else if (Writer == "export") {
         SaveFileSafely(Path, Bytes.toStdString());
     } else if (Writer == "data file") {
-        TProfModel Model;
+        // The file as read (its state says which version a save replaces), then the professors to save.
         TDataFileState State;
-        LoadDataFileAt(Name, State, Model.Profs, Model.CurProf, Model.CurFach);
-        ReleaseProfs(Model.Profs, Model.CurProf, Model.CurFach);
+        {
+            TProfModel Read;
+            LoadDataFileAt(Name, State, Read.Profs, Read.CurProf, Read.CurFach);
+        }
+        TProfModel Model;
         const QByteArray Encoded = DataFileBytes(Profs);
         DecodeProfs(std::string_view(Encoded.constData(), std::size_t(Encoded.size())), Model.Profs, Model.CurFach);
         SaveDataFileAt(Name, State, Model.Profs, Model.CurProf, Model.CurFach);

@@ -230,6 +230,7 @@ def command_waits_for_command(drive):
                                       text=True)
             if hold_for is not None:
                 time.sleep(hold_for)
+                check(importer.poll() is None, "the import waits while the other command holds the lock")
                 command.stdin.close()
                 command.wait(timeout=20)
             out, err = importer.communicate(timeout=60)

@@ -29,8 +29,7 @@ struct TSeenLock
     timespec Stamp{};
     bool operator==(const TSeenLock &Other) const
     {
-        return Content == Other.Content && Stamp.tv_sec == Other.Stamp.tv_sec &&
-               Stamp.tv_nsec == Other.Stamp.tv_nsec;
+        return Content == Other.Content && Stamp.tv_sec == Other.Stamp.tv_sec && Stamp.tv_nsec == Other.Stamp.tv_nsec;
     }
 };
 

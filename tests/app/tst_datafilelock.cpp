@@ -35,7 +35,8 @@
 
 namespace {
 
-const QString StopFirst = QStringLiteral(" Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.");
+const QString StopFirst =
+    QStringLiteral(" Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.");
 
 // The refusal of a copy held elsewhere, with "HH:MM" for the holder's start in the last minutes.
 QRegularExpression HeldElsewherePattern(const QString &DataFile, const QString &Holder)
@@ -527,7 +528,7 @@ void TstDataFileLock::lockOfAnotherUser()
 // lease; named in the refusal otherwise.
 void TstDataFileLock::lockFoundInPlace_data()
 {
-    QTest::addColumn<QString>("Holder"); // "here", "gone", "other", "twin" (this host name, another machine's id)
+    QTest::addColumn<QString>("Holder");  // "here", "gone", "other", "twin" (this host name, another machine's id)
     QTest::addColumn<QByteArray>("Kind"); // "window", "command", "" for QLockFile's four lines, "empty"
     QTest::addColumn<int>("SecondsBack");
     QTest::addColumn<int>("State");
@@ -540,15 +541,15 @@ void TstDataFileLock::lockFoundInPlace_data()
     QTest::newRow("another machine's command, within the lease")
         << "other" << QByteArray("command") << 110 << Elsewhere
         << "auf dem Rechner „hostA“ (Benutzer mueller, seit 14:02).";
-    QTest::newRow("another machine's window, not renewed past the lease") << "other" << QByteArray("window") << 130
-                                                                          << Held << "";
+    QTest::newRow("another machine's window, not renewed past the lease")
+        << "other" << QByteArray("window") << 130 << Held << "";
     QTest::newRow("another machine's window since yesterday")
         << "other" << QByteArray("window") << 0 << Elsewhere
         << "auf dem Rechner „hostA“ (Benutzer mueller, seit " +
                QDateTime(QDate::currentDate().addDays(-1), QTime(14, 2)).toString("dd.MM.yyyy, HH:mm") + ").";
     QTest::newRow("another machine of the same host name, its process id unknown here")
-        << "twin" << QByteArray("window") << 5 << Elsewhere << "auf dem Rechner „" + QSysInfo::machineHostName() +
-                                                                    "“ (Benutzer mueller, seit 14:02).";
+        << "twin" << QByteArray("window") << 5 << Elsewhere
+        << "auf dem Rechner „" + QSysInfo::machineHostName() + "“ (Benutzer mueller, seit 14:02).";
     QTest::newRow("a process of this machine that is gone, renewed moments ago")
         << "gone" << QByteArray("window") << 0 << Held << "";
     QTest::newRow("a process of this machine that runs, renewed") << "here" << QByteArray("command") << 5 << Elsewhere
@@ -599,9 +600,9 @@ void TstDataFileLock::lockFoundInPlace()
         QCOMPARE(Entries(Root), QStringList());
         return;
     }
-    const QString Expected = Named.isEmpty() ? "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“." + StopFirst
-                                             : "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“ " + Named +
-                                                   StopFirst;
+    const QString Expected =
+        Named.isEmpty() ? "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“." + StopFirst
+                        : "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“ " + Named + StopFirst;
     QCOMPARE(Lock->Message(), Expected);
     QCOMPARE(Lock->Holder().Host, Kind == "empty" ? QString() : Host);
     QCOMPARE(Lock->Holder().Window, Kind == "window");
@@ -666,8 +667,7 @@ void TstDataFileLock::renewKeepsTheLeaseOrFindsItLost()
     QVERIFY(!Lock->Renew());
     if (Meanwhile == "removed") {
         QCOMPARE(Lock->Holder().Host, QString());
-        QCOMPARE(Lock->Message(),
-                 "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“." + StopFirst);
+        QCOMPARE(Lock->Message(), "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“." + StopFirst);
         Lock.reset();
         QCOMPARE(Entries(Root), QStringList());
         return;
@@ -719,8 +719,8 @@ void TstDataFileLock::commandWaitsForAnotherCommand_data()
         << QByteArray("command") << -1 << 700 << int(TDataFileLock::HeldElsewhere) << 650 << 5000;
     QTest::newRow("a window: not waited for")
         << QByteArray("window") << 400 << 10000 << int(TDataFileLock::HeldElsewhere) << 0 << 300;
-    QTest::newRow("another command, without a wait") << QByteArray("command") << 400 << 0
-                                                     << int(TDataFileLock::HeldElsewhere) << 0 << 300;
+    QTest::newRow("another command, without a wait")
+        << QByteArray("command") << 400 << 0 << int(TDataFileLock::HeldElsewhere) << 0 << 300;
 }
 
 void TstDataFileLock::commandWaitsForAnotherCommand()
@@ -781,9 +781,9 @@ void TstDataFileLock::lockLeftInAFolderThatMayNotBeWritten()
     const qint64 Pid = Holder == "gone" ? GonePid() : 1;
     const QString Host = Holder == "other" ? QStringLiteral("hostA") : QSysInfo::machineHostName();
     const QByteArray Bytes =
-        Holder == "here" ? QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
-                         : LockLines(Pid, Host, QSysInfo::machineUniqueId(), "mueller", QDateTime::currentDateTime(),
-                                     "window");
+        Holder == "here"
+            ? QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+            : LockLines(Pid, Host, QSysInfo::machineUniqueId(), "mueller", QDateTime::currentDateTime(), "window");
     QVERIFY(WriteFile(LockFile, Bytes));
     QVERIFY(SetStampBack(LockFile, SecondsBack));
     QVERIFY(::chmod(QFile::encodeName(Dir.path()).constData(), 0555) == 0);

@@ -49,7 +49,9 @@ bool WriteServerFile(const QString &Path, const QByteArray &Bytes, mode_t Mode)
 
 struct stat StatOf(const QString &Path)
 {
-    struct stat Info{};
+    struct stat Info
+    {
+    };
     ::stat(QFile::encodeName(Path).constData(), &Info);
     return Info;
 }

@@ -278,8 +278,11 @@ QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
 std::unique_ptr<TDataFileLock> LockForWriting(const std::string &DataPath)
 {
     const QFileInfo Data(platform::QtPath(DataPath));
+    // Two commands started together (two imports from a script) take turns: the second waits for
+    // the first rather than fail. A window holds its lock for as long as it runs: not waited for.
     auto Lock = std::make_unique<TDataFileLock>(platform::FileSystemPath(Data.absolutePath() + '/'),
-                                                platform::FileSystemPath(Data.fileName()));
+                                                platform::FileSystemPath(Data.fileName()),
+                                                TDataFileLock::ForCommand, TDataFileLock::CommandWait);
     if (Lock->State() == TDataFileLock::HeldElsewhere)
         Fail(exInUse, Lock->Message());
     if (Lock->State() == TDataFileLock::Blocked)
@@ -329,6 +332,10 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, const QString &FileNam
     RefuseOverMemoryLimit(Model, Merge);
     try {
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
+        // On a shared drive another machine may have taken the lock over while this one stood still
+        // (a suspended job): then the file is no longer ours to write.
+        if (Lock->State() == TDataFileLock::Held && !Lock->Renew())
+            Fail(exInUse, Lock->Message());
         const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
         // Saved; the other version was kept aside.
         if (!Saved.KeptAside.empty())

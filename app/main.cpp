@@ -4,6 +4,7 @@
 #include "app/DataPlace.h"
 #include "app/DesktopEntry.h"
 #include "app/Language.h"
+#include "app/LockLease.h"
 #include "app/MainUnit.h"
 #include "model/DataFile.h"
 #include "platform/Application.h"
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
 
     // The data file is claimed before anything reads it; a second copy leaves it alone altogether.
     const std::string Folder = DataFolder();
-    const TDataFileLock Lock(Folder);
+    TDataFileLock Lock(Folder);
     if (Lock.State() == TDataFileLock::HeldElsewhere || Lock.State() == TDataFileLock::Blocked) {
         platform::ShowErrorBox(Lock.Message());
         return Refused;
@@ -86,6 +87,8 @@ int main(int argc, char *argv[])
     // Whoever left a replacement file behind is gone once the lock is ours.
     if (Lock.State() == TDataFileLock::Held)
         sys::RemoveLeftoverReplacements(DataFilePath(Folder));
+    // Kept alive for as long as the program runs, so that no other machine takes the lock over.
+    const TLockLease Lease(Lock);
 
     int Result = 0;
     {

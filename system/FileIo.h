@@ -34,6 +34,13 @@ public:
     }
     int Get() const { return Fd; }
     void Close() { CloseChecked(Fd); }
+    // Closes now, unchecked: for a file that is given up anyway.
+    void Discard()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = -1;
+    }
 
 private:
     int Fd;

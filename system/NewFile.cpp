@@ -55,6 +55,9 @@ template <class TWrite> std::string CreateNewFile(const std::string &Prefix, uns
             Path = FirstFreeName(Prefix, [&Fd](const std::string &Name) { return NameUnnamed(Fd.Get(), Name); });
         Fd.Close();
     } catch (...) {
+        // Closed before it is removed: a network file system keeps a file removed while open under
+        // a hidden name (".fuse_hidden…", ".nfs…"), which a failure would leave behind.
+        Fd.Discard();
         if (!Path.empty())
             ::unlink(Path.c_str());
         throw;

@@ -378,16 +378,44 @@
         <translation>So Semtaro cannot lock the file %1 and ends. Clear that place, then start Semtaro again.</translation>
     </message>
     <message>
-        <source>Semtaro läuft bereits mit der Datei „%1“. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten</source>
-        <translation>Semtaro is already running with the file &quot;%1&quot;. Quit the running program first, then start Semtaro again</translation>
-    </message>
-    <message>
         <source>Im Ordner %1 darf nur der Eigentümer eine Datei entfernen.</source>
         <translation>In the folder %1 only a file&apos;s owner may remove it.</translation>
     </message>
     <message>
-        <source>Die Sperrdatei %1 hat ein Semtaro des Benutzers %2 hinterlassen, das nicht mehr läuft (Prozess %3). Sie kann nicht entfernt werden: %4 Bitten Sie %2 oder die Verwaltung des Rechners, die Datei zu entfernen, dann starten Sie Semtaro erneut.</source>
-        <translation>The lock file %1 was left by a Semtaro of the user %2 that no longer runs (process %3). It cannot be removed: %4 Ask %2 or the computer&apos;s administrators to remove the file, then start Semtaro again.</translation>
+        <source>dd.MM.yyyy, HH:mm</source>
+        <translation>yyyy-MM-dd, HH:mm</translation>
+    </message>
+    <message>
+        <source> auf diesem Rechner</source>
+        <translation> on this computer</translation>
+    </message>
+    <message>
+        <source> auf dem Rechner %1</source>
+        <translation> on the computer %1</translation>
+    </message>
+    <message>
+        <source>Benutzer %1</source>
+        <translation>user %1</translation>
+    </message>
+    <message>
+        <source>Prozess %1</source>
+        <translation>process %1</translation>
+    </message>
+    <message>
+        <source>seit %1</source>
+        <translation>since %1</translation>
+    </message>
+    <message>
+        <source>Semtaro läuft bereits mit der Datei %1%2. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.</source>
+        <translation>Semtaro is already running with the file %1%2. Quit the running program first, then start Semtaro again.</translation>
+    </message>
+    <message>
+        <source>auf dem Rechner %1</source>
+        <translation>on the computer %1</translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 hat ein Semtaro des Benutzers %2 hinterlassen, das nicht mehr läuft (%3). Sie kann nicht entfernt werden: %4 Bitten Sie %2 oder die Verwaltung des Rechners, die Datei zu entfernen, dann starten Sie Semtaro erneut.</source>
+        <translation>The lock file %1 was left by a Semtaro of the user %2 that no longer runs (%3). It cannot be removed: %4 Ask %2 or the computer&apos;s administrators to remove the file, then start Semtaro again.</translation>
     </message>
 </context>
 <context>

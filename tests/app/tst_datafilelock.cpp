@@ -1,33 +1,99 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DataFileLock.h"
+#include "app/LockLease.h"
 
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
 #include <grp.h>
 #include <memory>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // The lock of a data file: two locks on one folder stand for two copies of the program. A lock of
 // another user comes from this test program run as that user ("--hold-lock FOLDER"), which takes the
-// lock and waits to be killed. The program's own answers to a refused start (the error box, the exit
-// code) are tested end to end (tests/e2e/lock_e2e.py).
+// lock and waits to be killed. Locks of other machines, and locks left behind, are lock files that
+// the test writes, line by line as a holder writes them, with the time stamps it sets. The program's
+// own answers to a refused start (the error box, the exit code) are tested end to end
+// (tests/e2e/lock_e2e.py), the lock on a drive that two machines share in tests/e2e/shared_drive_e2e.py.
 
 namespace {
 
-QString HeldElsewhereText(const QString &DataFile)
+const QString StopFirst =
+    QStringLiteral(" Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.");
+
+// The refusal of a copy held elsewhere, with "HH:MM" for the holder's start in the last minutes.
+QRegularExpression HeldElsewherePattern(const QString &DataFile, const QString &Holder)
 {
-    return "Semtaro läuft bereits mit der Datei „" + DataFile +
-           "“. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten";
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape("Semtaro läuft bereits mit der Datei „" + DataFile + "“ " + Holder) +
+        "seit \\d\\d:\\d\\d\\)\\." + QRegularExpression::escape(StopFirst)));
+}
+
+// A lock file as a holder writes it: process, program, host, machine id, user, start, kind, nonce.
+QByteArray LockLines(qint64 Pid, const QString &Host, const QByteArray &Machine, const QString &User,
+                     const QDateTime &Since, const char *Kind)
+{
+    return QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + Machine + '\n' + User.toUtf8() + '\n' +
+           Since.toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n' + Kind + "\n1f2e3d\n";
+}
+
+QString ThisUser()
+{
+    return QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+}
+
+bool WriteFile(const QString &Path, const QByteArray &Bytes)
+{
+    QFile File(Path);
+    return File.open(QIODevice::WriteOnly | QIODevice::Truncate) && File.write(Bytes) == Bytes.size();
+}
+
+QByteArray ReadFile(const QString &Path)
+{
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// Sets the file's time stamp SecondsBack seconds before now.
+bool SetStampBack(const QString &Path, int SecondsBack)
+{
+    timespec Times[2];
+    ::clock_gettime(CLOCK_REALTIME, &Times[0]);
+    Times[0].tv_sec -= SecondsBack;
+    Times[1] = Times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+qint64 SecondsSinceStamp(const QString &Path)
+{
+    return QFileInfo(Path).lastModified().secsTo(QDateTime::currentDateTime());
+}
+
+// The id of a process of this machine that has ended.
+qint64 GonePid()
+{
+    const pid_t Child = ::fork();
+    if (Child == 0)
+        ::_exit(0);
+    ::waitpid(Child, nullptr, 0);
+    return Child;
 }
 
 QStringList Entries(const QString &Folder)
@@ -76,15 +142,27 @@ public:
     bool Ok = false;
 };
 
-// Holds the lock of the data file in Folder as this test program's "--hold-lock" run until killed.
+// Holds the lock of the data file in Folder as this test program's "--hold-lock FOLDER [command]" run,
+// a window's lock or a command's, until its standard input ends or it is killed. Prints the lock's
+// state as a number, then answers each line "renew" with "renewed" or "lost: " and the message.
 int HoldLock(int argc, char *argv[])
 {
     QCoreApplication App(argc, argv);
-    const TDataFileLock Lock(argv[2]);
+    const bool Command = argc > 3 && qstrcmp(argv[3], "command") == 0;
+    TDataFileLock Lock(argv[2], {}, Command ? TDataFileLock::ForCommand : TDataFileLock::ForWindow);
     std::printf("%d\n", int(Lock.State()));
     std::fflush(stdout);
-    for (;;)
-        ::pause();
+    char Line[256];
+    while (std::fgets(Line, sizeof Line, stdin)) {
+        if (qstrncmp(Line, "renew", 5) != 0)
+            continue;
+        if (Lock.Renew())
+            std::printf("renewed\n");
+        else
+            std::printf("lost: %s\n", Lock.Message().toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 } // namespace
@@ -105,6 +183,15 @@ private slots:
     void linkNoSaveCanFollowLetsTheProgramGoOn();
     void lockOfAnotherUser_data();
     void lockOfAnotherUser();
+    void lockFoundInPlace_data();
+    void lockFoundInPlace();
+    void renewKeepsTheLeaseOrFindsItLost_data();
+    void renewKeepsTheLeaseOrFindsItLost();
+    void leaseRenewsFromTheEventLoopAndSaysLostOnce();
+    void commandWaitsForAnotherCommand_data();
+    void commandWaitsForAnotherCommand();
+    void lockLeftInAFolderThatMayNotBeWritten_data();
+    void lockLeftInAFolderThatMayNotBeWritten();
 };
 
 void TstDataFileLock::cleanupTestCase()
@@ -200,7 +287,11 @@ void TstDataFileLock::secondCopyIsToldWhichFileIsTaken()
     QCOMPARE(First->DataFile(), Root + "/" + Locked);
     const TDataFileLock Second((Root + "/" + SecondFolder + "/").toStdString());
     QCOMPARE(Second.State(), TDataFileLock::HeldElsewhere);
-    QCOMPARE(Second.Message(), HeldElsewhereText(Root + "/" + Locked));
+    QVERIFY2(HeldElsewherePattern(Root + "/" + Locked, "auf diesem Rechner (Benutzer " + ThisUser() + ", Prozess " +
+                                                           QString::number(::getpid()) + ", ")
+                 .match(Second.Message())
+                 .hasMatch(),
+             qPrintable(Second.Message()));
     for (const char *Folder : {"a", "b", "shared"})
         QCOMPARE(QFileInfo::exists(Root + "/" + Folder + "/options.dat.lock"),
                  Root + "/" + Folder + "/options.dat" == Root + "/" + Locked);
@@ -413,7 +504,14 @@ void TstDataFileLock::lockOfAnotherUser()
         QCOMPARE(QFileInfo(LockFile).ownerId(), A->Uid);
         break;
     default:
-        QCOMPARE(Lock->Message(), HeldElsewhereText(Shared + "/options.dat"));
+        QVERIFY2(HeldElsewherePattern(Shared + "/options.dat", "auf diesem Rechner (Benutzer semtaro-test-a, Prozess " +
+                                                                   QString::number(HolderPid) + ", ")
+                     .match(Lock->Message())
+                     .hasMatch(),
+                 qPrintable(Lock->Message()));
+        QCOMPARE(Lock->Holder().Pid, HolderPid);
+        QCOMPARE(Lock->Holder().User, QStringLiteral("semtaro-test-a"));
+        QVERIFY(Lock->Holder().ThisMachine);
         QCOMPARE(QFileInfo(LockFile).ownerId(), A->Uid);
     }
     Lock.reset();
@@ -424,9 +522,298 @@ void TstDataFileLock::lockOfAnotherUser()
     }
 }
 
+// A lock file found in the data folder, written by a holder here or on another machine, with its time
+// stamp set back: a holder that renews never lets it grow older than two minutes. Taken over when its
+// holder is a process of this machine that is gone, or when it was not renewed for longer than the
+// lease; named in the refusal otherwise.
+void TstDataFileLock::lockFoundInPlace_data()
+{
+    QTest::addColumn<QString>("Holder");  // "here", "gone", "other", "twin" (this host name, another machine's id)
+    QTest::addColumn<QByteArray>("Kind"); // "window", "command", "" for QLockFile's four lines, "empty"
+    QTest::addColumn<int>("SecondsBack");
+    QTest::addColumn<int>("State");
+    QTest::addColumn<QString>("Named"); // what the refusal says of the holder, after the file
+
+    const int Held = TDataFileLock::Held;
+    const int Elsewhere = TDataFileLock::HeldElsewhere;
+    QTest::newRow("another machine's window, renewed") << "other" << QByteArray("window") << 5 << Elsewhere
+                                                       << "auf dem Rechner „hostA“ (Benutzer mueller, seit 14:02).";
+    QTest::newRow("another machine's command, within the lease")
+        << "other" << QByteArray("command") << 110 << Elsewhere
+        << "auf dem Rechner „hostA“ (Benutzer mueller, seit 14:02).";
+    QTest::newRow("another machine's window, not renewed past the lease")
+        << "other" << QByteArray("window") << 130 << Held << "";
+    QTest::newRow("another machine's window since yesterday")
+        << "other" << QByteArray("window") << 0 << Elsewhere
+        << "auf dem Rechner „hostA“ (Benutzer mueller, seit " +
+               QDateTime(QDate::currentDate().addDays(-1), QTime(14, 2)).toString("dd.MM.yyyy, HH:mm") + ").";
+    QTest::newRow("another machine of the same host name, its process id unknown here")
+        << "twin" << QByteArray("window") << 5 << Elsewhere
+        << "auf dem Rechner „" + QSysInfo::machineHostName() + "“ (Benutzer mueller, seit 14:02).";
+    QTest::newRow("a process of this machine that is gone, renewed moments ago")
+        << "gone" << QByteArray("window") << 0 << Held << "";
+    QTest::newRow("a process of this machine that runs, renewed") << "here" << QByteArray("command") << 5 << Elsewhere
+                                                                  << "auf diesem Rechner (Benutzer mueller, Prozess 1, "
+                                                                     "seit 14:02).";
+    // Stopped (SIGSTOP), or its id now belongs to another program: no copy of ours, renewing.
+    QTest::newRow("a process of this machine that runs, not renewed past the lease")
+        << "here" << QByteArray("window") << 300 << Held << "";
+    QTest::newRow("a process of this machine that runs, a lock without a lease")
+        << "here" << QByteArray() << 3000 << Elsewhere << "auf diesem Rechner (Prozess 1).";
+    QTest::newRow("a lock still being written") << "other" << QByteArray("empty") << 1 << Elsewhere << "";
+    QTest::newRow("a lock left empty") << "other" << QByteArray("empty") << 130 << Held << "";
+}
+
+void TstDataFileLock::lockFoundInPlace()
+{
+    QFETCH(QString, Holder);
+    QFETCH(QByteArray, Kind);
+    QFETCH(int, SecondsBack);
+    QFETCH(int, State);
+    QFETCH(QString, Named);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString Root = QFileInfo(Dir.path()).canonicalFilePath();
+    const QString LockFile = Root + "/options.dat.lock";
+    const bool Yesterday = QTest::currentDataTag() == QByteArrayLiteral("another machine's window since yesterday");
+    const QDateTime Since(QDate::currentDate().addDays(Yesterday ? -1 : 0), QTime(14, 2));
+    const qint64 Pid = Holder == "gone" ? GonePid() : 1;
+    const QString Host = Holder == "other" ? QStringLiteral("hostA") : QSysInfo::machineHostName();
+    const QByteArray Machine = Holder == "twin" ? QByteArray("0123456789abcdef") : QSysInfo::machineUniqueId();
+    QByteArray Bytes = LockLines(Pid, Host, Machine, "mueller", Since, Kind.constData());
+    if (Kind.isEmpty())
+        Bytes = QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + Machine + '\n';
+    if (Kind == "empty")
+        Bytes.clear();
+    QVERIFY(WriteFile(LockFile, Bytes));
+    QVERIFY(SetStampBack(LockFile, SecondsBack));
+
+    std::optional<TDataFileLock> Lock;
+    Lock.emplace((Root + "/").toStdString());
+    QCOMPARE(int(Lock->State()), State);
+    if (State == TDataFileLock::Held) {
+        QCOMPARE(Lock->Message(), QString());
+        QCOMPARE(Lock->Holder().Pid, qint64(0));
+        QVERIFY(ReadFile(LockFile).startsWith(QByteArray::number(::getpid()) + "\nSemtaro\n"));
+        QVERIFY(SecondsSinceStamp(LockFile) < 10);
+        Lock.reset();
+        QCOMPARE(Entries(Root), QStringList());
+        return;
+    }
+    const QString Expected =
+        Named.isEmpty() ? "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“." + StopFirst
+                        : "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“ " + Named + StopFirst;
+    QCOMPARE(Lock->Message(), Expected);
+    QCOMPARE(Lock->Holder().Host, Kind == "empty" ? QString() : Host);
+    QCOMPARE(Lock->Holder().Window, Kind == "window");
+    QCOMPARE(Lock->Holder().ThisMachine, Holder == "here");
+    QCOMPARE(Lock->Holder().Since.isValid(), !Kind.isEmpty() && Kind != "empty");
+    Lock.reset();
+    // Neither the refused lock nor the look at the clock leaves anything behind.
+    QCOMPARE(Entries(Root), QStringList{"options.dat.lock"});
+    QCOMPARE(ReadFile(LockFile), Bytes);
+}
+
+// A held lock renewed: its time stamp moves to the present, its bytes stay. One that another copy took
+// over (its machine slept past the lease), or that was removed, is no longer ours: Renew says so once
+// and for all, names who holds it now, and the end of the program leaves that holder's lock alone.
+void TstDataFileLock::renewKeepsTheLeaseOrFindsItLost_data()
+{
+    QTest::addColumn<QString>("Meanwhile"); // "", "removed", "taken over", "taken over by this machine"
+    QTest::addColumn<bool>("Ours");
+
+    QTest::newRow("untouched") << "" << true;
+    QTest::newRow("removed") << "removed" << false;
+    QTest::newRow("taken over by another machine") << "taken over" << false;
+    QTest::newRow("taken over by another copy here") << "taken over here" << false;
+}
+
+void TstDataFileLock::renewKeepsTheLeaseOrFindsItLost()
+{
+    QFETCH(QString, Meanwhile);
+    QFETCH(bool, Ours);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString Root = QFileInfo(Dir.path()).canonicalFilePath();
+    const QString LockFile = Root + "/options.dat.lock";
+    auto Lock = std::make_unique<TDataFileLock>((Root + "/").toStdString());
+    QCOMPARE(Lock->State(), TDataFileLock::Held);
+    const QByteArray Ours0 = ReadFile(LockFile);
+    QVERIFY(SetStampBack(LockFile, 100));
+
+    QByteArray Other;
+    if (Meanwhile == "removed")
+        QVERIFY(QFile::remove(LockFile));
+    if (Meanwhile.startsWith("taken over")) {
+        // As a takeover does: the old lock removed, a new one made in its place.
+        Other = LockLines(Meanwhile.endsWith("here") ? 1 : 4242,
+                          Meanwhile.endsWith("here") ? QSysInfo::machineHostName() : QStringLiteral("hostB"),
+                          QSysInfo::machineUniqueId(), "schmidt", QDateTime::currentDateTime(), "window");
+        QVERIFY(QFile::remove(LockFile));
+        QVERIFY(WriteFile(LockFile, Other));
+    }
+
+    QCOMPARE(Lock->Renew(), Ours);
+    if (Ours) {
+        QCOMPARE(Lock->State(), TDataFileLock::Held);
+        QCOMPARE(ReadFile(LockFile), Ours0);
+        QVERIFY2(SecondsSinceStamp(LockFile) < 10, "the renewal moves the time stamp to the present");
+        QVERIFY(Lock->Renew());
+        Lock.reset();
+        QCOMPARE(Entries(Root), QStringList());
+        return;
+    }
+    QCOMPARE(Lock->State(), TDataFileLock::HeldElsewhere);
+    QVERIFY(!Lock->Renew());
+    if (Meanwhile == "removed") {
+        QCOMPARE(Lock->Holder().Host, QString());
+        QCOMPARE(Lock->Message(), "Semtaro läuft bereits mit der Datei „" + Root + "/options.dat“." + StopFirst);
+        Lock.reset();
+        QCOMPARE(Entries(Root), QStringList());
+        return;
+    }
+    QCOMPARE(Lock->Holder().User, QStringLiteral("schmidt"));
+    QCOMPARE(Lock->Holder().ThisMachine, Meanwhile.endsWith("here"));
+    QVERIFY(Lock->Message().contains(Meanwhile.endsWith("here") ? "auf diesem Rechner (Benutzer schmidt, Prozess 1, "
+                                                                : "auf dem Rechner „hostB“ (Benutzer schmidt, "));
+    Lock.reset();
+    QCOMPARE(ReadFile(LockFile), Other);
+}
+
+void TstDataFileLock::leaseRenewsFromTheEventLoopAndSaysLostOnce()
+{
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString LockFile = Dir.path() + "/options.dat.lock";
+    TDataFileLock Lock((Dir.path() + "/").toStdString());
+    QCOMPARE(Lock.State(), TDataFileLock::Held);
+    TLockLease Lease(Lock, nullptr, std::chrono::milliseconds(50));
+    QSignalSpy Lost(&Lease, &TLockLease::Lost);
+    QVERIFY(SetStampBack(LockFile, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(SecondsSinceStamp(LockFile) < 10, 5000);
+    QCOMPARE(Lost.count(), 0);
+    QVERIFY(Lease.CheckNow());
+
+    QVERIFY(QFile::remove(LockFile));
+    QTRY_COMPARE_WITH_TIMEOUT(Lost.count(), 1, 5000);
+    QVERIFY(!Lease.CheckNow());
+    QTest::qWait(200);
+    QCOMPARE(Lost.count(), 1);
+    QVERIFY(!QFileInfo::exists(LockFile));
+}
+
+// A command that writes the data file waits for another command (done in moments), never for a
+// window (which holds its lock for as long as it runs), and gives up after its wait.
+void TstDataFileLock::commandWaitsForAnotherCommand_data()
+{
+    QTest::addColumn<QByteArray>("HolderKind");
+    QTest::addColumn<int>("FreedAfterMs"); // -1: never
+    QTest::addColumn<int>("WaitMs");
+    QTest::addColumn<int>("State");
+    QTest::addColumn<int>("MinMs");
+    QTest::addColumn<int>("MaxMs");
+
+    QTest::newRow("another command, done after 0.4 s")
+        << QByteArray("command") << 400 << 10000 << int(TDataFileLock::Held) << 350 << 5000;
+    QTest::newRow("another command, not done within the wait")
+        << QByteArray("command") << -1 << 700 << int(TDataFileLock::HeldElsewhere) << 650 << 5000;
+    QTest::newRow("a window: not waited for")
+        << QByteArray("window") << 400 << 10000 << int(TDataFileLock::HeldElsewhere) << 0 << 300;
+    QTest::newRow("another command, without a wait")
+        << QByteArray("command") << 400 << 0 << int(TDataFileLock::HeldElsewhere) << 0 << 300;
+}
+
+void TstDataFileLock::commandWaitsForAnotherCommand()
+{
+    QFETCH(QByteArray, HolderKind);
+    QFETCH(int, FreedAfterMs);
+    QFETCH(int, WaitMs);
+    QFETCH(int, State);
+    QFETCH(int, MinMs);
+    QFETCH(int, MaxMs);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString LockFile = Dir.path() + "/options.dat.lock";
+    QVERIFY(WriteFile(LockFile, LockLines(1, QSysInfo::machineHostName(), QSysInfo::machineUniqueId(), "root",
+                                          QDateTime::currentDateTime(), HolderKind.constData())));
+    std::thread Holder([&LockFile, FreedAfterMs] {
+        if (FreedAfterMs < 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(FreedAfterMs));
+        QFile::remove(LockFile);
+    });
+    QElapsedTimer Took;
+    Took.start();
+    const TDataFileLock Lock((Dir.path() + "/").toStdString(), {}, TDataFileLock::ForCommand,
+                             std::chrono::milliseconds(WaitMs));
+    const qint64 Ms = Took.elapsed();
+    Holder.join();
+    QCOMPARE(int(Lock.State()), State);
+    QVERIFY2(Ms >= MinMs && Ms <= MaxMs, qPrintable(QString::number(Ms) + " ms"));
+    if (State == TDataFileLock::Held)
+        QVERIFY(ReadFile(LockFile).contains("\ncommand\n"));
+}
+
+// A lock left behind in a folder that may not be written (made read-only after its holder went, or
+// another user's): nothing can be saved there by this copy, so it runs without a lock, and leaves the
+// lock file there. A lock of a copy that still runs here is still named.
+void TstDataFileLock::lockLeftInAFolderThatMayNotBeWritten_data()
+{
+    QTest::addColumn<QString>("Holder");
+    QTest::addColumn<int>("SecondsBack");
+    QTest::addColumn<int>("State");
+
+    QTest::newRow("a process of this machine that is gone") << "gone" << 0 << int(TDataFileLock::Unavailable);
+    QTest::newRow("another machine, past the lease") << "other" << 300 << int(TDataFileLock::Unavailable);
+    QTest::newRow("another machine, renewed") << "other" << 5 << int(TDataFileLock::Unavailable);
+    QTest::newRow("a process of this machine that runs, without a lease")
+        << "here" << 5 << int(TDataFileLock::HeldElsewhere);
+}
+
+void TstDataFileLock::lockLeftInAFolderThatMayNotBeWritten()
+{
+    QFETCH(QString, Holder);
+    QFETCH(int, SecondsBack);
+    QFETCH(int, State);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString LockFile = Dir.path() + "/options.dat.lock";
+    const qint64 Pid = Holder == "gone" ? GonePid() : 1;
+    const QString Host = Holder == "other" ? QStringLiteral("hostA") : QSysInfo::machineHostName();
+    const QByteArray Bytes =
+        Holder == "here"
+            ? QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+            : LockLines(Pid, Host, QSysInfo::machineUniqueId(), "mueller", QDateTime::currentDateTime(), "window");
+    QVERIFY(WriteFile(LockFile, Bytes));
+    QVERIFY(SetStampBack(LockFile, SecondsBack));
+    QVERIFY(::chmod(QFile::encodeName(Dir.path()).constData(), 0555) == 0);
+    std::optional<TUser> Other;
+    if (::geteuid() == 0) {
+        Other = TestUser(QStringLiteral("semtaro-test-b"));
+        if (!Other)
+            QSKIP("root writes everywhere, and the user semtaro-test-b cannot be made here (useradd)");
+    }
+    std::optional<TEffectiveUser> As;
+    if (Other) {
+        As.emplace(*Other);
+        QVERIFY(As->Ok);
+    }
+    std::optional<TDataFileLock> Lock;
+    Lock.emplace((Dir.path() + "/").toStdString());
+    As.reset();
+    QCOMPARE(int(Lock->State()), State);
+    QCOMPARE(Lock->Holder().Pid, Pid);
+    QCOMPARE(Lock->Holder().Host, Host);
+    QCOMPARE(Lock->Message().isEmpty(), State == TDataFileLock::Unavailable);
+    Lock.reset();
+    ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
+    QCOMPARE(Entries(Dir.path()), QStringList{"options.dat.lock"});
+    QCOMPARE(ReadFile(LockFile), Bytes);
+}
+
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && qstrcmp(argv[1], "--hold-lock") == 0)
+    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--hold-lock") == 0)
         return HoldLock(argc, argv);
     QCoreApplication App(argc, argv);
     TstDataFileLock Test;

@@ -22,6 +22,7 @@
 #include "system/FileReader.h"
 #include "system/Windows1252.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -359,6 +360,47 @@ int Proposal(const TCommand &C, const std::string &DataPath)
     return exDone;
 }
 
+// Where a choice of the data file comes from, for `semtaro datendatei`.
+QString ChoiceSource(const TDataFileChoice &Choice)
+{
+    const QString Settings = Quoted(platform::QtPath(Choice.SettingsFile));
+    switch (Choice.Source) {
+    case TDataFileChoice::Option:
+        return QStringLiteral("gewählt mit --datei");
+    case TDataFileChoice::User:
+        return QStringLiteral("Ihre Wahl, in %1").arg(Settings);
+    case TDataFileChoice::Machine:
+        return QStringLiteral("die Wahl für alle Benutzer dieses Rechners, in %1").arg(Settings);
+    case TDataFileChoice::Usual:
+        break;
+    }
+    return QStringLiteral("der übliche Ort");
+}
+
+// `semtaro datendatei` shows the data file in use and where that choice comes from (the path alone on
+// the first line, for scripts); with a path it keeps that file as the user's choice, with --vergessen
+// it forgets the user's choice.
+int DataFileChoiceCommand(const TCommand &C, const std::string &)
+{
+    const bool Forget = C.IsSet(QStringLiteral("vergessen"));
+    if (Forget && C.Count() > 0)
+        Fail(exWrongUse, QStringLiteral("Entweder PFAD oder --vergessen."));
+    if (C.Count() > 0) {
+        const QFileInfo Chosen(C.At(0));
+        if (Chosen.isDir())
+            Fail(exWrongUse, QStringLiteral("%1 ist ein Ordner. Geben Sie die Datendatei an, z. B. %2.")
+                                 .arg(Quoted(C.At(0)), Quoted(QDir(C.At(0)).filePath(QStringLiteral("options.dat")))));
+    }
+    if (Forget || C.Count() > 0) {
+        if (!RememberDataFile(Forget ? std::string() : platform::FileSystemPath(C.At(0))))
+            Fail(exOutputFailed, QStringLiteral("Die Einstellungen %1 können nicht geschrieben werden.")
+                                     .arg(Quoted(platform::QtPath(UserSettingsFile()))));
+    }
+    const TDataFileChoice Choice = ChooseDataFile(platform::FileSystemPath(C.Value(QStringLiteral("datei"))));
+    Print(Streams.Out, platform::QtPath(Choice.Path) + '\n' + ChoiceSource(Choice) + '\n');
+    return exDone;
+}
+
 // The commands. The help shows Arguments and Help, then each option; the man page's synopsis is Synopsis.
 const std::vector<TCommandEntry> &Commands()
 {
@@ -405,6 +447,14 @@ const std::vector<TCommandEntry> &Commands()
          3,
          {{"ab", "SEMESTER", "... ab diesem Semester, z. B. \"--ab WS2026\""}},
          Proposal},
+        {"datendatei",
+         "[PFAD]",
+         "[PFAD | --vergessen]",
+         "die Datendatei und woher die Wahl kommt; mit PFAD diese dauerhaft wählen",
+         0,
+         1,
+         {{"vergessen", nullptr, "... die eigene Wahl vergessen"}},
+         DataFileChoiceCommand},
     };
     return Table;
 }
@@ -450,8 +500,12 @@ QString HelpText()
                            "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von 1900 bis "
                            "9999.\n"
                            "\n"
+                           "Die Datendatei: die mit --datei, sonst die eigene Wahl (semtaro datendatei PFAD, in\n"
+                           "~/.config/Semtaro/Semtaro.conf), sonst die Wahl für alle Benutzer des Rechners (Schlüssel\n"
+                           "Datendatei in /etc/xdg/Semtaro/Semtaro.conf), sonst der übliche Ort.\n"
+                           "\n"
                            "Optionen:\n"
-                           "  --datei PFAD                 eine andere Datendatei als die übliche\n"
+                           "  --datei PFAD                 eine andere Datendatei als die übliche, auch für das Fenster\n"
                            "  --sprache de|en              die Sprache des Fensters\n"
                            "  -h, --help                   diese Hilfe\n"
                            "  -v, --version                die Version\n"
@@ -534,12 +588,10 @@ void AddOptions(QCommandLineParser &Parser)
     }
 }
 
-// The data file a command works on: --datei, else the usual one.
+// The data file a command works on: the one the window would open (app/DataPlace.h).
 std::string DataPathOf(const QCommandLineParser &Parser)
 {
-    if (Parser.isSet(QStringLiteral("datei")))
-        return platform::FileSystemPath(Parser.value(QStringLiteral("datei")));
-    return DataFilePath(DataFolder());
+    return ChooseDataFile(platform::FileSystemPath(Parser.value(QStringLiteral("datei")))).Path;
 }
 
 // Runs the command the positional arguments name; throws ECommandFailed for wrong use and failures.
@@ -592,7 +644,12 @@ TCommandLine::TCommandLine(const QStringList &Arguments)
 bool TCommandLine::WantsWindow() const
 {
     return Parsed && Parser.positionalArguments().isEmpty() && !Parser.isSet(QStringLiteral("help")) &&
-           !Parser.isSet(QStringLiteral("version")) && !Parser.isSet(QStringLiteral("datei"));
+           !Parser.isSet(QStringLiteral("version"));
+}
+
+QString TCommandLine::DataFile() const
+{
+    return Parsed ? Parser.value(QStringLiteral("datei")) : QString();
 }
 
 QString TCommandLine::Language() const

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainUnit.h"
 
+#include "app/DataFileLock.h"
 #include "app/DataPlace.h"
+#include "app/FileFollower.h"
 #include "app/ProfListModel.h"
 #include "app/ProfSteps.h"
 
@@ -98,10 +100,20 @@ constexpr std::size_t ShownImportErrors = 15;
 
 } // namespace
 
-TMainForm::TMainForm(std::string Folder) : platform::TForm(Qt::Window), ProgDir(std::move(Folder))
+TMainForm::TMainForm(std::string Folder) : TMainForm(TMainStart{std::move(Folder), {}, {}})
+{
+}
+
+TMainForm::TMainForm(TMainStart Start)
+    : platform::TForm(Qt::Window), ProgDir(std::move(Start.Folder)),
+      DataFileName(Start.FileName.empty() ? DataFilePath({}) : std::move(Start.FileName)),
+      FLookOnly(Start.LookingAt.has_value())
 {
     CreateControls();
     platform::RunHandler([this] { FormCreate(); });
+    if (Start.LookingAt)
+        EnterLookOnly(*Start.LookingAt);
+    ShowPlace();
 }
 
 TMainForm::~TMainForm()
@@ -125,6 +137,7 @@ void TMainForm::CreateControls()
     SetTabOrder();
     ConnectHandlers();
     CreateUndo();
+    CreateShareLabels();
 }
 
 // The second bar from the top: the commands on professors.
@@ -270,9 +283,9 @@ void TMainForm::CreateUndo()
     // The keys act in the whole window, but a text field that has the focus (the name being edited in
     // place) takes its own Ctrl+Z first.
     Undo = new QUndoStack(this);
-    auto *UndoAction = new QAction(this);
+    UndoAction = new QAction(this);
     UndoAction->setShortcut(QKeySequence::Undo);
-    auto *RedoAction = new QAction(this);
+    RedoAction = new QAction(this);
     RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(UndoAction);
     addAction(RedoAction);
@@ -313,8 +326,12 @@ void TMainForm::FormDestroy()
 
 void TMainForm::OpenAll()
 {
+    if (FLookOnly) {
+        LoadLookingOnly();
+        return;
+    }
     try {
-        LoadDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
+        LoadDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach);
     } catch (const EDataFileNotPreserved &) {
         DataFileNotPreserved = true;
         ListProfs();
@@ -328,15 +345,16 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
+    CheckMayWrite();
     TSaveResult Saved;
     try {
         if (DataFileNotPreserved)
             throw EInOutError(tr("Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
                                  "starten Sie das Programm neu")
-                                  .arg(QString::fromStdString(DataFilePath(ProgDir)))
+                                  .arg(QString::fromStdString(DataPath()))
                                   .toStdString());
-        Saved = SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
+        Saved = SaveDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach);
     } catch (...) {
         SetUnsaved(true);
         throw;
@@ -574,5 +592,8 @@ bool TMainForm::MayEndUnsaved()
 
 void TMainForm::ListView1DblClick()
 {
+    // The one command of the window that a disabled button does not keep away.
+    if (FLookOnly)
+        return;
     EditBtnClick();
 }

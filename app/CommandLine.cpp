@@ -253,8 +253,10 @@ QString MergeSentence(const QString &FileName, const TPlanMerge &Merge)
 TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValues> Profs)
 {
     const QFileInfo Data(platform::QtPath(DataPath));
-    const TDataFileLock Lock(platform::FileSystemPath(Data.absolutePath() + '/'),
-                             platform::FileSystemPath(Data.fileName()));
+    // Two commands started together (two imports from a script) take turns: the second waits for
+    // the first rather than fail. A window holds its lock for as long as it runs: not waited for.
+    TDataFileLock Lock(platform::FileSystemPath(Data.absolutePath() + '/'), platform::FileSystemPath(Data.fileName()),
+                       TDataFileLock::ForCommand, TDataFileLock::CommandWait);
     if (Lock.State() == TDataFileLock::HeldElsewhere)
         Fail(exInUse, Lock.Message());
     if (Lock.State() == TDataFileLock::Blocked)
@@ -276,6 +278,10 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValue
         return Merge;
     try {
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
+        // On a shared drive another machine may have taken the lock over while this one stood still
+        // (a suspended job): then the file is no longer ours to write.
+        if (!Lock.Renew())
+            Fail(exInUse, Lock.Message());
         const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
         // Saved; the other version was kept aside.
         if (!Saved.KeptAside.empty())

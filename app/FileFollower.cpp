@@ -3,6 +3,8 @@
 
 #include "platform/Application.h"
 
+#include <utility>
+
 TFileFollower::TFileFollower(QString Path, int IntervalMs, QObject *Parent) : QObject(Parent), FPath(std::move(Path))
 {
     Timer.setInterval(IntervalMs);

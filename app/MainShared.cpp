@@ -4,6 +4,7 @@
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
 #include "app/FileFollower.h"
+#include "app/LockLease.h"
 #include "app/MainUnit.h"
 #include "app/ProfListModel.h"
 
@@ -11,13 +12,14 @@
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "model/ProfModel.h"
+#include "output/ExportFile.h"
 #include "platform/Application.h"
 #include "platform/ErrorText.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
 #include "system/FileReader.h"
 #include "system/Leftovers.h"
-#include "system/Processes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,9 +27,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLockFile>
+#include <QStandardPaths>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QUndoStack>
 
 namespace {
@@ -42,17 +43,30 @@ QString Absolute(const std::string &Path)
     return QDir::cleanPath(QFileInfo(platform::QtPath(Path)).absoluteFilePath());
 }
 
-// Whether nobody holds the lock of the data file at Path: no lock file, or one left by a process of
-// this machine that has ended.
-bool LockFree(const QString &Path)
+// Every how many ticks a lock that is still there is tried: a holder that ended removed it, which a
+// tick sees at once; one that crashed or lost its machine left it, which only taking it tells (the
+// lock knows when a holder is gone, or its lease ran out). Trying writes into the shared folder, so
+// not at every tick.
+constexpr int TriesEvery = 20;
+
+// Whether nobody holds the lock of the data file Name in Folder; Ticks counts the calls.
+bool LockFree(const std::string &Folder, const std::string &Name, int &Ticks)
 {
-    QLockFile Lock(Path + QStringLiteral(".lock"));
-    qint64 Pid = 0;
-    QString Host;
-    QString App;
-    if (!Lock.getLockInfo(&Pid, &Host, &App))
-        return !QFileInfo::exists(Path + QStringLiteral(".lock"));
-    return Host == QSysInfo::machineHostName() && sys::ProcessGone(static_cast<long>(Pid));
+    // The lock lies beside the file a link names.
+    const QFileInfo Data(platform::QtPath(Folder + Name));
+    const QString Resolved = Data.isSymLink() ? Data.canonicalFilePath() : QString();
+    if (!QFileInfo::exists((Resolved.isEmpty() ? Data.filePath() : Resolved) + QStringLiteral(".lock")))
+        return true;
+    if (++Ticks % TriesEvery != 0)
+        return false;
+    // Given back at once: the question comes first, and whoever asks the user must not keep others out.
+    const TDataFileLock Probe(Folder, Name);
+    return Probe.State() == TDataFileLock::Held;
+}
+
+QString DataFilter()
+{
+    return TMainForm::tr("Semtaro-Daten (*.dat)");
 }
 
 } // namespace
@@ -70,7 +84,13 @@ void TMainForm::CreateShareLabels()
 
 void TMainForm::HoldLock(std::unique_ptr<TDataFileLock> Taken)
 {
+    FLease.reset();
     Lock = std::move(Taken);
+    FLeaseLost = false;
+    if (!Lock || Lock->State() != TDataFileLock::Held)
+        return;
+    FLease = std::make_unique<TLockLease>(*Lock);
+    connect(FLease.get(), &TLockLease::Lost, this, [this] { platform::RunHandler([this] { LeaseLost(); }); });
 }
 
 // Shown only for another file than the usual one, so that the window of a single user looks as it
@@ -93,7 +113,7 @@ TFileFollower &TMainForm::FileFollower()
 {
     if (!Follower) {
         Follower = new TFileFollower(platform::QtPath(DataPath()), FollowMs, this);
-        Follower->SetFreeTest([this] { return LockFree(platform::QtPath(DataPath())); });
+        Follower->SetFreeTest([this, Ticks = 0]() mutable { return LockFree(ProgDir, DataFileName, Ticks); });
         connect(Follower, &TFileFollower::Changed, this, [this] { platform::RunHandler([this] { FileChanged(); }); });
         connect(Follower, &TFileFollower::Freed, this, [this] { platform::RunHandler([this] { OfferTakeOver(); }); });
     }
@@ -104,7 +124,8 @@ void TMainForm::EnterLookOnly(const QString &Holder)
 {
     FLookOnly = true;
     EnableChanges(false);
-    const QString Text = tr("Nur ansehen: %1 bearbeitet die Datei").arg(Holder);
+    const QString Text =
+        tr("Nur ansehen: %1 bearbeitet die Datei").arg(Holder.isEmpty() ? tr("ein anderes Semtaro") : Holder);
     LookOnlyLabel->setText(Text);
     LookOnlyLabel->setAccessibleName(Text);
     LookOnlyLabel->show();
@@ -137,12 +158,92 @@ void TMainForm::EnableChanges(bool Enabled)
     UpdateDefaultLooks();
 }
 
-void TMainForm::CheckMayWrite() const
+bool TMainForm::MayWrite()
 {
-    if (FLookOnly)
+    if (FLookOnly && !FLeaseLost)
         throw EInOutError(tr("Die Datei „%1“ wird nur angesehen und nicht gespeichert.")
                               .arg(platform::QtPath(DataPath()))
                               .toStdString());
+    if (!FLeaseLost && FLease) {
+        CheckingLease = true;
+        const bool Ours = FLease->CheckNow();
+        CheckingLease = false;
+        if (Ours)
+            return true;
+    }
+    if (!FLeaseLost)
+        return true;
+    // The change is in the model and stays there; the file is another copy's now.
+    SetUnsaved(true);
+    OfferCopy(tr("%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange nicht "
+                 "erneuert (der Rechner schlief wohl). Die letzte Änderung ist nicht in der Datei gespeichert; sie "
+                 "bleibt in diesem Fenster.")
+                  .arg(Lock->Holder().Host, platform::QtPath(DataPath())));
+    return false;
+}
+
+void TMainForm::LeaseLost()
+{
+    if (FLeaseLost)
+        return;
+    FLeaseLost = true;
+    EnterLookOnly(Lock->Holder().Host);
+    if (CheckingLease)
+        return;
+    const QString Why = tr("%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange "
+                           "nicht erneuert (der Rechner schlief wohl). Es zeigt die Datei jetzt nur an.")
+                            .arg(Lock->Holder().Host, platform::QtPath(DataPath()));
+    if (FUnsaved)
+        OfferCopy(Why + QLatin1Char(' ') + tr("Die letzte Änderung ist nicht in der Datei gespeichert."));
+    else
+        platform::ShowInfoBox(Why, tr("Nur ansehen"));
+}
+
+bool TMainForm::OfferCopy(const QString &Why)
+{
+    for (;;) {
+        if (platform::AskYesCancel(Why + QLatin1Char(' ') + tr("Als Kopie speichern?"), tr("Nur ansehen"),
+                                   tr("Als Kopie speichern..."), tr("Nicht jetzt")) != platform::idYes)
+            return false;
+        if (SaveCopy())
+            return true;
+    }
+}
+
+// Once the copy holds the change, the window follows the file again, and the steps of before go with
+// the model they were made on.
+bool TMainForm::SaveCopy()
+{
+    const QString Proposed =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(tr("Semtaro-Kopie.dat"));
+    const platform::TFileChoice Choice =
+        platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Als Kopie speichern"), Proposed, DataFilter());
+    if (Choice.FileName.isEmpty())
+        return false;
+    try {
+        SaveFileSafely(platform::WithFilterExtension(Choice.FileName, DataFilter()),
+                       EncodeProfs(*Profs, CurProf, CurFach));
+    } catch (const std::exception &E) {
+        platform::ShowException(E);
+        return false;
+    }
+    SetUnsaved(false);
+    return true;
+}
+
+bool TMainForm::MayEndLooking()
+{
+    switch (platform::AskYesNoCancel(tr("Die letzte Änderung ist nur in diesem Fenster: %1 bearbeitet die Datei. "
+                                        "Als Kopie speichern?")
+                                         .arg(Lock ? Lock->Holder().Host : QString()),
+                                     tr("Beenden"))) {
+    case platform::idYes:
+        return SaveCopy();
+    case platform::idNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TMainForm::LoadLookingOnly()
@@ -175,6 +276,8 @@ void TMainForm::LoadLookingOnly()
         throw;
     }
     ListProfs();
+    // The steps of before were made on another model.
+    Undo->clear();
     // The professor selected before, found by name; else the row where it stood.
     int Found = -1;
     for (int I = 0; I < ProfList->rowCount() && Found < 0 && !Name.isEmpty(); ++I) {
@@ -188,8 +291,9 @@ void TMainForm::LoadLookingOnly()
 
 void TMainForm::FileChanged()
 {
-    // Whatever a dialog shows stays valid while it is open; the next tick comes back.
-    if (!FLookOnly || QApplication::activeModalWidget())
+    // Whatever a dialog shows stays valid while it is open; the next tick comes back. A change that
+    // only this window holds is not read over.
+    if (!FLookOnly || FUnsaved || QApplication::activeModalWidget())
         return;
     try {
         LoadLookingOnly();
@@ -217,11 +321,17 @@ void TMainForm::OfferTakeOver()
     auto Taken = std::make_unique<TDataFileLock>(ProgDir, DataFileName);
     if (Taken->State() != TDataFileLock::Held) {
         // Another copy was quicker: it is the one to follow now.
-        FileFollower().Start();
+        if (Taken->State() == TDataFileLock::HeldElsewhere)
+            EnterLookOnly(Taken->Holder().Host);
+        else
+            FileFollower().Start();
         if (!Taken->Message().isEmpty())
             platform::ShowErrorBox(Taken->Message());
         return;
     }
+    // Editing reads the file again: a change only this window holds is offered as a copy first.
+    if (FUnsaved && !OfferCopy(tr("Die letzte Änderung dieses Fensters ist nicht in der Datei gespeichert.")))
+        SetUnsaved(false);
     sys::RemoveLeftoverReplacements(DataPath());
     HoldLock(std::move(Taken));
     LeaveLookOnly();

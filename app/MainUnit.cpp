@@ -4,6 +4,7 @@
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
 #include "app/FileFollower.h"
+#include "app/LockLease.h"
 #include "app/ProfListModel.h"
 #include "app/ProfSteps.h"
 
@@ -345,7 +346,8 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
-    CheckMayWrite();
+    if (!MayWrite())
+        return;
     TSaveResult Saved;
     try {
         if (DataFileNotPreserved)
@@ -568,6 +570,8 @@ void TMainForm::closeEvent(QCloseEvent *Event)
 
 bool TMainForm::MayEndUnsaved()
 {
+    if (FLookOnly)
+        return MayEndLooking();
     for (;;) {
         switch (platform::AskRetryDiscardCancel(tr("Die letzten Änderungen konnten nicht gespeichert werden. "
                                                    "Erneut versuchen, verwerfen oder abbrechen?"),

@@ -15,6 +15,7 @@
 class TBitBtnXP;
 class TDataFileLock;
 class TFileFollower;
+class TLockLease;
 class TProfListModel;
 class TProfStep;
 struct TStepModel;
@@ -99,7 +100,11 @@ public:
 
     // The lock of the data file, which this window keeps from now on: taken at the start, or by
     // taking over from the look-only state. Null while looking only, or when no lock could be made.
+    // A held lock is renewed by a lease while the window runs (app/LockLease.h); a lease found lost,
+    // at a renewal or before a save, turns the window look-only (LeaseLost).
     void HoldLock(std::unique_ptr<TDataFileLock> Lock);
+    // The lease of the held lock, for tests that check it now; null without a held lock.
+    TLockLease *Lease() const { return FLease.get(); }
     // Whether the window only looks at the file another copy edits: every command that changes the
     // plan is disabled, the file is never written, and the window follows the file's changes.
     bool LookOnly() const { return FLookOnly; }
@@ -206,8 +211,18 @@ private:
     void LoadLookingOnly();
     // The file was freed: asks once whether to take over editing, and does.
     void OfferTakeOver();
-    // Throws when this window may not write the data file (it only looks at it).
-    void CheckMayWrite() const;
+    // Whether this window may write the data file now: false after its lease was lost (the change
+    // stays in the model, marked unsaved, and a copy is offered); throws while it only looks.
+    bool MayWrite();
+    // Another copy took the lock over while this one did not renew it: the window turns look-only.
+    // A change not saved in the file is kept, and offered to be saved as a copy.
+    void LeaseLost();
+    // Asks for a file and writes the model there, whole, as a data file; true when it was written.
+    bool SaveCopy();
+    // Offers to save the change that the file did not take as a copy; true when it was saved.
+    bool OfferCopy(const QString &Why);
+    // The question at the end while a change is only in this window, looking; true: may end.
+    bool MayEndLooking();
 
     // The follower of the data file, made with the first look-only state.
     TFileFollower &FileFollower();
@@ -218,7 +233,12 @@ private:
     QAction *UndoAction = nullptr;
     QAction *RedoAction = nullptr;
     std::unique_ptr<TDataFileLock> Lock;
+    std::unique_ptr<TLockLease> FLease;
     TFileFollower *Follower = nullptr;
+    // Set once the lease was found lost; the window looks only from then on, until it takes over again.
+    bool FLeaseLost = false;
+    // Set while a save checks the lease: LeaseLost then leaves the telling to the save.
+    bool CheckingLease = false;
     bool FLookOnly = false;
     // How the list lets a name be edited in place, when that is allowed.
     int ListEditTriggers = 0;

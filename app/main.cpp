@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QTimer>
 
 #include <memory>
@@ -46,18 +45,6 @@ protected:
         return QObject::eventFilter(Watched, Event);
     }
 };
-
-// The host of the copy that holds Lock's file, as its lock file names it.
-QString HolderHost(const TDataFileLock &Lock)
-{
-    const QLockFile Held(Lock.DataFile() + QStringLiteral(".lock"));
-    qint64 Pid = 0;
-    QString Host;
-    QString App;
-    if (!Held.getLockInfo(&Pid, &Host, &App) || Host.isEmpty())
-        return QCoreApplication::translate("main", "ein anderes Semtaro");
-    return Host;
-}
 
 // Asks whether to look at the file that Lock found held by another copy; false: the program ends.
 bool LookInstead(const TDataFileLock &Lock)
@@ -110,7 +97,7 @@ int main(int argc, char *argv[])
     if (Lock->State() == TDataFileLock::HeldElsewhere) {
         if (!LookInstead(*Lock))
             return Refused;
-        Start.LookingAt = HolderHost(*Lock);
+        Start.LookingAt = Lock->Holder().Host;
         Lock.reset();
     }
     // Whoever left a replacement file behind is gone once the lock is ours.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DataFileLock.h"
+#include "app/LockLease.h"
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
 #include "platform/ReportView.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 // A second window on a data file that another copy holds: it only looks, follows the file, and takes
@@ -40,6 +43,14 @@ public:
     std::string Folder() const { return QFile::encodeName(Dir.path() + "/").toStdString(); }
 
     bool WriteFile(const QByteArray &Bytes) const { return WriteAllBytes(DataPath(), Bytes); }
+
+    // The editing window, holding the file's lock as the program's start gives it.
+    TMainForm *Editing()
+    {
+        Form = std::make_unique<TMainForm>(TMainStart{Folder(), {}, {}});
+        Form->HoldLock(std::make_unique<TDataFileLock>(Folder()));
+        return Form.get();
+    }
 
     // The window that only looks, as a second start makes it.
     TMainForm *LookOnly(const QString &Holder = QStringLiteral("hostA"))
@@ -84,6 +95,17 @@ QStringList NamesOf(const QList<TProfBytes> &Profs)
     return Names;
 }
 
+// Another machine takes the lock over, as it does once the lease ran out: its own lock file in place.
+bool TakeOverFromHostB(const QString &DataPath)
+{
+    const QByteArray Lines = "4242\nSemtaro\nhostB\n0123456789abcdef\nkollegin\n" +
+                             QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
+                             "\nwindow\n5a5a5a\n";
+    return WriteAllBytes(DataPath + ".lock.new", Lines) &&
+           ::rename(QFile::encodeName(DataPath + ".lock.new").constData(),
+                    QFile::encodeName(DataPath + ".lock").constData()) == 0;
+}
+
 // Runs a shell command as a process of its own in Folder; true when it ended well.
 bool Shell(const QString &Folder, const QString &Command)
 {
@@ -108,6 +130,9 @@ private slots:
     void followsTheFileAnotherProcessWrites();
     void freedFileIsOfferedOnce_data();
     void freedFileIsOfferedOnce();
+    void leaseLostWithoutAChangeTurnsLookOnly();
+    void leaseLostAtASaveKeepsTheChange_data();
+    void leaseLostAtASaveKeepsTheChange();
 };
 
 void TstLookOnly::initTestCase()
@@ -319,6 +344,113 @@ void TstLookOnly::freedFileIsOfferedOnce()
     Profs.removeFirst();
     QCOMPARE(ReadAllBytes(F.DataPath()), DataFileBytes(Profs));
     QCOMPARE(F.Names(), NamesOf(Profs));
+}
+
+// The lease found lost at a renewal, with nothing unsaved: the window says so once, looks only, and
+// follows the new holder's saves.
+void TstLookOnly::leaseLostWithoutAChangeTurnsLookOnly()
+{
+    TLookFixture F;
+    TMainForm *Form = F.Editing();
+    QVERIFY(ShowActive(Form));
+    QVERIFY(Form->Lease());
+    QVERIFY(Form->Lease()->CheckNow());
+    QVERIFY(!Form->LookOnly());
+
+    QVERIFY(TakeOverFromHostB(F.DataPath()));
+    QVERIFY(!Form->Lease()->CheckNow());
+    QCOMPARE(F.Errors.size(), 1);
+    QVERIFY2(F.Errors[0].startsWith("Nur ansehen|hostB bearbeitet die Datei „" + F.DataPath() + "“ inzwischen"),
+             qPrintable(F.Errors[0]));
+    QVERIFY(Form->LookOnly());
+    QCOMPARE(Form->LookOnlyLabel->text(), QStringLiteral("Nur ansehen: hostB bearbeitet die Datei"));
+    for (QWidget *W : {Form->NewBtn, Form->EditBtn, Form->DelBtn, Form->ImportBtn})
+        QVERIFY(!W->isEnabled());
+    QVERIFY(!Form->Unsaved());
+
+    auto Now = ThreeProfs();
+    Now.removeLast();
+    QVERIFY(WriteAllBytes(F.Dir.filePath("neu.dat"), DataFileBytes(Now)));
+    QVERIFY(Shell(F.Dir.path(), "mv neu.dat options.dat"));
+    QTRY_COMPARE_WITH_TIMEOUT(F.Names(), NamesOf(Now), 5000);
+    QCOMPARE(F.Errors.size(), 1);
+    QCOMPARE(F.Questions, QStringList());
+    // The lock file stays the new holder's.
+    QVERIFY(ReadAllBytes(F.DataPath() + ".lock").contains("hostB"));
+}
+
+void TstLookOnly::leaseLostAtASaveKeepsTheChange_data()
+{
+    QTest::addColumn<bool>("CopyAtOnce");
+    QTest::newRow("copy saved when asked") << true;
+    QTest::newRow("copy declined, then asked at the end") << false;
+}
+
+// The lease found lost when a deletion is to be saved: the file is not written over, the deletion
+// stays in the window, marked unsaved, with its undo step, and is offered as a copy, at once and again
+// at the end. Neither following nor Ctrl+Z replaces it meanwhile.
+void TstLookOnly::leaseLostAtASaveKeepsTheChange()
+{
+    QFETCH(bool, CopyAtOnce);
+    TLookFixture F;
+    const QByteArray Before = DataFileBytes(ThreeProfs());
+    TMainForm *Form = F.Editing();
+    QVERIFY(ShowActive(Form));
+    QVERIFY(TakeOverFromHostB(F.DataPath()));
+    const QString Copy = F.Dir.filePath("kopie.dat");
+    QStringList Dialogs;
+    const TFileDialogGuard Dialog(
+        [&](platform::TFileDialogKind, const QString &Caption, const QString &, const QString &Filters) {
+            Dialogs << Caption + QLatin1Char('|') + Filters;
+            return platform::TFileChoice{Copy, Filters};
+        });
+
+    // Escape on the list asks to delete; yes, then the copy offered.
+    F.Answers << int(platform::idYes) << int(CopyAtOnce ? platform::idYes : platform::idCancel);
+    Form->ListView1->SetItemIndex(0);
+    Form->ListView1->setFocus();
+    QTest::keyClick(Form->ListView1, Qt::Key_Escape);
+    auto After = ThreeProfs();
+    After.removeFirst();
+
+    QCOMPARE(F.Questions.size(), 2);
+    QVERIFY2(F.Questions[1].startsWith("Nur ansehen|hostB bearbeitet die Datei"), qPrintable(F.Questions[1]));
+    QVERIFY(F.Questions[1].endsWith("Als Kopie speichern?"));
+    QCOMPARE(F.Errors, QStringList());
+    QCOMPARE(ReadAllBytes(F.DataPath()), Before);
+    QCOMPARE(F.Names(), NamesOf(After));
+    QVERIFY(Form->LookOnly());
+    QCOMPARE(Form->LookOnlyLabel->text(), QStringLiteral("Nur ansehen: hostB bearbeitet die Datei"));
+    QCOMPARE(Dialogs.size(), CopyAtOnce ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(Copy), CopyAtOnce);
+    if (CopyAtOnce) {
+        QCOMPARE(ReadAllBytes(Copy), DataFileBytes(After));
+        QVERIFY(!Form->Unsaved());
+        return;
+    }
+    QVERIFY(Form->Unsaved());
+
+    // Another save of the new holder is not read over the change, nor does Ctrl+Z take it back.
+    auto Theirs = ThreeProfs();
+    Theirs.removeLast();
+    QVERIFY(WriteAllBytes(F.Dir.filePath("neu.dat"), DataFileBytes(Theirs)));
+    QVERIFY(Shell(F.Dir.path(), "mv neu.dat options.dat"));
+    Form->FollowNow();
+    QTest::keyClick(Form->ListView1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(F.Names(), NamesOf(After));
+    QCOMPARE(ReadAllBytes(F.DataPath()), DataFileBytes(Theirs));
+
+    // "Beenden": asked; Cancel stays, Yes saves the copy and ends.
+    F.Answers << int(platform::idCancel) << int(platform::idYes);
+    QVERIFY(!Form->close());
+    QVERIFY(Form->isVisible());
+    QVERIFY(Form->close());
+    QCOMPARE(F.Questions.size(), 4);
+    QVERIFY2(F.Questions[2].startsWith("Beenden|Die letzte Änderung ist nur in diesem Fenster: hostB"),
+             qPrintable(F.Questions[2]));
+    QCOMPARE(Dialogs.size(), 1);
+    QCOMPARE(ReadAllBytes(Copy), DataFileBytes(After));
+    QCOMPARE(ReadAllBytes(F.DataPath()), DataFileBytes(Theirs));
 }
 
 QTEST_MAIN(TstLookOnly)

@@ -4,13 +4,16 @@
 
 Usage: shared_e2e.py PROGRAM [PICTURE]
 
-`--datei PFAD` opens the window on that file, which the status bar names, and a deletion is saved
-there and nowhere else. A second start on the same file asks „… Nur ansehen?“; Enter opens a window
-that only looks: its "Exportieren..." shows the plan as the first window saved it, also after the
-first window deleted a professor while it looked. When the first window ends, the second one asks
-„Die Datei ist jetzt frei. Bearbeiten?“, and after Enter it edits: Escape deletes there. PICTURE,
-when given, receives a screenshot of the look-only window. Exit code 77 (skipped) when Xvfb, xdotool
-or xclip is missing: scripts/setup --test installs them.
+`--datei PFAD` opens the window on that file, and a deletion is saved there and nowhere else. A
+second start on the same file asks „… Nur ansehen?“, naming the holder's machine; Enter opens a
+window that only looks: its "Exportieren..." shows the plan as the first window saved it, also after
+the first window deleted a professor while it looked, and Escape does nothing there. When the first
+window ends, the second one asks „Die Datei ist jetzt frei. Bearbeiten?“, and after Enter it edits:
+Escape deletes there. The story runs twice: on this machine, then on two machines ("hostA", "hostB")
+that reach the file over sshfs (tests/support/shared_drive.py; left out, saying so, where no shared
+drive can be made). PICTURE, when given, receives a screenshot of the look-only window (and
+PICTURE-machines.png of the second story's). Exit code 77 (skipped) when Xvfb, xdotool or xclip is
+missing: scripts/setup --test installs them.
 """
 import os
 import shutil
@@ -19,8 +22,8 @@ import sys
 import tempfile
 import time
 
-from e2e_support import MAIN_TITLE, Session, check, clipboard, finish, focus, options_bytes, press, screenshot, \
-    skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, xdo, find_window, window_gone
+from e2e_support import MAIN_TITLE, check, clipboard, find_window, finish, focus, options_bytes, press, screenshot, \
+    skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, window_gone, xdo
 
 MODEL = [
     ("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2)]),
@@ -87,94 +90,171 @@ def names_in(csv):
     return sorted({line.split(";")[0] for line in csv.splitlines()[1:] if line})
 
 
-def run(program_src, xvfb, display, picture):
-    shared = os.path.realpath(tempfile.mkdtemp(prefix="semtaro-e2e-shared-"))
-    data = os.path.join(shared, "plan.dat")
-    with open(data, "wb") as f:
-        f.write(options_bytes(MODEL))
+class Copy:
+    """One running copy of the program, started by start(argv) (a subprocess.Popen), on the data file
+    data as its machine names it."""
+
+    def __init__(self, start, program, data, env, cwd):
+        self.proc = start([program, "--datei", data], cwd=cwd, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT)
+        self.env = env
+
+    def window(self, title, timeout=30.0):
+        return window_of(self.env, self.proc.pid, title, timeout)
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        return self.proc.stdout.read().decode("utf-8", "replace")
+
+
+def quit_with_beenden(copy, window, focused):
+    focus(copy.env, window)
+    press(copy.env, *tabs(["list", "Semester auflisten", "year", "Beenden"], focused, "Beenden"), "space")
     try:
-        print("== --datei opens the window on that file", flush=True)
-        with Session(program_src, xvfb, display, None, args=["--datei", data]) as s:
-            first = s.main_window()
-            if first is None:
-                return
-            s.tab_in_main("Neuer Professor", "list")
-            press(s.env, "Home", "Escape")
-            answer_yes(s.env, first)
-            check(open(data, "rb").read() == options_bytes(MODEL[1:]), "the deletion is saved in the chosen file")
-            check(not os.path.exists(s.data_path), "no options.dat beside the program")
+        code = copy.proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        code = None
+    return check(code == 0, '"Beenden" ends the program with exit code 0 (got %r)' % code)
 
-            print("== a second start looks", flush=True)
-            second = subprocess.Popen([s.program, "--datei", data], cwd=s.rundir, env=s.env,
-                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-            try:
-                box = window_of(s.env, second.pid, "Semtaro")
-                if not check(box is not None, 'the second start asks in a box "Semtaro"'):
-                    return
-                focus(s.env, box)
-                press(s.env, "ctrl+c")
-                text = clipboard(s.env) or ""
-                print("box text: %r" % text, flush=True)
-                check("Semtaro läuft bereits mit der Datei „%s“" % data in text, "the box names the file")
-                check("Nur ansehen?" in text, "the box asks „Nur ansehen?“")
-                press(s.env, "Return")
-                looking = window_of(s.env, second.pid, MAIN_TITLE)
-                if not check(looking is not None, "Enter opens the look-only window"):
-                    return
-                check(focus(s.env, looking), "the look-only window takes the focus")
-                time.sleep(1.0)
-                if picture:
-                    check(screenshot(s.env, looking, picture), "picture saved to " + picture)
-                csv = exported(s.env, looking, "list", os.path.join(shared, "gesehen.csv"))
-                check(csv is not None and names_in(csv) == ["Dr. Albrecht", "Prof. Dr. Schäfer"],
-                      "the look-only window shows the plan as saved: %r" % (csv and names_in(csv)))
 
-                print("== the look-only window follows a deletion in the first", flush=True)
-                focus(s.env, first)
-                press(s.env, "Home", "Escape")
-                answer_yes(s.env, first)
-                check(open(data, "rb").read() == options_bytes(MODEL[2:]), "the first window saves the deletion")
-                time.sleep(5.0)
-                csv = exported(s.env, looking, "Exportieren...", os.path.join(shared, "gefolgt.csv"))
-                check(csv is not None and names_in(csv) == ["Dr. Albrecht"],
-                      "within 5 seconds the look-only window shows it: %r" % (csv and names_in(csv)))
-                focus(s.env, looking)
-                press(s.env, *tabs(LOOK_TAB_ORDER, "Exportieren...", "list"), "Escape")
-                time.sleep(0.5)
-                check(second.poll() is None and find_window(s.env, "Löschen", timeout=1.0) is None,
-                      "Escape neither deletes nor ends in the look-only window")
-                check(open(data, "rb").read() == options_bytes(MODEL[2:]), "the look-only window writes nothing")
+def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, holder, scratch, picture):
+    """The whole story on one data file, server_data as this test reads it, which copy A reaches as
+    data_a and copy B as data_b; holder is how B's question names A's machine."""
 
-                print("== the first window ends: the second one takes over", flush=True)
-                s.quit_with_beenden(first, focused="list")
-                offer = window_of(s.env, second.pid, "Bearbeiten", timeout=10.0)
-                if not check(offer is not None, 'the look-only window offers „Bearbeiten“'):
-                    return
-                focus(s.env, offer)
-                press(s.env, "ctrl+c")
-                check((clipboard(s.env) or "").find("Die Datei ist jetzt frei. Bearbeiten?") >= 0,
-                      "„Die Datei ist jetzt frei. Bearbeiten?“")
-                press(s.env, "Return")
-                check(window_gone(s.env, "Bearbeiten"), "Enter takes over")
-                focus(s.env, looking)
-                press(s.env, "Home", "Escape")
-                answer_yes(s.env, looking)
-                check(open(data, "rb").read() == options_bytes([]), "the window that took over deletes and saves")
-                check(os.path.exists(data + ".lock"), "it holds the lock")
-                press(s.env, *tabs(["list", "Semester auflisten", "year", "Beenden"], "list", "Beenden"), "space")
-                try:
-                    code = second.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    code = None
-                check(code == 0, '"Beenden" ends the second program with exit code 0 (got %r)' % code)
-                check(not os.path.exists(data + ".lock"), "the lock goes with it")
-            finally:
-                if second.poll() is None:
-                    second.kill()
-                    second.wait()
-                print("--- second copy's output\n" + second.stdout.read().decode("utf-8", "replace"), flush=True)
+    def saved():
+        with open(server_data, "rb") as f:
+            return f.read()
+
+    a = Copy(start_a, program, data_a, env, scratch)
+    b = None
+    try:
+        first = a.window(MAIN_TITLE, timeout=60.0)
+        if not check(first is not None and focus(env, first), "the first window comes up on the chosen file"):
+            return
+        press(env, *tabs(["Neuer Professor", "Professor bearbeiten", "Professor löschen", "list"],
+                         "Neuer Professor", "list"))
+        press(env, "Home", "Escape")
+        answer_yes(env, first)
+        check(saved() == options_bytes(MODEL[1:]), "the deletion is saved in the chosen file")
+
+        print("-- a second start looks", flush=True)
+        b = Copy(start_b, program, data_b, env, scratch)
+        box = b.window("Semtaro")
+        if not check(box is not None, 'the second start asks in a box "Semtaro"'):
+            return
+        focus(env, box)
+        press(env, "ctrl+c")
+        text = clipboard(env) or ""
+        print("box text: %r" % text, flush=True)
+        check(text.startswith("Semtaro läuft bereits mit der Datei „%s“" % data_b), "the box names the file")
+        check(holder in text, "the box names the holder's machine " + holder)
+        check(text.rstrip().endswith("Nur ansehen?"), "the box asks „Nur ansehen?“")
+        press(env, "Return")
+        looking = b.window(MAIN_TITLE)
+        if not check(looking is not None and focus(env, looking), "Enter opens the look-only window"):
+            return
+        time.sleep(1.0)
+        if picture:
+            check(screenshot(env, looking, picture), "picture saved to " + picture)
+        csv = exported(env, looking, "list", os.path.join(scratch, "gesehen.csv"))
+        check(csv is not None and names_in(csv) == ["Dr. Albrecht", "Prof. Dr. Schäfer"],
+              "the look-only window shows the plan as saved: %r" % (csv and names_in(csv)))
+
+        print("-- the look-only window follows a deletion in the first", flush=True)
+        focus(env, first)
+        press(env, "Home", "Escape")
+        answer_yes(env, first)
+        check(saved() == options_bytes(MODEL[2:]), "the first window saves the deletion")
+        time.sleep(5.0)
+        csv = exported(env, looking, "Exportieren...", os.path.join(scratch, "gefolgt.csv"))
+        check(csv is not None and names_in(csv) == ["Dr. Albrecht"],
+              "within 5 seconds the look-only window shows it: %r" % (csv and names_in(csv)))
+        focus(env, looking)
+        press(env, *tabs(LOOK_TAB_ORDER, "Exportieren...", "list"), "Escape")
+        time.sleep(0.5)
+        check(b.proc.poll() is None and find_window(env, "Löschen", timeout=1.0) is None,
+              "Escape neither deletes nor ends in the look-only window")
+        check(saved() == options_bytes(MODEL[2:]), "the look-only window writes nothing")
+
+        print("-- the first window ends: the second one takes over", flush=True)
+        quit_with_beenden(a, first, "list")
+        offer = b.window("Bearbeiten", timeout=15.0)
+        if not check(offer is not None, 'the look-only window offers „Bearbeiten“'):
+            return
+        focus(env, offer)
+        press(env, "ctrl+c")
+        check("Die Datei ist jetzt frei. Bearbeiten?" in (clipboard(env) or ""),
+              "„Die Datei ist jetzt frei. Bearbeiten?“")
+        press(env, "Return")
+        check(window_gone(env, "Bearbeiten"), "Enter takes over")
+        focus(env, looking)
+        press(env, "Home", "Escape")
+        answer_yes(env, looking)
+        check(saved() == options_bytes([]), "the window that took over deletes and saves")
+        check(os.path.exists(server_data + ".lock"), "it holds the lock")
+        quit_with_beenden(b, looking, "list")
+        check(not os.path.exists(server_data + ".lock"), "the lock goes with it")
     finally:
-        shutil.rmtree(shared, ignore_errors=True)
+        for name, copy in (("first", a), ("second", b)):
+            if copy is not None:
+                print("--- %s copy's output\n%s" % (name, copy.end()), flush=True)
+
+
+def program_copy(program_src, folder):
+    """The program copied into folder of its own, so that no data file beside it takes part."""
+    os.makedirs(folder, exist_ok=True)
+    program = os.path.join(folder, "semtaro")
+    shutil.copy2(program_src, program)
+    return program
+
+
+def base_env(display, home):
+    env = {k: v for k, v in os.environ.items() if k not in ("PRINTER", "LPDEST", "CUPS_SERVER")}
+    env.update({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "HOME": home})
+    return env
+
+
+def on_this_machine(program_src, display, picture):
+    print("== two windows on this machine", flush=True)
+    root = os.path.realpath(tempfile.mkdtemp(prefix="semtaro-e2e-shared-"))
+    try:
+        program = program_copy(program_src, os.path.join(root, "bin"))
+        os.makedirs(os.path.join(root, "geteilt"))
+        data = os.path.join(root, "geteilt", "plan.dat")
+        with open(data, "wb") as f:
+            f.write(options_bytes(MODEL))
+        env = base_env(display, root)
+        two_windows(env, program, subprocess.Popen, subprocess.Popen, data, data, data, "auf diesem Rechner", root,
+                    picture)
+        check(not os.path.exists(os.path.join(root, "bin", "options.dat")), "no options.dat beside the program")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def on_two_machines(program_src, display, picture):
+    print("== two machines over sshfs", flush=True)
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+    import shared_drive
+    try:
+        drive = shared_drive.SharedDrive().__enter__()
+    except SystemExit:
+        print("(two machines skipped: no shared drive here)", flush=True)
+        return
+    root = os.path.realpath(tempfile.mkdtemp(prefix="semtaro-e2e-machines-"))
+    try:
+        program = program_copy(program_src, os.path.join(root, "bin"))
+        with open(drive.server_path("plan.dat"), "wb") as f:
+            f.write(options_bytes(MODEL))
+        env = base_env(display, root)
+        two_windows(env, program, lambda argv, **kw: drive.start_on("hostA", argv, **kw),
+                    lambda argv, **kw: drive.start_on("hostB", argv, **kw), drive.path("a", "plan.dat"),
+                    drive.path("b", "plan.dat"), drive.server_path("plan.dat"), "auf dem Rechner „hostA“", root,
+                    picture)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+        drive.close()
 
 
 def main():
@@ -184,7 +264,8 @@ def main():
     picture = sys.argv[2] if len(sys.argv) > 2 else None
     xvfb, display = start_xvfb()
     try:
-        run(program_src, xvfb, display, picture)
+        on_this_machine(program_src, display, picture)
+        on_two_machines(program_src, display, picture and picture.replace(".png", "-machines.png"))
     finally:
         stop_xvfb(xvfb)
     return finish()

@@ -511,7 +511,7 @@ QString HelpText()
                            "Datendatei in /etc/xdg/Semtaro/Semtaro.conf), sonst der übliche Ort.\n"
                            "\n"
                            "Optionen:\n"
-                           "  --datei PFAD                 eine andere Datendatei als die übliche, auch für das Fenster\n"
+                           "  --datei PFAD                 eine andere Datendatei als die übliche, auch im Fenster\n"
                            "  --sprache de|en              die Sprache des Fensters\n"
                            "  -h, --help                   diese Hilfe\n"
                            "  -v, --version                die Version\n"

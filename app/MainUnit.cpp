@@ -101,9 +101,7 @@ constexpr std::size_t ShownImportErrors = 15;
 
 } // namespace
 
-TMainForm::TMainForm(std::string Folder) : TMainForm(TMainStart{std::move(Folder), {}, {}})
-{
-}
+TMainForm::TMainForm(std::string Folder) : TMainForm(TMainStart{std::move(Folder), {}, {}}) {}
 
 TMainForm::TMainForm(TMainStart Start)
     : platform::TForm(Qt::Window), ProgDir(std::move(Start.Folder)),

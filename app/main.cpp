@@ -49,8 +49,8 @@ protected:
 // Asks whether to look at the file that Lock found held by another copy; false: the program ends.
 bool LookInstead(const TDataFileLock &Lock)
 {
-    const QString Question = platform::ErrorBoxText(Lock.Message()) + QLatin1Char(' ') +
-                             QCoreApplication::translate("main", "Nur ansehen?");
+    const QString Question =
+        platform::ErrorBoxText(Lock.Message()) + QLatin1Char(' ') + QCoreApplication::translate("main", "Nur ansehen?");
     return platform::AskYesCancel(Question, QStringLiteral("Semtaro"),
                                   QCoreApplication::translate("main", "Nur ansehen"),
                                   QCoreApplication::translate("main", "Abbrechen")) == platform::idYes;
@@ -88,7 +88,8 @@ int main(int argc, char *argv[])
     // write it, and a copy that cannot tell leaves it alone altogether.
     const QFileInfo Data(platform::QtPath(ChooseDataFile(platform::FileSystemPath(Line.DataFile())).Path));
     TMainStart Start{platform::FileSystemPath(Data.absolutePath() + QLatin1Char('/')),
-                     platform::FileSystemPath(Data.fileName()), {}};
+                     platform::FileSystemPath(Data.fileName()),
+                     {}};
     auto Lock = std::make_unique<TDataFileLock>(Start.Folder, Start.FileName);
     if (Lock->State() == TDataFileLock::Blocked) {
         platform::ShowErrorBox(Lock->Message());

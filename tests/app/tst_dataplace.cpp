@@ -248,33 +248,43 @@ void TstDataPlace::choiceOfTheDataFile_data()
     const QByteArray None;
     QTest::newRow("nothing chosen: beside the program")
         << "" << None << None << None << "bin/options.dat" << int(TDataFileChoice::Usual) << "";
-    QTest::newRow("the machine's choice") << "" << None << "Datendatei=/srv/lehre/plan.dat\n" << None
-                                          << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine)
-                                          << "etc-xdg/Semtaro/Semtaro.conf";
+    QTest::newRow("the machine's choice")
+        << "" << None << "Datendatei=/srv/lehre/plan.dat\n"
+        << None << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("the machine's, from the second configuration folder")
         << "" << None << None << "[General]\nDatendatei=/srv/zwei.dat\n"
         << "/srv/zwei.dat" << int(TDataFileChoice::Machine) << "etc-xdg-2/Semtaro/Semtaro.conf";
     QTest::newRow("the first configuration folder before the second")
-        << "" << None << "Datendatei=/srv/eins.dat\n" << "Datendatei=/srv/zwei.dat\n"
+        << "" << None << "Datendatei=/srv/eins.dat\n"
+        << "Datendatei=/srv/zwei.dat\n"
         << "/srv/eins.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("the user's before the machine's")
-        << "" << "Datendatei=/home/ich/meine.dat\n" << "Datendatei=/srv/lehre/plan.dat\n" << None
-        << "/home/ich/meine.dat" << int(TDataFileChoice::User) << "home-config/Semtaro/Semtaro.conf";
+        << ""
+        << "Datendatei=/home/ich/meine.dat\n"
+        << "Datendatei=/srv/lehre/plan.dat\n"
+        << None << "/home/ich/meine.dat" << int(TDataFileChoice::User) << "home-config/Semtaro/Semtaro.conf";
     QTest::newRow("the user's file without the key: the machine's")
-        << "" << "[General]\nAnderes=1\n" << "Datendatei=/srv/lehre/plan.dat\n" << None
-        << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
+        << ""
+        << "[General]\nAnderes=1\n"
+        << "Datendatei=/srv/lehre/plan.dat\n"
+        << None << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("an empty choice of the user: the machine's")
-        << "" << "Datendatei=\n" << "Datendatei=/srv/lehre/plan.dat\n" << None << "/srv/lehre/plan.dat"
-        << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
+        << ""
+        << "Datendatei=\n"
+        << "Datendatei=/srv/lehre/plan.dat\n"
+        << None << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("--datei before the user's and the machine's")
-        << "/tmp/x/andere.dat" << "Datendatei=/home/ich/meine.dat\n" << "Datendatei=/srv/lehre/plan.dat\n"
+        << "/tmp/x/andere.dat"
+        << "Datendatei=/home/ich/meine.dat\n"
+        << "Datendatei=/srv/lehre/plan.dat\n"
         << None << "/tmp/x/andere.dat" << int(TDataFileChoice::Option) << "";
     QTest::newRow("--datei relative to the working folder")
-        << "unter/a.dat" << None << "Datendatei=/srv/lehre/plan.dat\n" << None << "cwd/unter/a.dat"
-        << int(TDataFileChoice::Option) << "";
-    QTest::newRow("a path with blanks and umlauts") << "" << "Datendatei=/mnt/Lehre Ü/plan.dat\n" << None << None
-                                                    << "/mnt/Lehre Ü/plan.dat" << int(TDataFileChoice::User)
-                                                    << "home-config/Semtaro/Semtaro.conf";
+        << "unter/a.dat" << None << "Datendatei=/srv/lehre/plan.dat\n"
+        << None << "cwd/unter/a.dat" << int(TDataFileChoice::Option) << "";
+    QTest::newRow("a path with blanks and umlauts")
+        << ""
+        << "Datendatei=/mnt/Lehre Ü/plan.dat\n"
+        << None << None << "/mnt/Lehre Ü/plan.dat" << int(TDataFileChoice::User) << "home-config/Semtaro/Semtaro.conf";
 }
 
 void TstDataPlace::choiceOfTheDataFile()
@@ -326,8 +336,9 @@ void TstDataPlace::choiceMadeAndForgottenByTheCommand()
 
     TRun Run = RunIn(Dir, {"datendatei"});
     QCOMPARE(Run.Code, 0);
-    QCOMPARE(Run.Out, QStringLiteral("/srv/lehre/plan.dat\ndie Wahl für alle Benutzer dieses Rechners, in „%1“\n")
-                          .arg(MachineFile));
+    QCOMPARE(
+        Run.Out,
+        QStringLiteral("/srv/lehre/plan.dat\ndie Wahl für alle Benutzer dieses Rechners, in „%1“\n").arg(MachineFile));
 
     Run = RunIn(Dir, {"datendatei", "meine/plan.dat"});
     QCOMPARE(Run.Code, 0);
@@ -380,11 +391,14 @@ void TstDataPlace::windowNamesAnotherFileInTheStatusBar_data()
     QTest::addColumn<QString>("Folder");
     QTest::addColumn<QString>("FileName");
     QTest::addColumn<bool>("Shown");
-    QTest::newRow("the usual place") << "bin" << "" << false;
-    QTest::newRow("the usual folder, another name") << "bin" << "andere.dat" << true;
-    QTest::newRow("another folder, the usual name") << "geteilt" << "" << true;
-    QTest::newRow("a long path") << "ein/sehr/langer/pfad/zu/einem/gemeinsamen/laufwerk/der/abteilung" << "plan.dat"
-                                 << true;
+    QTest::newRow("the usual place") << "bin"
+                                     << "" << false;
+    QTest::newRow("the usual folder, another name") << "bin"
+                                                    << "andere.dat" << true;
+    QTest::newRow("another folder, the usual name") << "geteilt"
+                                                    << "" << true;
+    QTest::newRow("a long path") << "ein/sehr/langer/pfad/zu/einem/gemeinsamen/laufwerk/der/abteilung"
+                                 << "plan.dat" << true;
 }
 
 void TstDataPlace::windowNamesAnotherFileInTheStatusBar()
@@ -402,8 +416,8 @@ void TstDataPlace::windowNamesAnotherFileInTheStatusBar()
     QStringList Errors;
     const TErrorBoxGuard ErrorBox([&Errors](const QString &, const QString &Text) { Errors << Text; });
 
-    TMainForm Form(TMainStart{QFile::encodeName(Dir.filePath(Folder) + "/").toStdString(),
-                              QFile::encodeName(FileName).toStdString(), {}});
+    TMainForm Form(TMainStart{
+        QFile::encodeName(Dir.filePath(Folder) + "/").toStdString(), QFile::encodeName(FileName).toStdString(), {}});
     Form.show();
     QCOMPARE(Errors, QStringList());
     QCOMPARE(Form.ListView1->model()->rowCount(), 3);

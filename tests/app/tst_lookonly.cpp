@@ -157,8 +157,8 @@ void TstLookOnly::onlyTheChangingCommandsAreDisabled()
     QCOMPARE(Form->LookOnlyLabel->text(), QStringLiteral("Nur ansehen: hostA bearbeitet die Datei"));
 
     const QList<QWidget *> Disabled{Form->NewBtn, Form->EditBtn, Form->DelBtn, Form->ImportBtn};
-    const QList<QWidget *> Enabled{Form->ListView1, Form->ListBtn,   Form->Quartal, Form->Jahr,
-                                   Form->EndeBtn,   Form->AboutBtn,  Form->ExportBtn, Form->PlanBtn};
+    const QList<QWidget *> Enabled{Form->ListView1, Form->ListBtn,  Form->Quartal,   Form->Jahr,
+                                   Form->EndeBtn,   Form->AboutBtn, Form->ExportBtn, Form->PlanBtn};
     for (QWidget *W : Disabled)
         QVERIFY2(!W->isEnabled(), qPrintable(W->accessibleName() + W->objectName()));
     for (QWidget *W : Enabled)
@@ -178,10 +178,10 @@ void TstLookOnly::onlyTheChangingCommandsAreDisabled()
 void TstLookOnly::inputsThatWouldChangeThePlanDoNothing_data()
 {
     QTest::addColumn<QString>("Input");
-    for (const char *Input : {"Escape on the list", "Escape on Beenden", "double-click on a professor",
-                              "F2 on a professor", "click on Neuer Professor", "click on Professor bearbeiten",
-                              "click on Professor löschen", "click on Importieren...", "Ctrl+Z", "Ctrl+Y",
-                              "Ctrl+Shift+Z", "Enter on the list"})
+    for (const char *Input :
+         {"Escape on the list", "Escape on Beenden", "double-click on a professor", "F2 on a professor",
+          "click on Neuer Professor", "click on Professor bearbeiten", "click on Professor löschen",
+          "click on Importieren...", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Enter on the list"})
         QTest::newRow(Input) << QString::fromUtf8(Input);
 }
 

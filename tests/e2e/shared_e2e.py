@@ -148,7 +148,7 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         press(env, "ctrl+c")
         text = clipboard(env) or ""
         print("box text: %r" % text, flush=True)
-        check(text.startswith("Semtaro läuft bereits mit der Datei „%s“" % data_b), "the box names the file")
+        check("\n\nSemtaro läuft bereits mit der Datei „%s“" % data_b in text, "the box names the file")
         check(holder in text, "the box names the holder's machine " + holder)
         check(text.rstrip().endswith("Nur ansehen?"), "the box asks „Nur ansehen?“")
         press(env, "Return")

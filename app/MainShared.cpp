@@ -268,6 +268,7 @@ void TMainForm::LoadLookingOnly()
     const QString Name = Row >= 0 ? ProfList->index(Row, 0).data().toString() : QString();
     ProfList->Reset(nullptr);
     ReleaseProfs(*Profs, CurProf, CurFach);
+    Profs->Clear();
     try {
         if (Bytes)
             DecodeProfs(*Bytes, *Profs, CurFach);
@@ -340,6 +341,7 @@ void TMainForm::OfferTakeOver()
     Undo->clear();
     ProfList->Reset(nullptr);
     ReleaseProfs(*Profs, CurProf, CurFach);
+    Profs->Clear();
     DataFile = TDataFileState();
     DataFileNotPreserved = false;
     OpenAll();

@@ -249,42 +249,33 @@ void TstDataPlace::choiceOfTheDataFile_data()
     QTest::newRow("nothing chosen: beside the program")
         << "" << None << None << None << "bin/options.dat" << int(TDataFileChoice::Usual) << "";
     QTest::newRow("the machine's choice")
-        << "" << None << "Datendatei=/srv/lehre/plan.dat\n"
-        << None << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
+        << "" << None << QByteArray("Datendatei=/srv/lehre/plan.dat\n") << None << "/srv/lehre/plan.dat"
+        << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("the machine's, from the second configuration folder")
-        << "" << None << None << "[General]\nDatendatei=/srv/zwei.dat\n"
-        << "/srv/zwei.dat" << int(TDataFileChoice::Machine) << "etc-xdg-2/Semtaro/Semtaro.conf";
+        << "" << None << None << QByteArray("[General]\nDatendatei=/srv/zwei.dat\n") << "/srv/zwei.dat"
+        << int(TDataFileChoice::Machine) << "etc-xdg-2/Semtaro/Semtaro.conf";
     QTest::newRow("the first configuration folder before the second")
-        << "" << None << "Datendatei=/srv/eins.dat\n"
-        << "Datendatei=/srv/zwei.dat\n"
+        << "" << None << QByteArray("Datendatei=/srv/eins.dat\n") << QByteArray("Datendatei=/srv/zwei.dat\n")
         << "/srv/eins.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("the user's before the machine's")
-        << ""
-        << "Datendatei=/home/ich/meine.dat\n"
-        << "Datendatei=/srv/lehre/plan.dat\n"
+        << "" << QByteArray("Datendatei=/home/ich/meine.dat\n") << QByteArray("Datendatei=/srv/lehre/plan.dat\n")
         << None << "/home/ich/meine.dat" << int(TDataFileChoice::User) << "home-config/Semtaro/Semtaro.conf";
     QTest::newRow("the user's file without the key: the machine's")
-        << ""
-        << "[General]\nAnderes=1\n"
-        << "Datendatei=/srv/lehre/plan.dat\n"
-        << None << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
+        << "" << QByteArray("[General]\nAnderes=1\n") << QByteArray("Datendatei=/srv/lehre/plan.dat\n") << None
+        << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("an empty choice of the user: the machine's")
-        << ""
-        << "Datendatei=\n"
-        << "Datendatei=/srv/lehre/plan.dat\n"
-        << None << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
+        << "" << QByteArray("Datendatei=\n") << QByteArray("Datendatei=/srv/lehre/plan.dat\n") << None
+        << "/srv/lehre/plan.dat" << int(TDataFileChoice::Machine) << "etc-xdg/Semtaro/Semtaro.conf";
     QTest::newRow("--datei before the user's and the machine's")
-        << "/tmp/x/andere.dat"
-        << "Datendatei=/home/ich/meine.dat\n"
-        << "Datendatei=/srv/lehre/plan.dat\n"
-        << None << "/tmp/x/andere.dat" << int(TDataFileChoice::Option) << "";
+        << "/tmp/x/andere.dat" << QByteArray("Datendatei=/home/ich/meine.dat\n")
+        << QByteArray("Datendatei=/srv/lehre/plan.dat\n") << None << "/tmp/x/andere.dat" << int(TDataFileChoice::Option)
+        << "";
     QTest::newRow("--datei relative to the working folder")
-        << "unter/a.dat" << None << "Datendatei=/srv/lehre/plan.dat\n"
-        << None << "cwd/unter/a.dat" << int(TDataFileChoice::Option) << "";
+        << "unter/a.dat" << None << QByteArray("Datendatei=/srv/lehre/plan.dat\n") << None << "cwd/unter/a.dat"
+        << int(TDataFileChoice::Option) << "";
     QTest::newRow("a path with blanks and umlauts")
-        << ""
-        << "Datendatei=/mnt/Lehre Ü/plan.dat\n"
-        << None << None << "/mnt/Lehre Ü/plan.dat" << int(TDataFileChoice::User) << "home-config/Semtaro/Semtaro.conf";
+        << "" << QByteArray("Datendatei=/mnt/Lehre Ü/plan.dat\n") << None << None << "/mnt/Lehre Ü/plan.dat"
+        << int(TDataFileChoice::User) << "home-config/Semtaro/Semtaro.conf";
 }
 
 void TstDataPlace::choiceOfTheDataFile()

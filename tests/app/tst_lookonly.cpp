@@ -260,6 +260,9 @@ void TstLookOnly::followsTheFileAnotherProcessWrites()
     QFETCH(QString, Command);
     QFETCH(bool, Deleted);
     TLookFixture F;
+    // The copy that edits holds the lock meanwhile: nothing is offered.
+    const TDataFileLock Holder(F.Folder());
+    QCOMPARE(int(Holder.State()), int(TDataFileLock::Held));
     TMainForm *Form = F.LookOnly();
     QVERIFY(ShowActive(Form));
     Form->ListView1->SetItemIndex(1);

@@ -22,8 +22,8 @@ import sys
 import tempfile
 import time
 
-from e2e_support import MAIN_TITLE, check, clipboard, find_window, finish, focus, options_bytes, press, screenshot, \
-    skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, window_gone, xdo
+from e2e_support import MAIN_TAB_ORDER, MAIN_TITLE, check, clipboard, find_window, finish, focus, options_bytes, \
+    press, screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, window_gone, xdo
 
 MODEL = [
     ("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2)]),
@@ -45,6 +45,19 @@ def window_of(env, pid, title, timeout=30.0):
             return out.split()[-1]
         time.sleep(0.2)
     return None
+
+
+def box_text(env, box):
+    """The text of the message box box, copied with Ctrl+C; the clipboard is emptied first, so that an
+    earlier box's text is never taken for this one's."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"", env=env, timeout=10)
+    focus(env, box)
+    end = time.time() + 5
+    text = ""
+    while not text and time.time() < end:
+        press(env, "ctrl+c")
+        text = clipboard(env) or ""
+    return text
 
 
 def answer_yes(env, owner):
@@ -111,7 +124,7 @@ class Copy:
 
 def quit_with_beenden(copy, window, focused):
     focus(copy.env, window)
-    press(copy.env, *tabs(["list", "Semester auflisten", "year", "Beenden"], focused, "Beenden"), "space")
+    press(copy.env, *tabs(MAIN_TAB_ORDER, focused, "Beenden"), "space")
     try:
         code = copy.proc.wait(timeout=20)
     except subprocess.TimeoutExpired:
@@ -133,8 +146,7 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         first = a.window(MAIN_TITLE, timeout=60.0)
         if not check(first is not None and focus(env, first), "the first window comes up on the chosen file"):
             return
-        press(env, *tabs(["Neuer Professor", "Professor bearbeiten", "Professor löschen", "list"],
-                         "Neuer Professor", "list"))
+        press(env, *tabs(MAIN_TAB_ORDER, "Neuer Professor", "list"))
         press(env, "Home", "Escape")
         answer_yes(env, first)
         check(saved() == options_bytes(MODEL[1:]), "the deletion is saved in the chosen file")
@@ -144,9 +156,7 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         box = b.window("Semtaro")
         if not check(box is not None, 'the second start asks in a box "Semtaro"'):
             return
-        focus(env, box)
-        press(env, "ctrl+c")
-        text = clipboard(env) or ""
+        text = box_text(env, box)
         print("box text: %r" % text, flush=True)
         check("\n\nSemtaro läuft bereits mit der Datei „%s“" % data_b in text, "the box names the file")
         check(holder in text, "the box names the holder's machine " + holder)
@@ -183,10 +193,9 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         offer = b.window("Bearbeiten", timeout=15.0)
         if not check(offer is not None, 'the look-only window offers „Bearbeiten“'):
             return
+        text = box_text(env, offer)
+        check("Die Datei ist jetzt frei. Bearbeiten?" in text, "„Die Datei ist jetzt frei. Bearbeiten?“: %r" % text)
         focus(env, offer)
-        press(env, "ctrl+c")
-        check("Die Datei ist jetzt frei. Bearbeiten?" in (clipboard(env) or ""),
-              "„Die Datei ist jetzt frei. Bearbeiten?“")
         press(env, "Return")
         check(window_gone(env, "Bearbeiten"), "Enter takes over")
         focus(env, looking)

@@ -50,7 +50,8 @@ def window_of(env, pid, title, timeout=30.0):
 def box_text(env, box):
     """The text of the message box box, copied with Ctrl+C; the clipboard is emptied first, so that an
     earlier box's text is never taken for this one's."""
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"", env=env, timeout=10)
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"", env=env, timeout=10,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     focus(env, box)
     end = time.time() + 5
     text = ""
@@ -136,9 +137,16 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
     """The whole story on one data file, server_data as this test reads it, which copy A reaches as
     data_a and copy B as data_b; holder is how B's question names A's machine."""
 
-    def saved():
-        with open(server_data, "rb") as f:
-            return f.read()
+    def saved(expected=None):
+        """The file's bytes; with expected, once they are those (the save follows the closing of the
+        question, over the network), or after 10 seconds."""
+        end = time.time() + 10
+        while True:
+            with open(server_data, "rb") as f:
+                data = f.read()
+            if expected is None or data == expected or time.time() > end:
+                return data
+            time.sleep(0.2)
 
     a = Copy(start_a, program, data_a, env, scratch)
     b = None
@@ -149,7 +157,7 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         press(env, *tabs(MAIN_TAB_ORDER, "Neuer Professor", "list"))
         press(env, "Home", "Escape")
         answer_yes(env, first)
-        check(saved() == options_bytes(MODEL[1:]), "the deletion is saved in the chosen file")
+        check(saved(options_bytes(MODEL[1:])) == options_bytes(MODEL[1:]), "the deletion is saved in the chosen file")
 
         print("-- a second start looks", flush=True)
         b = Copy(start_b, program, data_b, env, scratch)
@@ -176,7 +184,7 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         focus(env, first)
         press(env, "Home", "Escape")
         answer_yes(env, first)
-        check(saved() == options_bytes(MODEL[2:]), "the first window saves the deletion")
+        check(saved(options_bytes(MODEL[2:])) == options_bytes(MODEL[2:]), "the first window saves the deletion")
         time.sleep(5.0)
         csv = exported(env, looking, "Exportieren...", os.path.join(scratch, "gefolgt.csv"))
         check(csv is not None and names_in(csv) == ["Dr. Albrecht"],
@@ -201,7 +209,7 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         focus(env, looking)
         press(env, "Home", "Escape")
         answer_yes(env, looking)
-        check(saved() == options_bytes([]), "the window that took over deletes and saves")
+        check(saved(options_bytes([])) == options_bytes([]), "the window that took over deletes and saves")
         check(os.path.exists(server_data + ".lock"), "it holds the lock")
         quit_with_beenden(b, looking, "list")
         check(not os.path.exists(server_data + ".lock"), "the lock goes with it")

@@ -23,6 +23,7 @@
 #include "system/Leftovers.h"
 #include "system/Windows1252.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -423,6 +424,47 @@ int Proposal(const TCommand &C, const std::string &DataPath)
     return exDone;
 }
 
+// Where a choice of the data file comes from, for `semtaro datendatei`.
+QString ChoiceSource(const TDataFileChoice &Choice)
+{
+    const QString Settings = Quoted(platform::QtPath(Choice.SettingsFile));
+    switch (Choice.Source) {
+    case TDataFileChoice::Option:
+        return QStringLiteral("gewählt mit --datei");
+    case TDataFileChoice::User:
+        return QStringLiteral("Ihre Wahl, in %1").arg(Settings);
+    case TDataFileChoice::Machine:
+        return QStringLiteral("die Wahl für alle Benutzer dieses Rechners, in %1").arg(Settings);
+    case TDataFileChoice::Usual:
+        break;
+    }
+    return QStringLiteral("der übliche Ort");
+}
+
+// `semtaro datendatei` shows the data file in use and where that choice comes from (the path alone on
+// the first line, for scripts); with a path it keeps that file as the user's choice, with --vergessen
+// it forgets the user's choice.
+int DataFileChoiceCommand(const TCommand &C, const std::string &)
+{
+    const bool Forget = C.IsSet(QStringLiteral("vergessen"));
+    if (Forget && C.Count() > 0)
+        Fail(exWrongUse, QStringLiteral("Entweder PFAD oder --vergessen."));
+    if (C.Count() > 0) {
+        const QFileInfo Chosen(C.At(0));
+        if (Chosen.isDir())
+            Fail(exWrongUse, QStringLiteral("%1 ist ein Ordner. Geben Sie die Datendatei an, z. B. %2.")
+                                 .arg(Quoted(C.At(0)), Quoted(QDir(C.At(0)).filePath(QStringLiteral("options.dat")))));
+    }
+    if (Forget || C.Count() > 0) {
+        if (!RememberDataFile(Forget ? std::string() : platform::FileSystemPath(C.At(0))))
+            Fail(exOutputFailed, QStringLiteral("Die Einstellungen %1 können nicht geschrieben werden.")
+                                     .arg(Quoted(platform::QtPath(UserSettingsFile()))));
+    }
+    const TDataFileChoice Choice = ChooseDataFile(platform::FileSystemPath(C.Value(QStringLiteral("datei"))));
+    Print(Streams.Out, platform::QtPath(Choice.Path) + '\n' + ChoiceSource(Choice) + '\n');
+    return exDone;
+}
+
 // The commands. The help shows Arguments and Help, then each option; the man page's synopsis is Synopsis.
 const std::vector<TCommandEntry> &Commands()
 {
@@ -469,6 +511,14 @@ const std::vector<TCommandEntry> &Commands()
          3,
          {{"ab", "SEMESTER", "... ab diesem Semester, z. B. \"--ab WS2026\""}},
          Proposal},
+        {"datendatei",
+         "[PFAD]",
+         "[PFAD | --vergessen]",
+         "die Datendatei und woher die Wahl kommt; mit PFAD diese dauerhaft wählen",
+         0,
+         1,
+         {{"vergessen", nullptr, "... die eigene Wahl vergessen"}},
+         DataFileChoiceCommand},
     };
     return Table;
 }
@@ -514,8 +564,12 @@ QString HelpText()
                            "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von 1900 bis "
                            "9999.\n"
                            "\n"
+                           "Die Datendatei: die mit --datei, sonst die eigene Wahl (semtaro datendatei PFAD, in\n"
+                           "~/.config/Semtaro/Semtaro.conf), sonst die Wahl für alle Benutzer des Rechners (Schlüssel\n"
+                           "Datendatei in /etc/xdg/Semtaro/Semtaro.conf), sonst der übliche Ort.\n"
+                           "\n"
                            "Optionen:\n"
-                           "  --datei PFAD                 eine andere Datendatei als die übliche\n"
+                           "  --datei PFAD                 eine andere Datendatei als die übliche, auch im Fenster\n"
                            "  --sprache de|en              die Sprache des Fensters\n"
                            "  -h, --help                   diese Hilfe\n"
                            "  -v, --version                die Version\n"
@@ -592,13 +646,13 @@ void AddOptions(TArgumentParser &Parser)
     }
 }
 
-// The data file a command works on: --datei, else the usual one. A --datei in a folder that is not
+// The data file a command works on: the one the window would open (app/DataPlace.h). A --datei in a folder that is not
 // there ends the command before anything else is done: the lock would make the whole path, and a
 // command that only reads would take the missing file for an empty plan.
 std::string DataPathOf(const TArgumentParser &Parser)
 {
     if (!Parser.IsSet(QStringLiteral("datei")))
-        return DataFilePath(DataFolder());
+        return ChooseDataFile().Path;
     const QString Given = Parser.Value(QStringLiteral("datei"));
     if (Given.isEmpty())
         Fail(exWrongUse, QStringLiteral("Nach der Option --datei fehlt PFAD: ein leerer Pfad nennt keine Datei."));
@@ -609,7 +663,7 @@ std::string DataPathOf(const TArgumentParser &Parser)
     if (!Folder.isDir())
         Fail(exDataUnreadable, QStringLiteral("%1 ist kein Ordner; die Datendatei kann nicht darin liegen.")
                                    .arg(Quoted(Folder.filePath())));
-    return platform::FileSystemPath(Given);
+    return ChooseDataFile(platform::FileSystemPath(Given)).Path;
 }
 
 // Runs the command the positional arguments name; throws ECommandFailed for wrong use and failures.
@@ -701,7 +755,12 @@ TCommandLine::TCommandLine(const QStringList &Arguments)
 bool TCommandLine::WantsWindow() const
 {
     return Parsed && Parser.PositionalArguments().isEmpty() && !Parser.IsSet(QStringLiteral("help")) &&
-           !Parser.IsSet(QStringLiteral("version")) && !Parser.IsSet(QStringLiteral("datei"));
+           !Parser.IsSet(QStringLiteral("version"));
+}
+
+QString TCommandLine::DataFile() const
+{
+    return Parsed ? Parser.Value(QStringLiteral("datei")) : QString();
 }
 
 QString TCommandLine::Language() const

@@ -17,7 +17,8 @@
 //     semtaro import DATEI.csv [--probe]
 //     semtaro plan SEMESTER JAHR [ANZAHL]
 //     semtaro vorschlag INTERVALL [SEMESTER JAHR | --ab SEMESTER]
-//     semtaro --datei PFAD ...   another data file than the usual place
+//     semtaro datendatei [PFAD | --vergessen]
+//     semtaro --datei PFAD ...   another data file than the usual place, for the window too
 //     semtaro --help | --version
 //
 // The window and the commands call the same core functions, so a listing, an export or an import gives
@@ -46,6 +47,8 @@ public:
     bool WantsWindow() const;
     // The value of --sprache; empty when not given.
     QString Language() const;
+    // The value of --datei, the data file of the window or the command; empty when not given.
+    QString DataFile() const;
 
     // Does what the arguments ask (help, version, a command, or says what is wrong), writing to Out and
     // Err, and returns the exit code: exOutputFailed, with a word on Err, also when Out could not take

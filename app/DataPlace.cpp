@@ -4,7 +4,9 @@
 #include "model/DataFile.h"
 #include "platform/Application.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -14,6 +16,29 @@ bool Present(const QString &Path)
 {
     const QFileInfo Info(Path);
     return Info.exists() || Info.isSymLink();
+}
+
+// The key of the choice, in the settings file of the user and of the machine.
+const QString ChoiceKey = QStringLiteral("Datendatei");
+
+// Where Semtaro's settings file lies in the configuration folder Folder.
+QString SettingsFileIn(const QString &Folder)
+{
+    return Folder + QStringLiteral("/Semtaro/Semtaro.conf");
+}
+
+// The data file a settings file chooses; empty when it has no such key (or no file).
+QString ChoiceIn(const QString &SettingsFile)
+{
+    if (!QFileInfo::exists(SettingsFile))
+        return {};
+    const QSettings Settings(SettingsFile, QSettings::IniFormat);
+    return Settings.value(ChoiceKey).toString().trimmed();
+}
+
+std::string Absolute(const QString &Path)
+{
+    return platform::FileSystemPath(QDir::cleanPath(QFileInfo(Path).absoluteFilePath()));
 }
 
 } // namespace
@@ -38,4 +63,45 @@ std::string DataFolder()
     if (User.isEmpty())
         return ExeFolder;
     return platform::FileSystemPath(User) + '/';
+}
+
+std::string UserSettingsFile()
+{
+    return platform::FileSystemPath(
+        SettingsFileIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+}
+
+// Read file by file rather than through QSettings' own user and system scopes: Qt 6.4's system scope
+// is one folder fixed at Qt's build and ignores XDG_CONFIG_DIRS, and the source of the choice must
+// be told apart for `semtaro datendatei`.
+TDataFileChoice ChooseDataFile(const std::string &Option)
+{
+    if (!Option.empty())
+        return {Absolute(platform::QtPath(Option)), TDataFileChoice::Option, {}};
+    const QString User = platform::QtPath(UserSettingsFile());
+    if (const QString Chosen = ChoiceIn(User); !Chosen.isEmpty())
+        return {Absolute(Chosen), TDataFileChoice::User, platform::FileSystemPath(User)};
+    const QString UserFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (const QString &Folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        if (Folder == UserFolder)
+            continue;
+        const QString Machine = SettingsFileIn(Folder);
+        if (const QString Chosen = ChoiceIn(Machine); !Chosen.isEmpty())
+            return {Absolute(Chosen), TDataFileChoice::Machine, platform::FileSystemPath(Machine)};
+    }
+    return {DataFilePath(DataFolder()), TDataFileChoice::Usual, {}};
+}
+
+bool RememberDataFile(const std::string &Path)
+{
+    const QString File = platform::QtPath(UserSettingsFile());
+    if (!QDir().mkpath(QFileInfo(File).absolutePath()))
+        return false;
+    QSettings Settings(File, QSettings::IniFormat);
+    if (Path.empty())
+        Settings.remove(ChoiceKey);
+    else
+        Settings.setValue(ChoiceKey, platform::QtPath(Absolute(platform::QtPath(Path))));
+    Settings.sync();
+    return Settings.status() == QSettings::NoError;
 }

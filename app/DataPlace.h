@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Where the data file "options.dat" lives.
+// Where the data file "options.dat" lives, and which data file the program works on.
 //
 // A program run from a folder of its own (the build tree, an unpacked copy, a USB stick) keeps it
 // beside the executable, so that the folder carries its data along. The installed program keeps it
@@ -25,3 +25,36 @@ std::string InstallMarker();
 // user's data folder Qt gives for the application name. Without a user's data folder (no home), the
 // executable's folder. Creates nothing.
 std::string DataFolder();
+
+// Which data file the program works on. A path given with --datei comes first; then the user's own
+// choice, the key "Datendatei" of ~/.config/Semtaro/Semtaro.conf ($XDG_CONFIG_HOME); then the
+// machine's, set by its administration in /etc/xdg/Semtaro/Semtaro.conf (the first folder of
+// $XDG_CONFIG_DIRS whose file has the key); else the usual place, DataFilePath(DataFolder()). So a
+// department can put every copy of a machine on one file on a shared drive, and a user can still
+// keep a file of their own. The window and the commands ask the same function.
+struct TDataFileChoice
+{
+    enum TSource
+    {
+        Option,
+        User,
+        Machine,
+        Usual,
+    };
+    // Absolute; the file itself may not exist yet (its first save makes it).
+    std::string Path;
+    TSource Source = Usual;
+    // The settings file the choice was read from; empty for Option and Usual.
+    std::string SettingsFile;
+};
+
+// The choice for a start with --datei Option (empty when not given). A relative path is taken from
+// the working folder; so is a relative path in a settings file, which `semtaro datendatei` never
+// writes.
+TDataFileChoice ChooseDataFile(const std::string &Option = {});
+
+// The user's settings file, whether it exists or not.
+std::string UserSettingsFile();
+// Keeps Path (made absolute) as the user's choice, or with an empty Path forgets it. Returns false
+// when the settings file cannot be written.
+bool RememberDataFile(const std::string &Path);

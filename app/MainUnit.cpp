@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainUnit.h"
 
+#include "app/DataFileLock.h"
 #include "app/DataPlace.h"
+#include "app/FileFollower.h"
+#include "app/LockLease.h"
 #include "app/ProfListModel.h"
 #include "app/ProfSteps.h"
 
@@ -176,10 +179,18 @@ std::optional<TPreparedImport> PrepareImport(QWidget *Window, const QString &Fil
 
 } // namespace
 
-TMainForm::TMainForm(std::string Folder) : platform::TForm(Qt::Window), ProgDir(std::move(Folder))
+TMainForm::TMainForm(std::string Folder) : TMainForm(TMainStart{std::move(Folder), {}, {}}) {}
+
+TMainForm::TMainForm(TMainStart Start)
+    : platform::TForm(Qt::Window), ProgDir(std::move(Start.Folder)),
+      DataFileName(Start.FileName.empty() ? DataFilePath({}) : std::move(Start.FileName)),
+      FLookOnly(Start.LookingAt.has_value())
 {
     CreateControls();
     platform::RunHandler([this] { FormCreate(); });
+    if (Start.LookingAt)
+        EnterLookOnly(*Start.LookingAt);
+    ShowPlace();
 }
 
 TMainForm::~TMainForm()
@@ -203,6 +214,7 @@ void TMainForm::CreateControls()
     SetTabOrder();
     ConnectHandlers();
     CreateUndo();
+    CreateShareLabels();
 }
 
 // The second bar from the top: the commands on professors.
@@ -348,9 +360,9 @@ void TMainForm::CreateUndo()
     // The keys act in the whole window, but a text field that has the focus (the name being edited in
     // place) takes its own Ctrl+Z first.
     Undo = new QUndoStack(this);
-    auto *UndoAction = new QAction(this);
+    UndoAction = new QAction(this);
     UndoAction->setShortcut(QKeySequence::Undo);
-    auto *RedoAction = new QAction(this);
+    RedoAction = new QAction(this);
     RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(UndoAction);
     addAction(RedoAction);
@@ -365,7 +377,7 @@ void TMainForm::FormCreate()
 
     Profs = new TDynaArray(&CurProf);
     // From here on no output may replace the data file or one of its own files.
-    SetGuardedDataFile(DataFilePath(ProgDir));
+    SetGuardedDataFile(DataPath());
 
     // A damaged file must not keep the window from opening: show why and go on with what was read.
     try {
@@ -394,8 +406,12 @@ void TMainForm::FormDestroy()
 
 void TMainForm::OpenAll()
 {
+    if (FLookOnly) {
+        LoadLookingOnly();
+        return;
+    }
     try {
-        LoadDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
+        LoadDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach);
     } catch (const EDataFileTooBig &E) {
         // Nothing of it was read: the commands that change the plan are off, Delete (the button
         // Escape presses) refuses instead, so that Escape still never ends the program.
@@ -418,6 +434,8 @@ void TMainForm::OpenAll()
 
 void TMainForm::SaveAll()
 {
+    if (!MayWrite())
+        return;
     // Nothing of a file too big was opened, so nothing is left unsaved either.
     RefuseChangesIfTooBig();
     TSaveResult Saved;
@@ -426,9 +444,9 @@ void TMainForm::SaveAll()
             throw EInOutError(tr("Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
                                  "starten Sie das Programm neu")
-                                  .arg(QString::fromStdString(DataFilePath(ProgDir)))
+                                  .arg(QString::fromStdString(DataPath()))
                                   .toStdString());
-        Saved = SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
+        Saved = SaveDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach);
     } catch (...) {
         SetUnsaved(true);
         throw;
@@ -667,6 +685,8 @@ void TMainForm::closeEvent(QCloseEvent *Event)
 
 bool TMainForm::MayEndUnsaved()
 {
+    if (FLookOnly)
+        return MayEndLooking();
     for (;;) {
         switch (platform::AskRetryDiscardCancel(tr("Die letzten Änderungen konnten nicht gespeichert werden. "
                                                    "Erneut versuchen, verwerfen oder abbrechen?"),
@@ -691,5 +711,8 @@ bool TMainForm::MayEndUnsaved()
 
 void TMainForm::ListView1DblClick()
 {
+    // The one command of the window that a disabled button does not keep away.
+    if (FLookOnly)
+        return;
     EditBtnClick();
 }

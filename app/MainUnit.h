@@ -6,13 +6,21 @@
 #include "model/ProfRec.h"
 #include "platform/Form.h"
 
+#include <QString>
+
+#include <memory>
+#include <optional>
 #include <string>
 
 class TBitBtnXP;
+class TDataFileLock;
+class TFileFollower;
+class TLockLease;
 class TProfListModel;
 class TProfStep;
 struct TStepModel;
 
+class QAction;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
@@ -26,6 +34,19 @@ class TReportView;
 class TRxSpinEdit;
 } // namespace platform
 
+// What the main window is told of its data file when it is made.
+struct TMainStart
+{
+    // The data file's folder, ending in "/"; empty for the folder app/DataPlace.h chooses for the
+    // executable.
+    std::string Folder;
+    // The data file's name in Folder; empty for "options.dat".
+    std::string FileName;
+    // Set when another copy holds the file's lock: the window then only looks at the file, and this
+    // is the host that copy runs on, for the status bar.
+    std::optional<QString> LookingAt;
+};
+
 // The main window. It owns the whole model: the professor array Profs, the cursor variables
 // CurProf and CurFach, and the program directory ProgDir. It shows the professors, holds the
 // semester and year of the evaluation list, and offers every command. Closing it ends the program.
@@ -37,6 +58,8 @@ public:
     // Builds the controls and runs FormCreate, which loads the data file from Folder (ending in "/");
     // without one, from the folder app/DataPlace.h chooses for the executable.
     explicit TMainForm(std::string Folder = {});
+    // As above, on the data file Start names, looking only when Start says another copy holds it.
+    explicit TMainForm(TMainStart Start);
     // Runs FormDestroy, which releases the model.
     ~TMainForm() override;
 
@@ -70,6 +93,28 @@ public:
     std::string ProgDir;
     // What was last read or written of the data file, for the loads and saves of this model only.
     TDataFileState DataFile;
+    // The data file's name in ProgDir: "options.dat" unless another file was chosen (app/DataPlace.h).
+    std::string DataFileName;
+    // ProgDir followed by DataFileName.
+    std::string DataPath() const { return ProgDir + DataFileName; }
+
+    // The lock of the data file, which this window keeps from now on: taken at the start, or by
+    // taking over from the look-only state. Null while looking only, or when no lock could be made.
+    // A held lock is renewed by a lease while the window runs (app/LockLease.h); a lease found lost,
+    // at a renewal or before a save, turns the window look-only (LeaseLost).
+    void HoldLock(std::unique_ptr<TDataFileLock> Lock);
+    // The lease of the held lock, for tests that check it now; null without a held lock.
+    TLockLease *Lease() const { return FLease.get(); }
+    // Whether the window only looks at the file another copy edits: every command that changes the
+    // plan is disabled, the file is never written, and the window follows the file's changes.
+    bool LookOnly() const { return FLookOnly; }
+    // The status bar's labels of the shared file: the data file when it is not the usual one, and who
+    // edits the file the window looks at. Null when not shown.
+    QLabel *PlaceLabel = nullptr;
+    QLabel *LookOnlyLabel = nullptr;
+    // Looks at the file now rather than at the follower's next tick: reloads what changed, and offers
+    // to take over a lock that was freed (once).
+    void FollowNow();
 
     void FormCreate();
     void FormDestroy();
@@ -158,6 +203,49 @@ private:
     QTimer *StepMessageEnd = nullptr;
     // The step that the last undo or redo ran, as its OnRan told, until AfterStep takes it.
     TProfStep *StepRan = nullptr;
+
+    // The shared data file (MainShared.cpp): the place label, the look-only state and following.
+    void CreateShareLabels();
+    void ShowPlace();
+    void EnterLookOnly(const QString &Holder);
+    void LeaveLookOnly();
+    void EnableChanges(bool Enabled);
+    // Reads the file as it stands into the model, keeping the selected professor where it can; the
+    // model stays as it was when the file cannot be read. Nothing is locked, copied aside or written.
+    void LoadLookingOnly();
+    // The file was freed: asks once whether to take over editing, and does.
+    void OfferTakeOver();
+    // Whether this window may write the data file now: false after its lease was lost (the change
+    // stays in the model, marked unsaved, and a copy is offered); throws while it only looks.
+    bool MayWrite();
+    // Another copy took the lock over while this one did not renew it: the window turns look-only.
+    // A change not saved in the file is kept, and offered to be saved as a copy.
+    void LeaseLost();
+    // Asks for a file and writes the model there, whole, as a data file; true when it was written.
+    bool SaveCopy();
+    // Offers to save the change that the file did not take as a copy; true when it was saved.
+    bool OfferCopy(const QString &Why);
+    // The question at the end while a change is only in this window, looking; true: may end.
+    bool MayEndLooking();
+
+    // The follower of the data file, made with the first look-only state.
+    TFileFollower &FileFollower();
+    // The follower's tick found the file changed: reloads it, unless a dialog is open.
+    void FileChanged();
+
+    // Undo and redo as the window's keys reach them; disabled while looking only.
+    QAction *UndoAction = nullptr;
+    QAction *RedoAction = nullptr;
+    std::unique_ptr<TDataFileLock> Lock;
+    std::unique_ptr<TLockLease> FLease;
+    TFileFollower *Follower = nullptr;
+    // Set once the lease was found lost; the window looks only from then on, until it takes over again.
+    bool FLeaseLost = false;
+    // Set while a save checks the lease: LeaseLost then leaves the telling to the save.
+    bool CheckingLease = false;
+    bool FLookOnly = false;
+    // How the list lets a name be edited in place, when that is allowed.
+    int ListEditTriggers = 0;
 
     // Set when the data file could not be read and its bytes could not be kept aside: a save
     // would then replace what was never read.

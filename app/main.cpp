@@ -4,7 +4,6 @@
 #include "app/DataPlace.h"
 #include "app/DesktopEntry.h"
 #include "app/Language.h"
-#include "app/LockLease.h"
 #include "app/MainUnit.h"
 #include "model/DataFile.h"
 #include "platform/Application.h"
@@ -19,6 +18,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <memory>
@@ -46,6 +46,16 @@ protected:
         return QObject::eventFilter(Watched, Event);
     }
 };
+
+// Asks whether to look at the file that Lock found held by another copy; false: the program ends.
+bool LookInstead(const TDataFileLock &Lock)
+{
+    const QString Question =
+        platform::ErrorBoxText(Lock.Message()) + QLatin1Char(' ') + QCoreApplication::translate("main", "Nur ansehen?");
+    return platform::AskYesCancel(Question, QStringLiteral("Semtaro"),
+                                  QCoreApplication::translate("main", "Nur ansehen"),
+                                  QCoreApplication::translate("main", "Abbrechen")) == platform::idYes;
+}
 
 // The arguments as the program got them, before an application object takes Qt's own out.
 QStringList ArgumentsOf(int argc, char **argv)
@@ -77,25 +87,35 @@ int main(int argc, char *argv[])
     platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     platform::InstallSystemMessageBox();
 
-    // The data file is claimed before anything reads it; a second copy leaves it alone altogether.
-    const std::string Folder = DataFolder();
-    TDataFileLock Lock(Folder);
-    if (Lock.State() == TDataFileLock::HeldElsewhere || Lock.State() == TDataFileLock::Blocked) {
-        platform::ShowErrorBox(Lock.Message());
+    // The data file is claimed before anything reads it; a second copy may only look at it, never
+    // write it, and a copy that cannot tell leaves it alone altogether.
+    const QFileInfo Data(platform::QtPath(ChooseDataFile(platform::FileSystemPath(Line.DataFile())).Path));
+    TMainStart Start{platform::FileSystemPath(Data.absolutePath() + QLatin1Char('/')),
+                     platform::FileSystemPath(Data.fileName()),
+                     {}};
+    auto Lock = std::make_unique<TDataFileLock>(Start.Folder, Start.FileName);
+    if (Lock->State() == TDataFileLock::Blocked) {
+        platform::ShowErrorBox(Lock->Message());
         return Refused;
     }
+    if (Lock->State() == TDataFileLock::HeldElsewhere) {
+        if (!LookInstead(*Lock))
+            return Refused;
+        Start.LookingAt = Lock->Holder().Host;
+        Lock.reset();
+    }
     // Whoever left a replacement file behind is gone once the lock is ours.
-    if (Lock.State() == TDataFileLock::Held)
-        sys::RemoveLeftoverReplacements(DataFilePath(Folder));
-    // Kept alive for as long as the program runs, so that no other machine takes the lock over.
-    const TLockLease Lease(Lock);
+    if (Lock && Lock->State() == TDataFileLock::Held)
+        sys::RemoveLeftoverReplacements(platform::FileSystemPath(Data.absoluteFilePath()));
 
     int Result = 0;
     {
         // Created in this order, each once; the main window's creation loads the data file, so it
         // runs before the other windows exist. They are destroyed in the reverse order.
-        auto Main = std::make_unique<TMainForm>(Folder);
+        auto Main = std::make_unique<TMainForm>(Start);
         MainForm = Main.get();
+        if (Lock)
+            Main->HoldLock(std::move(Lock));
         auto Prof = std::make_unique<TProfForm>();
         ProfForm = Prof.get();
         auto Fach = std::make_unique<TFachForm>();

@@ -172,6 +172,12 @@ int AskApplyCancel(const QString &Text, const QString &Caption)
          {QCoreApplication::translate("MessageBoxes", "Abbrechen"), QMessageBox::RejectRole, idCancel}});
 }
 
+int AskYesCancel(const QString &Text, const QString &Caption, const QString &Yes, const QString &Cancel)
+{
+    return AskWithChoices(QMessageBox::Question, Text, Caption,
+                          {{Yes, QMessageBox::AcceptRole, idYes}, {Cancel, QMessageBox::RejectRole, idCancel}});
+}
+
 void ShowInfoBox(const QString &Text, const QString &Caption)
 {
     if (ErrorHook()) {

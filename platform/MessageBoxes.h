@@ -55,6 +55,10 @@ int AskRetryDiscardCancel(const QString &Text, const QString &Caption);
 // "Abbrechen" (also Escape); returns idYes or idCancel. The question hook answers it too.
 int AskApplyCancel(const QString &Text, const QString &Caption);
 
+// Asks with the question icon and two buttons of the given captions: Yes (the default, Enter) answers
+// idYes, Cancel (also Escape and closing the box) idCancel. The question hook answers it too.
+int AskYesCancel(const QString &Text, const QString &Caption, const QString &Yes, const QString &Cancel);
+
 // Tells Text with the information icon and an OK button, titled Caption. The error box's hook, when one
 // is installed, receives it with Caption as its title.
 void ShowInfoBox(const QString &Text, const QString &Caption);

@@ -578,6 +578,78 @@
             <numerusform>%1: %n evaluations due</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Datendatei: %1</source>
+        <translation>Data file: %1</translation>
+    </message>
+    <message>
+        <source>Nur ansehen: %1 bearbeitet die Datei</source>
+        <translation>View only: %1 is editing the file</translation>
+    </message>
+    <message>
+        <source>ein anderes Semtaro</source>
+        <translation>another Semtaro</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wird nur angesehen und nicht gespeichert.</source>
+        <translation>The file “%1” is only viewed, never saved.</translation>
+    </message>
+    <message>
+        <source>%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange nicht erneuert (der Rechner schlief wohl). Die letzte Änderung ist nicht in der Datei gespeichert; sie bleibt in diesem Fenster.</source>
+        <translation>%1 is editing the file “%2” now: this Semtaro did not renew its lock for too long (the computer was probably asleep). The last change is not saved in the file; it stays in this window.</translation>
+    </message>
+    <message>
+        <source>%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange nicht erneuert (der Rechner schlief wohl). Es zeigt die Datei jetzt nur an.</source>
+        <translation>%1 is editing the file “%2” now: this Semtaro did not renew its lock for too long (the computer was probably asleep). It only shows the file from now on.</translation>
+    </message>
+    <message>
+        <source>Die letzte Änderung ist nicht in der Datei gespeichert.</source>
+        <translation>The last change is not saved in the file.</translation>
+    </message>
+    <message>
+        <source>Als Kopie speichern?</source>
+        <translation>Save it as a copy?</translation>
+    </message>
+    <message>
+        <source>Nur ansehen</source>
+        <translation>View only</translation>
+    </message>
+    <message>
+        <source>Als Kopie speichern...</source>
+        <translation>Save as copy...</translation>
+    </message>
+    <message>
+        <source>Nicht jetzt</source>
+        <translation>Not now</translation>
+    </message>
+    <message>
+        <source>Semtaro-Kopie.dat</source>
+        <translation>Semtaro-copy.dat</translation>
+    </message>
+    <message>
+        <source>Als Kopie speichern</source>
+        <translation>Save as copy</translation>
+    </message>
+    <message>
+        <source>Semtaro-Daten (*.dat)</source>
+        <translation>Semtaro data (*.dat)</translation>
+    </message>
+    <message>
+        <source>Die letzte Änderung ist nur in diesem Fenster: %1 bearbeitet die Datei. Als Kopie speichern?</source>
+        <translation>The last change is only in this window: %1 is editing the file. Save it as a copy?</translation>
+    </message>
+    <message>
+        <source>Die Datei ist jetzt frei. Bearbeiten?</source>
+        <translation>The file is free now. Edit it?</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Die letzte Änderung dieses Fensters ist nicht in der Datei gespeichert.</source>
+        <translation>The last change of this window is not saved in the file.</translation>
+    </message>
 </context>
 <context>
     <name>TPlanChart</name>
@@ -719,6 +791,21 @@
     <message>
         <source>Import aus „%1“</source>
         <translation>Import from “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Nur ansehen?</source>
+        <translation>View only?</translation>
+    </message>
+    <message>
+        <source>Nur ansehen</source>
+        <translation>View only</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

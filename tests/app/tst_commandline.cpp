@@ -248,7 +248,6 @@ void TstCommandLine::exitCodes_data()
         << QStringList{"plan", "SS", "+2026"} << 2 << "„+2026“ ist keine gültige Angabe für JAHR";
     QTest::newRow("2: --ab and a semester twice")
         << QStringList{"vorschlag", "2", "SS", "2026", "--ab", "WS2026"} << 2 << "Zu viele Angaben";
-    QTest::newRow("2: --datei without a command") << QStringList{"--datei", "options.dat"} << 2 << "ein Befehl fehlt";
     QTest::newRow("1: import while the window holds the lock")
         << QStringList{"import", "good.csv", "--datei", "options.dat"} << 1 << QStringLiteral("läuft bereits");
     QTest::newRow("2: no semester") << QStringList{"liste", "XS", "2026"} << 2 << "„XS“ ist kein Semester";
@@ -346,7 +345,9 @@ void TstCommandLine::faceChosen_data()
     QTest::newRow("a language, then help") << QStringList{"--sprache", "en", "--help"} << false << "en";
     QTest::newRow("help, then a language") << QStringList{"-h", "--sprache", "en"} << false << "en";
     QTest::newRow("the version") << QStringList{"--version"} << false << "";
-    QTest::newRow("a data file alone") << QStringList{"--datei", "x.dat"} << false << "";
+    QTest::newRow("a data file alone: its window") << QStringList{"--datei", "x.dat"} << true << "";
+    QTest::newRow("a language, then a data file") << QStringList{"--sprache", "en", "--datei=x.dat"} << true << "en";
+    QTest::newRow("a data file with a command") << QStringList{"--datei", "x.dat", "datendatei"} << false << "";
     QTest::newRow("a command after Qt's style")
         << QStringList{"-style", "windows", "plan", "WS", "2026"} << false << "";
     QTest::newRow("an unknown option") << QStringList{"--farbe", "rot"} << false << "";
@@ -360,6 +361,7 @@ void TstCommandLine::faceChosen()
     const TCommandLine Line(QStringList{"semtaro"} + Arguments);
     QCOMPARE(Line.WantsWindow(), Window);
     QCOMPARE(Line.Language(), Language);
+    QCOMPARE(Line.DataFile(), Arguments.join(' ').contains("x.dat") ? QStringLiteral("x.dat") : QString());
 }
 
 void TstCommandLine::helpInAnyOrder_data()

@@ -5,7 +5,7 @@
 Usage: lock_e2e.py PROGRAM
 
 A second start on the same data file, while the first copy runs, shows the error box titled
-"Semtaro" that names the file (read with Ctrl+C from the box), ends with exit code 1 after Enter, and
+"Semtaro" that names the file (read with Ctrl+C from the box), ends with exit code 1 after Escape, and
 leaves everything alone: the data file keeps its bytes and its time stamp, a replacement file that a
 cut-short save left stays. The first copy goes on and takes its lock file with it when it ends; the
 next start then removes the leftover. A copy killed with SIGKILL leaves its lock file behind, and the
@@ -40,7 +40,9 @@ def start_again(s):
 
 def is_refused(env, proc, expected, what):
     """Checks that the started program proc shows the error box "Semtaro" holding expected (read with
-    Ctrl+C from the box), and ends with exit code REFUSED after Enter."""
+    Ctrl+C from the box), and ends with exit code REFUSED after Escape: "Abbrechen" of the question
+    „… Nur ansehen?“ that a file held by another copy brings (Enter would look, shared_e2e.py), the
+    only button of an error box."""
     try:
         box = find_window(env, "Semtaro", timeout=30.0)
         if check(box is not None, 'the start shows the error box "Semtaro"'):
@@ -49,7 +51,7 @@ def is_refused(env, proc, expected, what):
             text = clipboard(env) or ""
             print("box text: %r" % text, flush=True)
             check(expected in text, "the box says: " + what)
-            press(env, "Return")
+            press(env, "Escape")
         try:
             code = proc.wait(timeout=20)
         except subprocess.TimeoutExpired:

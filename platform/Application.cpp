@@ -2,8 +2,8 @@
 #include "platform/Application.h"
 
 #include "system/Clock.h"
-#include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>

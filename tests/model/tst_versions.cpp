@@ -136,6 +136,7 @@ private slots:
     void listing_data();
     void listing();
     void damagedVersionIsNotLoaded();
+    void versionThatCannotBeWrittenStopsTheSave_data();
     void versionThatCannotBeWrittenStopsTheSave();
     void writersInTheSameSecond_data();
     void writersInTheSameSecond();
@@ -367,37 +368,53 @@ void TstVersions::damagedVersionIsNotLoaded()
     QCOMPARE(M.Profs.Count(), 0u);
 }
 
-// A full disk where the versions go stops the save: the plan on the disk stays as it was.
+void TstVersions::versionThatCannotBeWrittenStopsTheSave_data()
+{
+    QTest::addColumn<bool>("OnlyVersions");
+    QTest::addColumn<QString>("MessagePart");
+    // The copy of the data file to a full disk of its own fails before the save begins.
+    QTest::newRow("the versions' folder full") << true << "options.dat.versionen";
+    // A second name for the file costs no room, but the save then fails: the name goes again, and the
+    // data file stays the one file with those bytes.
+    QTest::newRow("one full disk for both") << false << "kann nicht gespeichert werden";
+}
+
+// A full disk stops the save and keeps no version: the plan on the disk stays as it was, and with room
+// again the same save keeps its version and goes through.
 void TstVersions::versionThatCannotBeWrittenStopsTheSave()
 {
+    QFETCH(bool, OnlyVersions);
+    QFETCH(QString, MessagePart);
     QTemporaryDir Dir;
-    const QString Data = Dir.filePath("options.dat");
-    SaveAt(Data.toStdString(), 2, TSaveCause::Import, T0);
-    const QByteArray Before = ReadAllBytes(Data);
-    QVERIFY(QDir(Dir.path()).mkdir("options.dat.versionen"));
-    TSmallTmpfs Small(Data + ".versionen", 64);
+    QVERIFY(QDir(Dir.path()).mkdir("disk"));
+    const QString Data = Dir.filePath(OnlyVersions ? "options.dat" : "disk/options.dat");
+    const QString Folder = Data + ".versionen";
+    if (OnlyVersions)
+        QVERIFY(QDir().mkdir(Folder));
+    TSmallTmpfs Small(OnlyVersions ? Folder : Dir.filePath("disk"), 64);
     if (!Small.Mounted())
         QSKIP("mounting a small file system needs root");
+    SaveAt(Data.toStdString(), 2, TSaveCause::Import, T0);
+    const QByteArray Before = ReadAllBytes(Data);
     QVERIFY(Small.Fill());
 
     try {
-        SaveAt(Data.toStdString(), 5, TSaveCause::Import, T0 + Minute);
-        QFAIL("saved without its version");
+        SaveAt(Data.toStdString(), 200, TSaveCause::Import, T0 + Minute);
+        QFAIL("saved on a full disk");
     } catch (const EInOutError &E) {
         const QString Message = QString::fromStdString(E.what());
-        QVERIFY2(Message.contains("options.dat.versionen") &&
-                     Message.contains(QString::fromLocal8Bit(strerror(ENOSPC))),
+        QVERIFY2(Message.contains(MessagePart) && Message.contains(QString::fromLocal8Bit(strerror(ENOSPC))),
                  qPrintable(Message));
     }
     QCOMPARE(ReadAllBytes(Data), Before);
-    QCOMPARE(QDir(Data + ".versionen").entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    QCOMPARE(ListVersions(Data.toStdString()).size(), std::size_t(0));
 
-    // With room again the same save keeps its version and goes through.
     Small.Free();
-    SaveAt(Data.toStdString(), 5, TSaveCause::Import, T0 + Minute);
+    SaveAt(Data.toStdString(), 200, TSaveCause::Import, T0 + Minute);
     const std::vector<TVersionInfo> List = ListVersions(Data.toStdString());
     QCOMPARE(List.size(), std::size_t(1));
     QCOMPARE(ReadAllBytes(QString::fromStdString(List[0].Path)), Before);
+    QVERIFY(ReadAllBytes(Data) != Before);
 }
 
 void TstVersions::writersInTheSameSecond_data()

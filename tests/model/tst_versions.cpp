@@ -205,37 +205,56 @@ void TstVersions::keepingRules_data()
                         {T0 + 11 * Hour + 30 * Minute, TSaveCause::Change, 3}}
         << Kept({T0 + 11 * Hour + 30 * Minute, T0 + 10 * Hour + 30 * Minute}, First);
 
-    // A version a day for 30 days, Monday 5 January to Tuesday 3 February: the last 14 days stay, of the
-    // two weeks before them their Sundays (days 6 and 13); days 14 and 15 share a week with day 20.
+    // The time rules on versions much smaller than the plan, so that the size leaves them alone: tiny
+    // versions the test puts in place, then one save of a large plan, whose new version is the newest.
+    const auto Tiny = [](const QList<qint64> &Times) {
+        QList<TFixtureVersion> List;
+        for (qint64 T : Times)
+            List.append({T, 0});
+        return List;
+    };
+
+    // A version a day, Monday 5 January to Tuesday 3 February: the last 14 days stay, of the two weeks
+    // before them their Sundays (days 6 and 13); days 14 and 15 share a week with day 20.
     QList<qint64> Daily, DailyKept;
-    for (int D = 0; D < 30; ++D)
+    for (int D = 0; D < 29; ++D)
         Daily.append(T0 + D * Day);
     for (int D = 29; D >= 16; --D)
         DailyKept.append(T0 + D * Day);
     DailyKept << T0 + 13 * Day << T0 + 6 * Day;
     QTest::newRow("days: all of 14 days, then one a week")
-        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(Daily) << Kept(DailyKept);
+        << QByteArray("UTC") << 1 << Tiny(Daily) << Imports({T0 + 29 * Day}, 100) << Kept(DailyKept);
 
-    // A version every Monday for 30 weeks, to 27 July: 14 weeks back (91 days) one a week, before that
-    // the last Monday of each month: 26 January, 23 February, 30 March (April's is 27 April, kept weekly).
+    // A version every Monday, to 27 July: 14 weeks back (91 days) one a week, before that the last Monday
+    // of each month: 26 January, 23 February, 30 March (April's is 27 April, kept weekly).
     QList<qint64> Weekly, WeeklyKept;
-    for (int W = 0; W < 30; ++W)
+    for (int W = 0; W < 29; ++W)
         Weekly.append(T0 + W * 7 * Day);
     for (int W = 29; W >= 16; --W)
         WeeklyKept.append(T0 + W * 7 * Day);
     WeeklyKept << T0 + 12 * 7 * Day << T0 + 7 * 7 * Day << T0 + 3 * 7 * Day;
     QTest::newRow("weeks: one a week for 3 months, then one a month")
-        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(Weekly) << Kept(WeeklyKept);
+        << QByteArray("UTC") << 1 << Tiny(Weekly) << Imports({T0 + 29 * 7 * Day}, 100) << Kept(WeeklyKept);
 
     // The first of every month from January 2024 to June 2026: two years back reach 1 June 2024 (730
     // days); 1 May 2024 is 761 days old.
     QList<qint64> Monthly, MonthlyKept;
-    for (int M = 0; M < 30; ++M)
+    for (int M = 0; M < 29; ++M)
         Monthly.append(Utc(2024 + M / 12, 1 + M % 12, 1));
     for (int M = 29; M >= 5; --M)
         MonthlyKept.append(Utc(2024 + M / 12, 1 + M % 12, 1));
     QTest::newRow("months: one a month for 2 years, nothing older")
-        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(Monthly) << Kept(MonthlyKept);
+        << QByteArray("UTC") << 1 << Tiny(Monthly) << Imports({Utc(2026, 6, 1)}, 100) << Kept(MonthlyKept);
+
+    // A plan of one size saved every day: each version is as large as the plan, and ten plans' worth
+    // stay, the newest, although the days would keep 14.
+    QList<qint64> EveryDay, LastTen;
+    for (int D = 0; D < 20; ++D)
+        EveryDay.append(T0 + D * Day);
+    for (int D = 19; D >= 10; --D)
+        LastTen.append(T0 + D * Day);
+    QTest::newRow("days of equal plans: ten plans' size")
+        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(EveryDay) << Kept(LastTen);
 
     // 210 tiny versions of the last hours and a large plan: the size allows them all, the count 200.
     QList<TFixtureVersion> Many;

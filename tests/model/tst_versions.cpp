@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <cstdlib>
 #include <ctime>
@@ -30,7 +29,7 @@ constexpr qint64 Day = 24 * Hour;
 
 qint64 Utc(int Year, int Month, int DayOfMonth, int H = 12, int M = 0)
 {
-    return QDateTime(QDate(Year, Month, DayOfMonth), QTime(H, M), QTimeZone::UTC).toSecsSinceEpoch();
+    return QDateTime(QDate(Year, Month, DayOfMonth), QTime(H, M), Qt::UTC).toSecsSinceEpoch();
 }
 
 // A Monday, at noon UTC.
@@ -88,14 +87,14 @@ QString Describe(const QList<TKept> &List)
 {
     QStringList Lines;
     for (const TKept &K : List)
-        Lines << QDateTime::fromSecsSinceEpoch(K.Time, QTimeZone::UTC).toString(Qt::ISODate) + ' ' +
+        Lines << QDateTime::fromSecsSinceEpoch(K.Time, Qt::UTC).toString(Qt::ISODate) + ' ' +
                      VersionCauseText(K.Cause);
     return Lines.join('\n');
 }
 
 QString FixtureName(qint64 Time, int Number)
 {
-    return QDateTime::fromSecsSinceEpoch(Time, QTimeZone::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+    return QDateTime::fromSecsSinceEpoch(Time, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
            QStringLiteral("_import_fixture_%1").arg(Number);
 }
 

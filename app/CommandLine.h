@@ -18,6 +18,8 @@
 //     semtaro plan SEMESTER JAHR [ANZAHL]
 //     semtaro vorschlag INTERVALL [SEMESTER JAHR | --ab SEMESTER]
 //     semtaro datendatei [PFAD | --vergessen]
+//     semtaro versionen
+//     semtaro wiederherstellen NR
 //     semtaro --datei PFAD ...   another data file than the usual place, for the window too
 //     semtaro --help | --version
 //

@@ -432,7 +432,7 @@ void TMainForm::OpenAll()
     ListProfs();
 }
 
-void TMainForm::SaveAll()
+void TMainForm::SaveAll(TSaveCause Cause)
 {
     if (!MayWrite())
         return;
@@ -446,7 +446,7 @@ void TMainForm::SaveAll()
                                  "starten Sie das Programm neu")
                                   .arg(QString::fromStdString(DataPath()))
                                   .toStdString());
-        Saved = SaveDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach);
+        Saved = SaveDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach, Cause);
     } catch (...) {
         SetUnsaved(true);
         throw;
@@ -640,9 +640,10 @@ void TMainForm::Commit(TProfStep *NewStep)
     Step->Apply();
     // Only noted here: the stack is not done with the step yet (AfterStep).
     Step->OnRan = [this](TProfStep &Ran) { StepRan = &Ran; };
+    const TSaveCause Cause = Step->SaveCause();
     Undo->push(Step.release());
     ListProfs();
-    SaveAll();
+    SaveAll(Cause);
 }
 
 void TMainForm::UndoStep()
@@ -669,7 +670,7 @@ void TMainForm::AfterStep(const QString &What)
     ListView1->SetItemIndex(Step->TouchedRow());
     StatusBar1->showMessage(What + Step->text());
     StepMessageEnd->start();
-    SaveAll();
+    SaveAll(Step->SaveCause());
     if (Failure)
         std::rethrow_exception(Failure);
 }

@@ -185,6 +185,7 @@ struct TLayout
 {
     std::uint32_t Profs = 0;       // professors whose names are complete
     std::uint32_t LastFaecher = 0; // complete subjects of the last of them
+    std::uint64_t AllFaecher = 0;  // complete subjects of all of them
     std::uint64_t Memory = 0;      // bytes the model will take, roughly
     std::string Cause;             // why the file ends early; empty when it holds what its counts call for
 };
@@ -257,6 +258,7 @@ TLayout Survey(TDataReader &F, std::uint64_t Limit)
                 F.Skip(KuerzelLength);
                 F.Skip(12);
                 ++L.LastFaecher;
+                ++L.AllFaecher;
                 ++Faecher;
                 L.Memory += FachCost(FachNameLength, KuerzelLength);
             }
@@ -479,9 +481,9 @@ void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
 }
 
 TSaveResult SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                         TFachRec *&CurFach)
+                         TFachRec *&CurFach, TSaveCause Cause)
 {
-    return SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
+    return SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach, Cause);
 }
 
 void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
@@ -514,16 +516,20 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
 }
 
 TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                           TFachRec *&CurFach)
+                           TFachRec *&CurFach, TSaveCause Cause)
 {
     std::string Other;
+    std::string Version;
+    std::uint64_t Written = 0;
     try {
         Other = KeepOtherVersion(Path, State);
+        Version = KeepVersionBeforeSave(Path, Cause);
         sys::TReplacementFile File(Path);
         sys::TByteHash Hash;
-        TDataWriter F([&File, &Hash](std::string_view Piece) {
+        TDataWriter F([&File, &Hash, &Written](std::string_view Piece) {
             Hash.Add(Piece);
             File.Write(Piece);
+            Written += Piece.size();
         });
         WriteProfs(F, Profs, CurProf, CurFach);
         F.Flush();
@@ -531,11 +537,15 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
         State.Remember(File.Committed());
         State.RememberHash(Hash.Get());
     } catch (const sys::EFileError &E) {
+        DropVersionOfFailedSave(Path, Version);
         throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + E.what());
     } catch (const std::exception &E) {
+        DropVersionOfFailedSave(Path, Version);
         // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
         throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + CauseOf(E));
     }
+    if (!Version.empty())
+        ThinVersions(Path, Written);
     if (Other.empty())
         return {};
     return {Other, "Gespeichert. Die Datei „" + Path +
@@ -584,4 +594,29 @@ std::string DataFileTooBigText(const std::string &Path, std::uint64_t Limit)
     return "Die Datei „" + Path + "“ ist zu groß für diesen Rechner: ihr Inhalt bräuchte mehr als die " +
            MemoryText(Limit, false) + " Arbeitsspeicher, die er dem Programm erlaubt. Sie wird nicht geöffnet, " +
            "und nichts wird darüber gespeichert";
+}
+
+TDataCounts CountDataFileAt(const std::string &Path)
+{
+    TDataCounts Counts;
+    try {
+        sys::TFileReader File;
+        if (!File.Open(Path)) {
+            Counts.Problem = "Die Datei fehlt";
+            return Counts;
+        }
+        Counts.Size = File.Size();
+        TDataReader F(File);
+        const std::uint64_t Limit = sys::ModelMemoryLimit();
+        const TLayout L = Survey(F, Limit);
+        Counts.Profs = L.Profs;
+        Counts.Faecher = L.AllFaecher;
+        if (L.Memory > Limit)
+            Counts.Problem = DataFileTooBigText(Path, Limit);
+        else
+            Counts.Problem = L.Cause;
+    } catch (const std::exception &E) {
+        Counts.Problem = CauseOf(E);
+    }
+    return Counts;
 }

@@ -9,6 +9,7 @@
 // can take it; tests/support/HookGuards.h adds those of the platform layer.
 
 #include "system/FileIo.h"
+#include "system/Clock.h"
 #include "system/GlobalMemory.h"
 #include "system/SystemMessage.h"
 
@@ -31,3 +32,5 @@ using TBlockAllocatorGuard = THookGuard<sys::TBlockAllocator, &sys::SetBlockAllo
 using TSystemMessageGuard = THookGuard<sys::TSystemMessageSink, &sys::SetSystemMessageSink>;
 // false: files are named from their creation on, as on file systems without unnamed files.
 using TUnnamedFilesGuard = THookGuard<bool, &sys::SetUnnamedFiles>;
+// The time now as the core takes it (sys::Now): the clock that says which day it is and how old a version is.
+using TTimeGuard = THookGuard<sys::TClock, &sys::SetClock>;

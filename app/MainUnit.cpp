@@ -4,6 +4,7 @@
 #include "app/DataPlace.h"
 #include "app/ProfListModel.h"
 #include "app/ProfSteps.h"
+#include "app/RestoreStep.h"
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
@@ -32,6 +33,7 @@
 #include "ui/FachRow.h"
 #include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
+#include "ui/VersionenFUnit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -140,11 +142,13 @@ void TMainForm::CreateProfBar()
     // Plain commands with no kind of their own, so that no Escape or Enter role moves; last in the tab order.
     ImportBtn = BarButton(tr("Importieren..."), bkCustom, Panel1, QStringLiteral("IMPORT"), 0);
     ExportBtn = BarButton(tr("Exportieren..."), bkCustom, Panel1, QStringLiteral("EXPORT"), 0);
+    VersionenBtn = BarButton(tr("Frühere Stände..."), bkCustom, Panel1, QStringLiteral("VERSIONEN"), 0);
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
     Row1->addWidget(ImportBtn);
     Row1->addWidget(ExportBtn);
+    Row1->addWidget(VersionenBtn);
     Row1->addStretch(1);
 }
 
@@ -238,6 +242,7 @@ void TMainForm::SetTabOrder()
     setTabOrder(Quartal, ImportBtn);
     setTabOrder(ImportBtn, ExportBtn);
     setTabOrder(ExportBtn, PlanBtn);
+    setTabOrder(PlanBtn, VersionenBtn);
     NewBtn->setFocus();
 }
 
@@ -252,6 +257,7 @@ void TMainForm::ConnectHandlers()
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
     ImportBtn->OnClick = [this] { ImportBtnClick(); };
     ExportBtn->OnClick = [this] { ExportBtnClick(); };
+    VersionenBtn->OnClick = [this] { VersionenBtnClick(); };
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
@@ -492,6 +498,33 @@ void TMainForm::ExportBtnClick()
     if (Choice.FileName.isEmpty())
         return;
     SaveFileSafely(platform::WithFilterExtension(Choice.FileName, PlanFilters()), PlanToCsv(*Profs));
+}
+
+bool TMainForm::MayChangePlan() const
+{
+    return true;
+}
+
+TVersionenForm *TMainForm::VersionenForm()
+{
+    if (!FVersionenForm) {
+        // A list of the main window's kind, so that a version's professors look as the plan's do.
+        auto *List = new TProfListModel(this);
+        FVersionenForm =
+            std::make_unique<TVersionenForm>(List, [List](const TDynaArray *Plan) { List->Reset(Plan); });
+    }
+    return FVersionenForm.get();
+}
+
+void TMainForm::VersionenBtnClick()
+{
+    TVersionenForm *Form = VersionenForm();
+    Form->SetMayRestore(MayChangePlan());
+    if (Form->ShowVersions(DataFilePath(ProgDir), *Profs) != platform::mrOk)
+        return;
+    const int Row = Form->SelectedRow();
+    // The window ends with mrOk only for a version that loaded, after the question.
+    Commit(new TRestoreStep(StepModel(), Form->SelectedPlan(), VersionTimeText(Form->Versions()[std::size_t(Row)])));
 }
 
 TStepModel TMainForm::StepModel()

@@ -20,12 +20,12 @@ int TRestoreStep::FirstRow() const
 
 int TRestoreStep::Forward()
 {
-    ReplacePlan(*Model.Profs, Model.CurProf, Model.CurFach, After, Before);
+    ReplacePlan(*Model.Profs, Model.CurProf, Model.CurFach, After);
     return FirstRow();
 }
 
 int TRestoreStep::Backward()
 {
-    ReplacePlan(*Model.Profs, Model.CurProf, Model.CurFach, Before, After);
+    ReplacePlan(*Model.Profs, Model.CurProf, Model.CurFach, Before);
     return FirstRow();
 }

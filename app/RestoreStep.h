@@ -17,6 +17,8 @@ public:
     // Plan is the version's plan, When how the step names it ("15.12.2026 14:02"). The plan of Model
     // as it is now is kept for undo.
     TRestoreStep(TStepModel Model, std::vector<TProfValues> Plan, const QString &When);
+    // The save after the step keeps the plan it replaced as a version.
+    TSaveCause SaveCause() const override { return TSaveCause::Restore; }
 
 protected:
     int Forward() override;

@@ -5,18 +5,15 @@
 
 namespace {
 
-// Makes Profs hold Plan, whatever it holds now, also a professor left half replaced by a failure.
-void Fill(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const std::vector<TProfValues> &Plan)
+TProfRec &ProfRecAt(TDynaArray &Profs, std::uint32_t Row)
 {
-    // Removing never fails, so the rows that go are removed before anything new is allocated.
-    while (Profs.Count() > Plan.size())
-        RemoveProf(Profs, CurProf, CurFach, Profs.Count() - 1);
-    for (std::uint32_t Row = 0; Row < Profs.Count(); ++Row) {
-        Profs.Select(static_cast<std::int32_t>(Row));
-        ReplaceProf(*CurProf, CurFach, Plan[Row].Name, Plan[Row].Faecher);
-    }
-    for (std::size_t Row = Profs.Count(); Row < Plan.size(); ++Row)
-        AddProf(Profs, CurProf, CurFach, Plan[Row].Name, Plan[Row].Faecher);
+    return *static_cast<TProfRec *>(Profs.Select(static_cast<std::int32_t>(Row)));
+}
+
+void DropLast(TDynaArray &Profs, std::uint32_t Count)
+{
+    while (Count-- > 0)
+        Profs.Delete(static_cast<std::int32_t>(Profs.Count() - 1));
 }
 
 } // namespace
@@ -30,13 +27,30 @@ std::vector<TProfValues> PlanValues(TDynaArray &Profs, TFachRec *&CurFach)
     return Values;
 }
 
-void ReplacePlan(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const std::vector<TProfValues> &Plan,
-                 const std::vector<TProfValues> &Before)
+void ReplacePlan(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const std::vector<TProfValues> &Plan)
 {
+    TProfRec *NewProf = nullptr;
+    TDynaArray New(&NewProf);
+    const std::uint32_t Old = Profs.Count();
+    std::uint32_t Grown = 0;
     try {
-        Fill(Profs, CurProf, CurFach, Plan);
+        for (const TProfValues &Prof : Plan)
+            AddProf(New, NewProf, CurFach, Prof.Name, Prof.Faecher);
+        // The slots the new plan needs beyond the old one's; their bytes are written below.
+        for (; Old + Grown < New.Count(); ++Grown)
+            Profs.Add();
     } catch (...) {
-        Fill(Profs, CurProf, CurFach, Before);
+        DropLast(Profs, Grown);
+        ReleaseProfs(New, NewProf, CurFach);
         throw;
     }
+    // From here on nothing is allocated, so nothing fails: the old records are released and the new
+    // ones, plain values, are moved into their places.
+    for (std::uint32_t Row = 0; Row < Old; ++Row)
+        ReleaseProfRec(ProfRecAt(Profs, Row), CurFach);
+    for (std::uint32_t Row = 0; Row < New.Count(); ++Row)
+        ProfRecAt(Profs, Row) = ProfAt(New, Row);
+    DropLast(Profs, Profs.Count() - New.Count());
+    // Profs owns what the records point to now.
+    New.Clear();
 }

@@ -12,9 +12,8 @@
 // The values of every professor of Profs, in order.
 std::vector<TProfValues> PlanValues(TDynaArray &Profs, TFachRec *&CurFach);
 
-// Makes Profs hold Plan, professor by professor in Plan's order. Before must be the values Profs holds
-// now (from PlanValues): all or nothing, when memory runs out on the way, Profs is given Before again
-// and EOutOfMemory is thrown. The records of the rows that both plans have are kept and given the new
-// values; CurProf and CurFach point somewhere into the model afterwards.
-void ReplacePlan(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const std::vector<TProfValues> &Plan,
-                 const std::vector<TProfValues> &Before);
+// Makes Profs hold Plan, professor by professor in Plan's order; the array object stays the same, so
+// whoever shows it keeps showing it. All or nothing: every record of the new plan is made, and room for
+// them taken, before anything of the old plan goes; when memory runs out on the way, Profs is as it
+// was and EOutOfMemory is thrown. CurProf and CurFach point somewhere into the model afterwards.
+void ReplacePlan(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const std::vector<TProfValues> &Plan);

@@ -9,6 +9,7 @@
 #include "model/Errors.h"
 #include "model/PlanCsv.h"
 #include "model/ProfModel.h"
+#include "model/Versions.h"
 #include "output/ExportFile.h"
 #include "output/ImportFile.h"
 #include "output/ImportTexts.h"
@@ -22,6 +23,7 @@
 #include "system/FileReader.h"
 #include "system/Windows1252.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -359,6 +362,89 @@ int Proposal(const TCommand &C, const std::string &DataPath)
     return exDone;
 }
 
+// The lock of the data file at DataPath for a command that lists or restores its versions, as an import
+// takes it: a version is not kept and thinned under a listing's feet.
+std::unique_ptr<TDataFileLock> LockForVersions(const std::string &DataPath)
+{
+    const QFileInfo Data(platform::QtPath(DataPath));
+    auto Lock = std::make_unique<TDataFileLock>(platform::FileSystemPath(Data.absolutePath() + '/'),
+                                                platform::FileSystemPath(Data.fileName()));
+    if (Lock->State() == TDataFileLock::HeldElsewhere)
+        Fail(exInUse, Lock->Message());
+    if (Lock->State() == TDataFileLock::Blocked)
+        Fail(exDataUnreadable, Lock->Message());
+    return Lock;
+}
+
+// "2026-12-17 11:14": when a version was kept, in local time.
+QString VersionTime(const TVersionInfo &V)
+{
+    return QDateTime::fromSecsSinceEpoch(V.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// One line a version, newest first: "NR;JJJJ-MM-TT HH:MM;ANLASS;PROFESSOREN;FÄCHER". A version that does
+// not load has no counts, and the standard error says why.
+int Versions(const TCommand &, const std::string &DataPath)
+{
+    const auto Lock = LockForVersions(DataPath);
+    const std::vector<TVersionInfo> List = ListVersions(DataPath);
+    QString Out;
+    QString Notes;
+    for (std::size_t I = 0; I < List.size(); ++I) {
+        const TVersionInfo &V = List[I];
+        Out += QStringLiteral("%1;%2;%3;").arg(I + 1).arg(VersionTime(V), QString::fromUtf8(VersionCauseText(V.Cause)));
+        if (V.Loads)
+            Out += QStringLiteral("%1;%2").arg(V.Profs).arg(V.Faecher);
+        else
+            Out += ';';
+        Out += '\n';
+        if (!V.Loads)
+            Notes += QStringLiteral("Version %1 (%2) kann nicht geladen werden: %3\n")
+                         .arg(I + 1)
+                         .arg(Quoted(platform::QtPath(V.Path)), QString::fromStdString(V.Problem));
+    }
+    Print(Streams.Out, Out);
+    Print(Streams.Err, Notes);
+    return exDone;
+}
+
+// Makes version NR the plan; the plan it replaces is kept as a version first.
+int Restore(const TCommand &C, const std::string &DataPath)
+{
+    const auto Lock = LockForVersions(DataPath);
+    const std::vector<TVersionInfo> List = ListVersions(DataPath);
+    const QString &Text = C.At(0);
+    const TParsedNumber Nr = ParseNumber(Text.toStdString(), 1, std::numeric_limits<std::int32_t>::max());
+    if (Nr.Status != TParsedNumber::Ok || static_cast<std::size_t>(Nr.Value) > List.size())
+        Fail(
+            exWrongUse,
+            List.empty()
+                ? QStringLiteral("%1 nennt keine Version: es gibt keine.").arg(Quoted(Text))
+                : QStringLiteral("%1 nennt keine Version: eine Zahl von 1 bis %2.").arg(Quoted(Text)).arg(List.size()));
+    const TVersionInfo &V = List[static_cast<std::size_t>(Nr.Value) - 1];
+    const QString Refused = QStringLiteral("Version %1 (%2) kann nicht wiederhergestellt werden: %3")
+                                .arg(Nr.Value)
+                                .arg(Quoted(platform::QtPath(V.Path)));
+    if (!V.Loads)
+        Fail(exDataUnreadable, Refused.arg(QString::fromStdString(V.Problem)));
+    TProfModel Model;
+    try {
+        LoadVersion(V, Model.Profs, Model.CurProf, Model.CurFach);
+    } catch (const std::exception &E) {
+        Fail(exDataUnreadable, platform::ExceptionText(E));
+    }
+    // Under the lock, whatever lies in the data file's place is the plan being replaced: a state told
+    // of nothing takes it for its own, and the save keeps it as a version.
+    TDataFileState State;
+    try {
+        SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Restore);
+    } catch (const std::exception &E) {
+        Fail(exOutputFailed, platform::ExceptionText(E));
+    }
+    Print(Streams.Out, QStringLiteral("Version %1 vom %2 ist jetzt der Plan.\n").arg(Nr.Value).arg(VersionTime(V)));
+    return exDone;
+}
+
 // The commands. The help shows Arguments and Help, then each option; the man page's synopsis is Synopsis.
 const std::vector<TCommandEntry> &Commands()
 {
@@ -405,6 +491,23 @@ const std::vector<TCommandEntry> &Commands()
          3,
          {{"ab", "SEMESTER", "... ab diesem Semester, z. B. \"--ab WS2026\""}},
          Proposal},
+        {"versionen",
+         "",
+         "",
+         "die aufbewahrten früheren Stände des Plans, je Zeile \"NR;JJJJ-MM-TT HH:MM;ANLASS;PROFESSOREN;FÄCHER\", "
+         "der neueste als 1",
+         0,
+         0,
+         {},
+         Versions},
+        {"wiederherstellen",
+         "NR",
+         "NR",
+         "den früheren Stand NR (wie \"versionen\" ihn nennt) zum Plan machen; der bisherige wird aufbewahrt",
+         1,
+         1,
+         {},
+         Restore},
     };
     return Table;
 }
@@ -622,7 +725,9 @@ QStringList CommandSynopses()
 {
     QStringList Lines;
     for (const TCommandEntry &Entry : Commands())
-        Lines << QStringLiteral("semtaro %1 %2").arg(QLatin1String(Entry.Name), QString::fromUtf8(Entry.Synopsis));
+        Lines << QStringLiteral("semtaro %1 %2")
+                     .arg(QLatin1String(Entry.Name), QString::fromUtf8(Entry.Synopsis))
+                     .trimmed();
     return Lines;
 }
 

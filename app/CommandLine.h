@@ -16,6 +16,8 @@
 //     semtaro import DATEI.csv [--probe]
 //     semtaro plan SEMESTER JAHR [ANZAHL]
 //     semtaro vorschlag INTERVALL [SEMESTER JAHR | --ab SEMESTER]
+//     semtaro versionen
+//     semtaro wiederherstellen NR
 //     semtaro --datei PFAD ...   another data file than the usual place
 //     semtaro --help | --version
 //

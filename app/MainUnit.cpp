@@ -332,7 +332,7 @@ void TMainForm::OpenAll()
     ListProfs();
 }
 
-void TMainForm::SaveAll()
+void TMainForm::SaveAll(TSaveCause Cause)
 {
     TSaveResult Saved;
     try {
@@ -342,7 +342,7 @@ void TMainForm::SaveAll()
                                  "starten Sie das Programm neu")
                                   .arg(QString::fromStdString(DataFilePath(ProgDir)))
                                   .toStdString());
-        Saved = SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach);
+        Saved = SaveDataFile(ProgDir, DataFile, *Profs, CurProf, CurFach, Cause);
     } catch (...) {
         SetUnsaved(true);
         throw;
@@ -538,9 +538,10 @@ void TMainForm::Commit(TProfStep *NewStep)
     Step->Apply();
     // Only noted here: the stack is not done with the step yet (AfterStep).
     Step->OnRan = [this](TProfStep &Ran) { StepRan = &Ran; };
+    const TSaveCause Cause = Step->SaveCause();
     Undo->push(Step.release());
     ListProfs();
-    SaveAll();
+    SaveAll(Cause);
 }
 
 void TMainForm::UndoStep()
@@ -567,7 +568,7 @@ void TMainForm::AfterStep(const QString &What)
     ListView1->SetItemIndex(Step->TouchedRow());
     StatusBar1->showMessage(What + Step->text());
     StepMessageEnd->start();
-    SaveAll();
+    SaveAll(Step->SaveCause());
     if (Failure)
         std::rethrow_exception(Failure);
 }

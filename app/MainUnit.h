@@ -4,6 +4,7 @@
 #include "model/DataFileState.h"
 #include "model/DynaArray.h"
 #include "model/ProfRec.h"
+#include "model/Versions.h"
 #include "platform/Form.h"
 
 #include <memory>
@@ -112,8 +113,9 @@ public:
     // load fails, so it shows what was read; the error then goes to the caller.
     void OpenAll();
     // Rewrites the data file from Profs; throws EInOutError when it cannot, and refuses when the
-    // load could neither read the file nor keep a copy of it. Marks the model unsaved or saved.
-    void SaveAll();
+    // load could neither read the file nor keep a copy of it. Marks the model unsaved or saved. Cause
+    // tells the save which earlier version to keep (model/Versions.h).
+    void SaveAll(TSaveCause Cause = TSaveCause::Change);
     // Refills the professor list from Profs: item i is professor i, its "Fächer" cell the names of
     // its subjects, each followed by ", ". One reset of the list's model, redrawn once, whatever
     // the number of professors. The status bar then shows the load of the selected semester.

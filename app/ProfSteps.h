@@ -3,6 +3,7 @@
 
 #include "model/FachValues.h"
 #include "model/PlanCsv.h"
+#include "model/Versions.h"
 
 #include <QUndoCommand>
 
@@ -44,6 +45,9 @@ public:
     // such professor.
     int TouchedRow() const { return FTouchedRow; }
     std::exception_ptr TakeFailure() { return std::exchange(FFailure, nullptr); }
+    // What the save after the step is, for the earlier version it keeps: an import or a restore
+    // keeps the plan it replaces, whatever the day has kept already.
+    virtual TSaveCause SaveCause() const { return TSaveCause::Change; }
 
     // Told of every undo() and every redo() but the first, after the model changed (or failed to).
     // It runs inside QUndoStack::undo or redo, before the stack has moved its index: it may note the
@@ -117,6 +121,7 @@ class TImportStep : public TProfStep
 {
 public:
     TImportStep(TStepModel Model, TPlanMerge Merge, const QString &FileName);
+    TSaveCause SaveCause() const override { return TSaveCause::Import; }
 
 protected:
     int Forward() override;

@@ -189,6 +189,7 @@ struct TLayout
 {
     std::uint32_t Profs = 0;       // professors whose names are complete
     std::uint32_t LastFaecher = 0; // complete subjects of the last of them
+    std::uint64_t AllFaecher = 0;  // complete subjects of all of them
     std::uint64_t Memory = 0;      // bytes the model will take, roughly
     std::string Cause;             // why the file ends early; empty when it holds what its counts call for
 };
@@ -229,6 +230,7 @@ TLayout Survey(TDataReader &F, std::uint64_t Limit)
                 SkipCountedString(F);
                 F.Skip(12);
                 ++L.LastFaecher;
+                ++L.AllFaecher;
                 ++Faecher;
                 // Both strings with their terminating zeros, less the 8 bytes of their lengths.
                 L.Memory += Before - F.Left() - 12 - 8 + 2 + 2 * AllocationOverhead + sizeof(TFachRec);
@@ -449,9 +451,9 @@ void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
 }
 
 TSaveResult SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                         TFachRec *&CurFach)
+                         TFachRec *&CurFach, TSaveCause Cause)
 {
-    return SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach);
+    return SaveDataFileAt(DataFilePath(ProgDir), State, Profs, CurProf, CurFach, Cause);
 }
 
 void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach)
@@ -481,16 +483,20 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
 }
 
 TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                           TFachRec *&CurFach)
+                           TFachRec *&CurFach, TSaveCause Cause)
 {
     std::string Other;
+    std::string Version;
+    std::uint64_t Written = 0;
     try {
         Other = KeepOtherVersion(Path, State);
+        Version = KeepVersionBeforeSave(Path, Cause);
         sys::TReplacementFile File(Path);
         sys::TByteHash Hash;
-        TDataWriter F([&File, &Hash](std::string_view Piece) {
+        TDataWriter F([&File, &Hash, &Written](std::string_view Piece) {
             Hash.Add(Piece);
             File.Write(Piece);
+            Written += Piece.size();
         });
         WriteProfs(F, Profs, CurProf, CurFach);
         F.Flush();
@@ -503,10 +509,36 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
         // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
         throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + CauseOf(E));
     }
+    if (!Version.empty())
+        ThinVersions(Path, Written);
     if (Other.empty())
         return {};
     return {Other, "Gespeichert. Die Datei „" + Path +
                        "“ war inzwischen außerhalb des Programms geändert worden; diese Fassung liegt jetzt "
                        "unverändert in „" +
                        Other + "“"};
+}
+
+TDataCounts CountDataFileAt(const std::string &Path)
+{
+    TDataCounts Counts;
+    try {
+        sys::TFileReader File;
+        if (!File.Open(Path)) {
+            Counts.Problem = "Die Datei fehlt";
+            return Counts;
+        }
+        Counts.Size = File.Size();
+        TDataReader F(File);
+        const TLayout L = Survey(F, ModelMemoryLimit);
+        Counts.Profs = L.Profs;
+        Counts.Faecher = L.AllFaecher;
+        if (L.Memory > ModelMemoryLimit)
+            Counts.Problem = EOutOfMemory().what();
+        else
+            Counts.Problem = L.Cause;
+    } catch (const std::exception &E) {
+        Counts.Problem = CauseOf(E);
+    }
+    return Counts;
 }

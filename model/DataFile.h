@@ -3,6 +3,9 @@
 
 #include "model/DataFileState.h"
 #include "model/ProfRec.h"
+#include "model/Versions.h"
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -39,17 +42,33 @@ struct TSaveResult
 // file was put in its place, or it was rewritten), that version is first copied aside under a new
 // name, which the result names. A State that was told of no load
 // or save takes any file there for its own. State then holds the file just written.
+// Before the file is replaced it is kept as a version when the rules for a save of Cause ask for one
+// (model/Versions.h); a version that cannot be written stops the save, which then throws as any other
+// failure. Old versions are thinned after the save.
 // Leaves CurProf on the last professor and CurFach on the last subject walked.
 TSaveResult SaveDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                         TFachRec *&CurFach);
+                         TFachRec *&CurFach, TSaveCause Cause = TSaveCause::Change);
 
 // As LoadDataFile and SaveDataFile, for the data file at Path, whatever its name.
 void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
                     TFachRec *&CurFach);
 TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
-                           TFachRec *&CurFach);
+                           TFachRec *&CurFach, TSaveCause Cause = TSaveCause::Change);
 
 // The bytes SaveDataFile would write.
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 // Appends the professors encoded in Bytes to Profs; throws as the reads of LoadDataFile do.
 void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach);
+
+// What the data file at Path holds, counted as a load would read it but without making a record, so
+// that a list of many files costs no load of each.
+struct TDataCounts
+{
+    std::uint64_t Profs = 0;
+    std::uint64_t Faecher = 0;
+    std::uint64_t Size = 0;
+    // Why a load would fail: damaged, too large for memory, or unreadable; empty when it loads.
+    std::string Problem;
+};
+// Throws nothing; a missing file is a Problem too.
+TDataCounts CountDataFileAt(const std::string &Path);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,25 +57,40 @@ long ReplacementWriter(std::string_view Name, std::string_view Infix)
 
 TReplacementFile::TReplacementFile(const std::string &Path, std::string_view Infix) : Path(ResolvedPath(Path))
 {
+    Create(Infix, std::nullopt);
+}
+
+TReplacementFile::TReplacementFile(const std::string &Path, std::string_view Infix, unsigned Bits)
+    : Path(ResolvedPath(Path))
+{
+    Create(Infix, Bits);
+}
+
+void TReplacementFile::Create(std::string_view Infix, std::optional<unsigned> Bits)
+{
     struct stat Existing;
     const bool Exists = ::stat(this->Path.c_str(), &Existing) == 0;
     if (Exists && !S_ISREG(Existing.st_mode))
         throw EFileError(NotRegularCause(Existing.st_mode));
     if (Exists && ::access(this->Path.c_str(), W_OK) != 0)
         ThrowFileError(errno);
+    if (Exists && !Bits)
+        Bits = Existing.st_mode & 07777;
 
-    // The replacement of an existing file stays private until it has that file's bits; a new file
-    // gets its bits from the kernel, which applies the umask.
+    // The replacement stays private until it has its bits; a new file without bits of its own gets
+    // them from the kernel, which applies the umask.
     for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
         TempPath = this->Path + std::string(Infix) + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
-        Fd = CreateExclusive(TempPath, Exists ? 0600 : 0666);
+        Fd = CreateExclusive(TempPath, Bits ? 0600 : 0666);
         if (Fd < 0 && (errno != EEXIST || Attempt > 1000))
             ThrowFileError(errno);
     }
-    if (Exists && ::fchmod(Fd, Existing.st_mode & 07777) != 0) {
+    if (Bits && ::fchmod(Fd, *Bits & 07777) != 0) {
         const int Error = errno;
         ::close(Fd);
         ::unlink(TempPath.c_str());
+        TempPath.clear();
+        Fd = -1;
         ThrowFileError(Error);
     }
 }
@@ -89,6 +106,40 @@ TReplacementFile::~TReplacementFile()
 void TReplacementFile::Write(std::string_view Bytes)
 {
     WriteAll(Fd, Bytes);
+}
+
+std::uint64_t TReplacementFile::CopyFrom(int From, std::uint64_t Size)
+{
+    // A clone takes the whole file at once and costs no data blocks (Btrfs, XFS, bcachefs).
+    struct stat Source;
+    if (::ioctl(Fd, FICLONE, From) == 0) {
+        if (::fstat(Fd, &Source) != 0)
+            ThrowFileError(errno);
+        if (static_cast<std::uint64_t>(Source.st_size) > Size && ::ftruncate(Fd, static_cast<off_t>(Size)) != 0)
+            ThrowFileError(errno);
+        return std::min<std::uint64_t>(Size, static_cast<std::uint64_t>(Source.st_size));
+    }
+    // Copied inside the kernel: no trip through our memory, and a file system that shares blocks or
+    // copies on the server (NFS 4.2) does so.
+    off_t In = 0;
+    std::uint64_t Done = 0;
+    while (Done < Size) {
+        const std::size_t Want = static_cast<std::size_t>(std::min<std::uint64_t>(Size - Done, 1u << 30));
+        const ssize_t Got = ::copy_file_range(From, &In, Fd, nullptr, Want, 0);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0 && Done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            break;
+        if (Got < 0)
+            ThrowFileError(errno);
+        if (Got == 0)
+            return Done;
+        Done += static_cast<std::uint64_t>(Got);
+    }
+    if (Done == Size)
+        return Done;
+    // Neither: read and written.
+    return ReadPiecesFromStart(From, Size, [this](std::string_view Piece) { WriteAll(Fd, Piece); });
 }
 
 void TReplacementFile::Commit()

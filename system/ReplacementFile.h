@@ -3,6 +3,8 @@
 
 #include "system/FileIdentity.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,17 +26,27 @@ public:
     static constexpr std::string_view ExportInfix = ".semtaro-export-";
 
     explicit TReplacementFile(const std::string &Path, std::string_view Infix = DataInfix);
+    // The same, but the new version gets exactly the permission bits Bits, whether or not Path exists:
+    // for a copy that must be no more readable than the file it was made from.
+    TReplacementFile(const std::string &Path, std::string_view Infix, unsigned Bits);
     ~TReplacementFile();
     TReplacementFile(const TReplacementFile &) = delete;
     TReplacementFile &operator=(const TReplacementFile &) = delete;
 
     void Write(std::string_view Bytes);
+    // Writes the Size bytes of the open file From, from its first byte, to the new version, which holds
+    // nothing yet: the blocks are shared where the file system can (a clone), else copied inside the
+    // kernel, else read and written. Returns how many bytes there were, fewer when From was made
+    // shorter meanwhile.
+    std::uint64_t CopyFrom(int From, std::uint64_t Size);
     // Flushes the new version to the disk and renames it over Path.
     void Commit();
     // The identity of the file as Commit left it.
     const TFileIdentity &Committed() const { return FCommitted; }
 
 private:
+    void Create(std::string_view Infix, std::optional<unsigned> Bits);
+
     TFileIdentity FCommitted;
     std::string Path;
     std::string TempPath;

@@ -8,6 +8,7 @@
 // This header holds the guards of the system layer under the core and uses no Qt, so core tests
 // can take it; tests/support/HookGuards.h adds those of the platform layer.
 
+#include "system/Clock.h"
 #include "system/GlobalMemory.h"
 #include "system/SystemMessage.h"
 
@@ -28,3 +29,5 @@ private:
 
 using TBlockAllocatorGuard = THookGuard<sys::TBlockAllocator, &sys::SetBlockAllocator>;
 using TSystemMessageGuard = THookGuard<sys::TSystemMessageSink, &sys::SetSystemMessageSink>;
+// The time now as the core takes it (sys::Now): the clock that says which day it is and how old a version is.
+using TTimeGuard = THookGuard<sys::TClock, &sys::SetClock>;

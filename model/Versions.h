@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/ProfRec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Earlier versions of the data file, kept beside it in the folder "<data file>.versionen/" (for
+// "options.dat", "options.dat.versionen/"), so that a shared folder shares them. A version is the
+// data file's bytes as they were, unchanged, in a file whose name alone says when, where and why it
+// was kept:
+//
+//     20261217-111405_import_rechner-3_4711        time (UTC), cause, host, process
+//
+// Two programs that save at the same second on two machines, or two processes on one, never pick the
+// same name; a process that keeps two versions in one second adds "-2", "-3" and so on.
+
+// Why a version was kept. A save keeps the file it replaces when the save comes from an import or a
+// restore, or when no version has been kept yet today: the plan as it stood before the day's first change.
+enum class TVersionCause
+{
+    Import,
+    Restore,
+    FirstChangeOfDay,
+};
+
+// The cause in the words the user is shown (UTF-8): "Import", "Wiederherstellung", "erste Änderung des Tages".
+const char *VersionCauseText(TVersionCause Cause);
+
+struct TVersionInfo
+{
+    std::string Path;      // the version's file
+    std::int64_t Time = 0; // when it was kept, seconds since the epoch (UTC)
+    std::string Host;      // the machine that kept it; empty when not known
+    TVersionCause Cause = TVersionCause::FirstChangeOfDay;
+    bool Loads = false; // false: damaged, too large or unreadable; Problem says why; never restored
+    std::string Problem;
+    std::size_t Profs = 0; // what it holds, counted without loading it; 0 when it does not load
+    std::size_t Faecher = 0;
+    std::uint64_t Size = 0; // in bytes
+};
+
+// The folder of the versions of the data file at DataPath, ending in "/": beside the file that
+// DataPath names through its links, where the saves write.
+std::string VersionFolder(const std::string &DataPath);
+
+// The versions of the data file at DataPath, newest first; none when there is no folder. Each is
+// counted by a pass over its counts and lengths that makes no record. Files in the folder whose names
+// are not those of versions are passed over.
+std::vector<TVersionInfo> ListVersions(const std::string &DataPath);
+
+// Appends the professors of version V to Profs, which is empty. Throws EInOutError naming the version
+// and the cause when it cannot be read completely; Profs is then empty again.
+void LoadVersion(const TVersionInfo &V, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+
+// The keeping and thinning that SaveDataFileAt does around a save (model/DataFile.h); whoever saves
+// calls SaveDataFileAt with the cause of the save and need not call these.
+
+// What a save is, for the versions it keeps: a change of the user's, an import, a restore.
+enum class TSaveCause
+{
+    Change,
+    Import,
+    Restore,
+};
+
+// Keeps the data file at DataPath as a new version when the rules for a save of Cause ask for one,
+// at the time sys::Now() (system/Clock.h). Returns the version's path, or an empty string when none
+// was kept (no file there yet, or today has its version). Throws sys::EFileError when the version
+// cannot be written: the save must then not go on.
+std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause);
+
+// Removes the versions that the thinning lets go, at the time sys::Now(): every version of the last
+// 14 days stays; of older ones, the newest of each week up to 3 months (92 days) and the newest of each
+// month up to 2 years (731 days); nothing older. Then, oldest first, as many as make it at most
+// MaxVersions versions of at most SizeFactor times DataSize bytes together; the newest always stays.
+// Failures are passed over: a version left too many costs nothing but room.
+void ThinVersions(const std::string &DataPath, std::uint64_t DataSize);
+
+constexpr std::size_t MaxVersions = 200;
+constexpr std::uint64_t SizeFactor = 10;

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString Tr(const char *Text, int N = -1)
-{
-    return QCoreApplication::translate("TVersionenForm", Text, nullptr, N);
-}
-
 // What led to a version: the core's words, translated for the window like its own texts.
 QString CauseText(TVersionCause Cause)
 {
@@ -90,7 +85,7 @@ public:
         case colCause:
             return CauseText(Version.Cause);
         case colProfs:
-            return Version.Loads ? QString::number(Version.Profs) : Tr("nicht lesbar");
+            return Version.Loads ? QString::number(Version.Profs) : TVersionenForm::tr("nicht lesbar");
         default:
             return Version.Loads ? QString::number(Version.Faecher) : QString();
         }
@@ -102,15 +97,15 @@ public:
             return {};
         switch (Section) {
         case colTime:
-            return Tr("Zeit");
+            return TVersionenForm::tr("Zeit");
         case colHost:
-            return Tr("Rechner");
+            return TVersionenForm::tr("Rechner");
         case colCause:
-            return Tr("Anlass");
+            return TVersionenForm::tr("Anlass");
         case colProfs:
-            return Tr("Professoren");
+            return TVersionenForm::tr("Professoren");
         default:
-            return Tr("Fächer");
+            return TVersionenForm::tr("Fächer");
         }
     }
 
@@ -129,17 +124,17 @@ QString PlanDiffText(const TPlanDiff &Diff)
     const QString Minus = QStringLiteral("\u2212");
     QStringList Parts;
     if (Diff.AddedProfs > 0)
-        Parts << QLatin1Char('+') + Tr("%n Professoren", int(Diff.AddedProfs));
+        Parts << QLatin1Char('+') + TVersionenForm::tr("%n Professoren", nullptr, int(Diff.AddedProfs));
     if (Diff.RemovedProfs > 0)
-        Parts << Minus + Tr("%n Professoren", int(Diff.RemovedProfs));
+        Parts << Minus + TVersionenForm::tr("%n Professoren", nullptr, int(Diff.RemovedProfs));
     if (Diff.AddedFaecher > 0)
-        Parts << QLatin1Char('+') + Tr("%n Fächer", int(Diff.AddedFaecher));
+        Parts << QLatin1Char('+') + TVersionenForm::tr("%n Fächer", nullptr, int(Diff.AddedFaecher));
     if (Diff.RemovedFaecher > 0)
-        Parts << Minus + Tr("%n Fächer", int(Diff.RemovedFaecher));
+        Parts << Minus + TVersionenForm::tr("%n Fächer", nullptr, int(Diff.RemovedFaecher));
     if (Diff.ChangedFaecher > 0)
-        Parts << Tr("%n Fächer geändert", int(Diff.ChangedFaecher));
+        Parts << TVersionenForm::tr("%n Fächer geändert", nullptr, int(Diff.ChangedFaecher));
     if (Parts.isEmpty())
-        return Tr("keine Unterschiede");
+        return TVersionenForm::tr("keine Unterschiede");
     return Parts.join(QStringLiteral(", "));
 }
 
@@ -239,9 +234,12 @@ int TVersionenForm::ShowVersions(const std::string &DataPath, const TDynaArray &
 {
     FNow = &Now;
     FVersions = ListVersions(DataPath);
+    // The reset leaves no row current, so selecting the newest loads it (ShowSelected).
     FVersionModel->Reset(&FVersions);
-    SelectVersion(FVersions.empty() ? -1 : 0);
-    ShowSelected();
+    if (FVersions.empty())
+        ShowSelected();
+    else
+        SelectVersion(0);
     VersionList->setFocus();
     const int Result = ShowModal();
     // The plan compared with may change once the window is gone.

@@ -19,6 +19,7 @@ class QLabel;
 class QWidget;
 
 class TBitBtnXP;
+class TVersionListModel;
 
 namespace platform {
 class TReportView;
@@ -90,7 +91,7 @@ private:
     void UpdateRestoreBtn();
 
     std::function<void(const TDynaArray *)> FShowProfs;
-    class TVersionListModel *FVersionModel = nullptr;
+    TVersionListModel *FVersionModel = nullptr;
     std::vector<TVersionInfo> FVersions;
     const TDynaArray *FNow = nullptr;
     // The selected version's plan, when it loaded.

@@ -57,6 +57,7 @@ void TestWindowButtons::initTestCase()
         {"main ImportBtn", Form->ImportBtn},   {"main ExportBtn", Form->ExportBtn},
         {"main PlanBtn", Form->PlanBtn},       {"plan ListBtn", Plan->ListBtn},
         {"plan CloseBtn", Plan->CloseBtn},
+        {"main VersionenBtn", Form->VersionenBtn},
     };
 }
 
@@ -155,7 +156,8 @@ void TestWindowButtons::everyButtonIsAPictureButton()
         {"ausgabe SaveBtn", {QStringLiteral("Speichern unter..."), QString()}},
         {"main ImportBtn", {QStringLiteral("Importieren..."), QStringLiteral("IMPORT")}},
         {"main ExportBtn", {QStringLiteral("Exportieren..."), QStringLiteral("EXPORT")}},
-        {"main PlanBtn", {QStringLiteral("Planung..."), QStringLiteral("PLANUNG")}}};
+        {"main PlanBtn", {QStringLiteral("Planung..."), QStringLiteral("PLANUNG")}},
+        {"main VersionenBtn", {QStringLiteral("Frühere Stände..."), QStringLiteral("VERSIONEN")}}};
     for (const auto &[Name, Expected] : Plain) {
         const auto &[Caption, Picture] = Expected;
         TBitBtnXP *Button = Buttons.at(Name);

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""End-to-end test of the window of earlier versions: the real program under its own Xvfb, driven by
+real key presses.
+
+Usage: versions_e2e.py PROGRAM [PICTURE_FOLDER]
+
+A plan file is imported through "Importieren..." (its file dialog and its question, by keys): the data
+file changes, and the plan before the import is kept as a version. "Frühere Stände..." opens the window
+"Frühere Stände" with that version selected, the newest; Tab, Tab and Space press "Wiederherstellen", and
+Enter answers its question "Ja". The data file then holds the bytes it held before the import, to the
+byte; Ctrl+Z in the main window brings the imported plan back, as a step of its own. With a folder, the
+window is saved there as versionen.png. Exit code 77 (skipped) when Xvfb or xdotool is missing, or
+ImageMagick's import when a picture is asked for.
+"""
+import os
+import sys
+import tempfile
+import time
+
+from e2e_support import Session, check, find_window, finish, focus, options_bytes, press, screenshot, skip_without, \
+    skip_without_x, start_xvfb, stop_xvfb, type_text, window_gone, xdo
+from main_e2e import MODEL
+
+# Two rows of a plan file: a subject of Prof. Dr. Müller's with a new interval, and a new professor.
+PLAN_CSV = ("\ufeffProfessor;Fach;Kürzel;Start Semester;Startjahr;Intervall\r\n"
+            "Prof. Dr. Müller;Analysis I;AN1;WS;2019;4\r\n"
+            "Prof. Dr. Neumann;Kunstgeschichte;KG;SS;2027;2\r\n")
+
+
+def wait_for(condition, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def other_window(env, title, old, timeout=10.0):
+    """A visible window titled title other than old (the question that follows a dialog of the same
+    title), or None after the timeout."""
+    end = time.time() + timeout
+    while time.time() < end:
+        found = [w for w in xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title).split() if w != old]
+        if found:
+            return found[-1]
+        time.sleep(0.2)
+    return None
+
+
+def versions(s):
+    folder = s.data_path + ".versionen"
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+def import_plan(s, window, csv_path):
+    """"Importieren..." from the start focus: the file named in its dialog, then "Übernehmen" by Enter."""
+    s.tab_in_main("Neuer Professor", "Importieren...")
+    press(s.env, "space")
+    dialog = find_window(s.env, "Importieren")
+    if not check(dialog is not None and focus(s.env, dialog), '"Importieren..." opens its file dialog'):
+        return False
+    type_text(s.env, csv_path)
+    press(s.env, "Return")
+    # The question has the dialog's title.
+    question = other_window(s.env, "Importieren", dialog)
+    if not check(question is not None, "the import asks before it changes the plan"):
+        return False
+    focus(s.env, question)
+    press(s.env, "Return")
+    check(window_gone(s.env, "Importieren"), '"Übernehmen" by Enter closes the question')
+    focus(s.env, window)
+    return True
+
+
+def restore_before_import(program_src, xvfb, display, picture):
+    print("== import, then the version before it restored", flush=True)
+    before = options_bytes(MODEL)
+    folder = tempfile.mkdtemp(prefix="semtaro-e2e-plan-")
+    csv_path = os.path.join(folder, "plan.csv")
+    with open(csv_path, "w", encoding="utf-8", newline="") as f:
+        f.write(PLAN_CSV)
+    with Session(program_src, xvfb, display, before) as s:
+        window = s.main_window()
+        if window is None or not import_plan(s, window, csv_path):
+            return
+        if not check(wait_for(lambda: s.data() != before), "the import changes the data file"):
+            return
+        imported = s.data()
+        check(len(versions(s)) == 1 and "_import_" in versions(s)[0], "the plan before it is kept as a version (%s)"
+              % versions(s))
+
+        # The focus is back on "Importieren..." once its question has gone.
+        s.tab_in_main("Importieren...", "Frühere Stände...")
+        press(s.env, "space")
+        earlier = find_window(s.env, "Frühere Stände")
+        if not check(earlier is not None and focus(s.env, earlier), '"Frühere Stände..." opens its window'):
+            return
+        if picture:
+            check(screenshot(s.env, earlier, picture), "picture saved to " + picture)
+        # The list has the focus, on the newest version: the plan before the import.
+        press(s.env, "Tab", "Tab", "space")
+        question = find_window(s.env, "Wiederherstellen")
+        if not check(question is not None, '"Wiederherstellen" asks first'):
+            return
+        check(s.data() == imported, "nothing is changed while it asks")
+        focus(s.env, question)
+        press(s.env, "Return")
+        check(window_gone(s.env, "Wiederherstellen"), '"Ja" by Enter closes the question')
+        check(window_gone(s.env, "Frühere Stände"), "the window closes with the restore")
+        check(wait_for(lambda: s.data() == before), "the data file holds the bytes from before the import again")
+        kept = versions(s)
+        check(len(kept) == 2 and any("_wiederherstellung_" in name for name in kept),
+              "the imported plan is kept as a version of the restore (%s)" % kept)
+
+        focus(s.env, window)
+        press(s.env, "ctrl+z")
+        check(wait_for(lambda: s.data() == imported), "Ctrl+Z brings the imported plan back")
+        s.quit_with_beenden(window, focused="Frühere Stände...")
+    os.remove(csv_path)
+    os.rmdir(folder)
+
+
+def main():
+    skip_without_x()
+    program_src = sys.argv[1]
+    pictures = sys.argv[2] if len(sys.argv) > 2 else None
+    if pictures:
+        skip_without("import")
+    xvfb, display = start_xvfb()
+    try:
+        restore_before_import(program_src, xvfb, display, pictures and os.path.join(pictures, "versionen.png"))
+    finally:
+        stop_xvfb(xvfb)
+    return finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

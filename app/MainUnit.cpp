@@ -510,8 +510,7 @@ TVersionenForm *TMainForm::VersionenForm()
     if (!FVersionenForm) {
         // A list of the main window's kind, so that a version's professors look as the plan's do.
         auto *List = new TProfListModel(this);
-        FVersionenForm =
-            std::make_unique<TVersionenForm>(List, [List](const TDynaArray *Plan) { List->Reset(Plan); });
+        FVersionenForm = std::make_unique<TVersionenForm>(List, [List](const TDynaArray *Plan) { List->Reset(Plan); });
     }
     return FVersionenForm.get();
 }

@@ -4,7 +4,6 @@
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
 #include "model/PlanValues.h"
-#include "platform/Application.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -294,8 +294,8 @@ void TVersionenForm::ShowSelected()
         DiffLabel->setText(tr("Gegenüber dem jetzigen Stand: %1").arg(PlanDiffText(FDiff)));
         FShowProfs(&FSelected->Profs);
     } else {
-        DiffLabel->setText(tr("Dieser Stand lässt sich nicht laden und kann nicht wiederhergestellt werden: %1")
-                               .arg(FProblem));
+        DiffLabel->setText(
+            tr("Dieser Stand lässt sich nicht laden und kann nicht wiederhergestellt werden: %1").arg(FProblem));
     }
     UpdateRestoreBtn();
 }

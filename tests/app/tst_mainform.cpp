@@ -214,9 +214,9 @@ void TstMainForm::tabOrderAndInitialFocus()
     QVERIFY(F.ShowActive());
     QTRY_COMPARE(QApplication::focusWidget(), Form->NewBtn);
     // The import, export, plan and earlier versions' buttons come after every other control.
-    const QList<QWidget *> Order = {Form->EditBtn,   Form->DelBtn,    Form->ListView1,    Form->ListBtn,
-                                    Form->Jahr,      Form->EndeBtn,   Form->AboutBtn,     Form->Quartal,
-                                    Form->ImportBtn, Form->ExportBtn, Form->PlanBtn,      Form->VersionenBtn,
+    const QList<QWidget *> Order = {Form->EditBtn,   Form->DelBtn,    Form->ListView1, Form->ListBtn,
+                                    Form->Jahr,      Form->EndeBtn,   Form->AboutBtn,  Form->Quartal,
+                                    Form->ImportBtn, Form->ExportBtn, Form->PlanBtn,   Form->VersionenBtn,
                                     Form->NewBtn};
     for (QWidget *Next : Order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

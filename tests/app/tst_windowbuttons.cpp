@@ -56,8 +56,7 @@ void TestWindowButtons::initTestCase()
         {"about BitBtnXP1", About->BitBtnXP1}, {"about BitBtn1", About->BitBtn1},
         {"main ImportBtn", Form->ImportBtn},   {"main ExportBtn", Form->ExportBtn},
         {"main PlanBtn", Form->PlanBtn},       {"plan ListBtn", Plan->ListBtn},
-        {"plan CloseBtn", Plan->CloseBtn},
-        {"main VersionenBtn", Form->VersionenBtn},
+        {"plan CloseBtn", Plan->CloseBtn},     {"main VersionenBtn", Form->VersionenBtn},
     };
 }
 

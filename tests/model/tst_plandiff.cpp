@@ -34,8 +34,8 @@ std::vector<TProfValues> Values(const QStringList &Lines)
     return PlanValues(M.Profs, M.CurFach);
 }
 
-const QStringList Plan{"P Weber",  "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4",
-                       "P Albrecht", "  F Chemie|CH|2|2019|3", "P Mueller"};
+const QStringList Plan{"P Weber",    "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4",
+                       "P Albrecht", "  F Chemie|CH|2|2019|3",     "P Mueller"};
 
 // Calls Change with ever more allocations granted until it succeeds; before each failing call Check
 // is asked about what the failure left. Returns the number of failing calls, -1 when a check failed.
@@ -81,27 +81,40 @@ void TstPlanDiff::countsWhatTheSecondPlanAddsTakesAndChanges_data()
     QTest::newRow("from nothing: everything added") << QStringList{} << Plan << QList<int>{3, 0, 3, 0, 0};
     QTest::newRow("to nothing: everything taken") << Plan << QStringList{} << QList<int>{0, 3, 0, 3, 0};
     QTest::newRow("professors in another order are the same professors")
-        << Plan
-        << QStringList{"P Mueller", "P Albrecht", "  F Chemie|CH|2|2019|3", "P Weber", "  F Physik|PH|2|2021|4",
-                       "  F Mathematik|MA|1|2020|2"}
+        << Plan << QStringList{"P Mueller",
+                               "P Albrecht",
+                               "  F Chemie|CH|2|2019|3",
+                               "P Weber",
+                               "  F Physik|PH|2|2021|4",
+                               "  F Mathematik|MA|1|2020|2"}
         << QList<int>{0, 0, 0, 0, 0};
     QTest::newRow("a professor added with two subjects, one taken with none")
-        << Plan
-        << QStringList{"P Weber",    "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4",
-                       "P Albrecht", "  F Chemie|CH|2|2019|3",     "P Neu",
-                       "  F Kunst|KU|1|2030|2", "  F Musik|MU|2|2030|2"}
+        << Plan << QStringList{"P Weber",
+                               "  F Mathematik|MA|1|2020|2",
+                               "  F Physik|PH|2|2021|4",
+                               "P Albrecht",
+                               "  F Chemie|CH|2|2019|3",
+                               "P Neu",
+                               "  F Kunst|KU|1|2030|2",
+                               "  F Musik|MU|2|2030|2"}
         << QList<int>{1, 1, 2, 0, 0};
     QTest::newRow("a renamed professor is one taken and one added, with its subjects")
-        << Plan
-        << QStringList{"P Weber-Nord", "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4", "P Albrecht",
-                       "  F Chemie|CH|2|2019|3", "P Mueller"}
+        << Plan << QStringList{"P Weber-Nord", "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4",
+                               "P Albrecht",   "  F Chemie|CH|2|2019|3",     "P Mueller"}
         << QList<int>{1, 1, 2, 2, 0};
-    QTest::newRow("abbreviation, semester, year and interval each change a subject")
-        << QStringList{"P A", "  F a|X|1|2020|2", "  F b|X|1|2020|2", "  F c|X|1|2020|2", "  F d|X|1|2020|2",
-                       "  F e|X|1|2020|2"}
-        << QStringList{"P A", "  F a|Y|1|2020|2", "  F b|X|2|2020|2", "  F c|X|1|2021|2", "  F d|X|1|2020|3",
-                       "  F e|X|1|2020|2"}
-        << QList<int>{0, 0, 0, 0, 4};
+    QTest::newRow("abbreviation, semester, year and interval each change a subject") << QStringList{"P A",
+                                                                                                    "  F a|X|1|2020|2",
+                                                                                                    "  F b|X|1|2020|2",
+                                                                                                    "  F c|X|1|2020|2",
+                                                                                                    "  F d|X|1|2020|2",
+                                                                                                    "  F e|X|1|2020|2"}
+                                                                                     << QStringList{"P A",
+                                                                                                    "  F a|Y|1|2020|2",
+                                                                                                    "  F b|X|2|2020|2",
+                                                                                                    "  F c|X|1|2021|2",
+                                                                                                    "  F d|X|1|2020|3",
+                                                                                                    "  F e|X|1|2020|2"}
+                                                                                     << QList<int>{0, 0, 0, 0, 4};
     QTest::newRow("a renamed subject is one taken and one added")
         << QStringList{"P A", "  F Analysis|AN|1|2020|2"} << QStringList{"P A", "  F Analysis I|AN|1|2020|2"}
         << QList<int>{0, 0, 1, 1, 0};
@@ -119,10 +132,16 @@ void TstPlanDiff::countsWhatTheSecondPlanAddsTakesAndChanges_data()
         << QStringList{"P A", "  F a|A|1|2020|2", "  F a|A|2|2021|2"} << QStringList{"P A", "  F a|A|1|2020|2"}
         << QList<int>{0, 0, 0, 1, 0};
     QTest::newRow("two professors added, three subjects taken, four changed")
-        << QStringList{"P A", "  F a|A|1|2020|2", "  F b|B|1|2020|2", "  F c|C|1|2020|2", "  F d|D|1|2020|2",
-                       "  F e|E|1|2020|2", "  F f|F|1|2020|2", "  F g|G|1|2020|2"}
-        << QStringList{"P A", "  F a|A|2|2020|2", "  F b|B|2|2020|2", "  F c|C|2|2020|2", "  F d|D|2|2020|2",
-                       "P B", "P C"}
+        << QStringList{"P A",
+                       "  F a|A|1|2020|2",
+                       "  F b|B|1|2020|2",
+                       "  F c|C|1|2020|2",
+                       "  F d|D|1|2020|2",
+                       "  F e|E|1|2020|2",
+                       "  F f|F|1|2020|2",
+                       "  F g|G|1|2020|2"}
+        << QStringList{"P A", "  F a|A|2|2020|2", "  F b|B|2|2020|2", "  F c|C|2|2020|2", "  F d|D|2|2020|2", "P B",
+                       "P C"}
         << QList<int>{2, 0, 0, 3, 4};
 }
 
@@ -139,8 +158,8 @@ void TstPlanDiff::countsWhatTheSecondPlanAddsTakesAndChanges()
     A.CurProf = nullptr;
     B.CurProf = nullptr;
     const TPlanDiff Diff = PlanDiff(A.Profs, B.Profs);
-    const QList<int> Got{int(Diff.AddedProfs), int(Diff.RemovedProfs), int(Diff.AddedFaecher),
-                         int(Diff.RemovedFaecher), int(Diff.ChangedFaecher)};
+    const QList<int> Got{int(Diff.AddedProfs), int(Diff.RemovedProfs), int(Diff.AddedFaecher), int(Diff.RemovedFaecher),
+                         int(Diff.ChangedFaecher)};
     QCOMPARE(Got, Counts);
     QCOMPARE(Diff.Empty(), Counts == QList<int>({0, 0, 0, 0, 0}));
     QCOMPARE(A.Snapshot(), SnapshotA);
@@ -149,8 +168,8 @@ void TstPlanDiff::countsWhatTheSecondPlanAddsTakesAndChanges()
 
     // The other way round, what was added is taken and what was taken is added.
     const TPlanDiff Back = PlanDiff(B.Profs, A.Profs);
-    QCOMPARE((QList<int>{int(Back.RemovedProfs), int(Back.AddedProfs), int(Back.RemovedFaecher),
-                         int(Back.AddedFaecher), int(Back.ChangedFaecher)}),
+    QCOMPARE((QList<int>{int(Back.RemovedProfs), int(Back.AddedProfs), int(Back.RemovedFaecher), int(Back.AddedFaecher),
+                         int(Back.ChangedFaecher)}),
              Counts);
 }
 
@@ -204,11 +223,9 @@ void TstPlanDiff::replacePlanIsAllOrNothingWhenMemoryRunsOut()
                  << "  F Kunst|KU|1|2030|2";
         const std::vector<TProfValues> New = Values(NewLines + Old);
         const std::size_t LiveBefore = TFailingAllocator::LiveBlocks();
-        const int Failures = FailEveryAllocation([&] { ReplacePlan(M.Profs, M.CurProf, M.CurFach, New); },
-                                                 [&] {
-                                                     return M.Describe() == Old &&
-                                                            TFailingAllocator::LiveBlocks() == LiveBefore;
-                                                 });
+        const int Failures =
+            FailEveryAllocation([&] { ReplacePlan(M.Profs, M.CurProf, M.CurFach, New); },
+                                [&] { return M.Describe() == Old && TFailingAllocator::LiveBlocks() == LiveBefore; });
         QVERIFY(Failures > 0);
         QCOMPARE(M.Describe(), NewLines + Old);
     }

@@ -269,9 +269,10 @@ void TstVersionen::damagedVersionIsShownAndNotRestored()
         Closed = !W->IsModalShowing() || W->ModalResult() != platform::mrNone;
     }));
     QCOMPARE(Cell, QStringLiteral("nicht lesbar"));
-    QVERIFY2(Said.startsWith("Dieser Stand lässt sich nicht laden und kann nicht wiederhergestellt werden: ") &&
-                 Said.size() > 80,
-             qPrintable(Said));
+    // The reason follows.
+    const QString Prefix =
+        QStringLiteral("Dieser Stand lässt sich nicht laden und kann nicht wiederhergestellt werden: ");
+    QVERIFY2(Said.startsWith(Prefix) && Said.size() > Prefix.size() + 3, qPrintable(Said));
     QCOMPARE(Professors, 0);
     QVERIFY(!Enabled);
     QVERIFY(!Closed);
@@ -365,7 +366,7 @@ void TstVersionen::lookOnlyWindowListsButDoesNotRestore()
     QCOMPARE(Window.ShowVersions(F.Path(), Plan.Profs), int(platform::mrCancel));
     QVERIFY(Act.Ran() && !Act.ActLeftOpen());
     QCOMPARE(Rows, 3);
-    QCOMPARE(Professors, PlanB().size());
+    QCOMPARE(Professors, int(PlanB().size()));
     QVERIFY(!Enabled);
     QVERIFY(F.Questions.isEmpty());
     // And allowed again, the same version may be chosen.

@@ -10,6 +10,7 @@
 #include "ui/FachFUnit.h"
 #include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
+#include "ui/VersionenFUnit.h"
 
 #include <QtTest>
 
@@ -56,8 +57,13 @@ void TestWindowButtons::initTestCase()
         {"about BitBtnXP1", About->BitBtnXP1}, {"about BitBtn1", About->BitBtn1},
         {"main ImportBtn", Form->ImportBtn},   {"main ExportBtn", Form->ExportBtn},
         {"main PlanBtn", Form->PlanBtn},       {"plan ListBtn", Plan->ListBtn},
-        {"plan CloseBtn", Plan->CloseBtn},     {"main VersionenBtn", Form->VersionenBtn},
+        {"plan CloseBtn", Plan->CloseBtn},
     };
+    // The window of earlier versions, which the main window makes at its first use.
+    TVersionenForm *Versionen = Form->VersionenForm();
+    Buttons.insert({{"main VersionenBtn", Form->VersionenBtn},
+                    {"versions RestoreBtn", Versionen->RestoreBtn},
+                    {"versions CloseBtn", Versionen->CloseBtn}});
 }
 
 void TestWindowButtons::cleanupTestCase()
@@ -119,6 +125,11 @@ void TestWindowButtons::button_data()
         << "Auflisten" << int(bkCustom) << "BBALLX" << true << false << 0;
     QTest::newRow("plan window: Schließen, Cancel") << "plan CloseBtn"
                                                     << "Schließen" << int(bkCancel) << Kinds << false << true << 2;
+    QTest::newRow("earlier versions: Wiederherstellen, the picture of Frühere Stände")
+        << "versions RestoreBtn"
+        << "Wiederherstellen" << int(bkCustom) << "VERSIONEN" << false << false << 0;
+    QTest::newRow("earlier versions: Schließen, Cancel") << "versions CloseBtn"
+                                                         << "Schließen" << int(bkCancel) << Kinds << false << true << 2;
 }
 
 void TestWindowButtons::button()
@@ -149,7 +160,8 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
     QVERIFY(Web->Caption().startsWith("http"));
     QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
-    // The save button carries its caption alone; the import, export and plan buttons their own pictures.
+    // The save button carries its caption alone; the import, export, plan and earlier versions' buttons their
+    // own pictures.
     // None has a role.
     const std::map<QString, std::pair<QString, QString>> Plain{
         {"ausgabe SaveBtn", {QStringLiteral("Speichern unter..."), QString()}},
@@ -174,7 +186,7 @@ void TestWindowButtons::everyButtonIsAPictureButton()
 
     // No push button of any window is anything else.
     for (QWidget *Window : std::initializer_list<QWidget *>{Main->Form.get(), Prof.get(), Fach.get(), Ausgabe.get(),
-                                                            About.get(), Plan.get()}) {
+                                                            About.get(), Plan.get(), Main->Form->VersionenForm()}) {
         for (QPushButton *Push : Window->findChildren<QPushButton *>())
             QVERIFY2(qobject_cast<TBitBtnXP *>(Push), qPrintable(Push->text()));
     }

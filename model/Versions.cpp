@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -198,11 +199,13 @@ std::string FreeVersionPath(const std::string &Folder, std::int64_t Now, TVersio
                               std::to_string(::getpid());
     std::string Path = Start;
     struct stat Info;
-    for (unsigned N = 2; ::lstat(Path.c_str(), &Info) == 0 || errno != ENOENT; ++N) {
+    for (unsigned N = 2; ::lstat(Path.c_str(), &Info) == 0; ++N) {
         if (N > 10000)
             sys::ThrowFileError(EEXIST);
         Path = Start + "-" + std::to_string(N);
     }
+    if (errno != ENOENT)
+        sys::ThrowFileError(errno);
     return Path;
 }
 
@@ -309,16 +312,27 @@ void LoadVersion(const TVersionInfo &V, TDynaArray &Profs, TProfRec *&CurProf, T
 std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
 {
     const std::string Data = sys::ResolvedPath(DataPath);
-    const int Raw = sys::OpenForReading(Data);
+    // Not a file the save may replace (a pipe, a device): the save says so itself. Opened without
+    // waiting, in case one was put in the file's place meanwhile.
+    struct stat Info;
+    if (::stat(Data.c_str(), &Info) != 0) {
+        if (errno == ENOENT)
+            return {};
+        sys::ThrowFileError(errno);
+    }
+    if (!S_ISREG(Info.st_mode))
+        return {};
+    int Raw;
+    do
+        Raw = ::open(Data.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (Raw < 0 && errno == EINTR);
     if (Raw < 0 && errno == ENOENT)
         return {};
     if (Raw < 0)
         sys::ThrowFileError(errno);
     sys::TFd From(Raw);
-    struct stat Info;
     if (::fstat(From.Get(), &Info) != 0)
         sys::ThrowFileError(errno);
-    // Not a file the save may replace: the save says so itself.
     if (!S_ISREG(Info.st_mode))
         return {};
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Application.h"
 
+#include "system/Clock.h"
+
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 
 #include <utility>
@@ -23,9 +26,11 @@ std::string &ExeOverride()
     return Value;
 }
 
+// The date of the core's clock (system/Clock.h), so that one clock set by a test moves both the
+// window's date and the day of the versions the saves keep.
 TDate SystemToday()
 {
-    const QDate D = QDate::currentDate();
+    const QDate D = QDateTime::fromSecsSinceEpoch(sys::Now()).date();
     return {D.year(), D.month(), D.day()};
 }
 

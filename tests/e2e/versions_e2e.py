@@ -14,6 +14,8 @@ window is saved there as versionen.png. Exit code 77 (skipped) when Xvfb or xdot
 ImageMagick's import when a picture is asked for.
 """
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -26,6 +28,12 @@ from main_e2e import MODEL
 PLAN_CSV = ("\ufeffProfessor;Fach;Kürzel;Start Semester;Startjahr;Intervall\r\n"
             "Prof. Dr. Müller;Analysis I;AN1;WS;2019;4\r\n"
             "Prof. Dr. Neumann;Kunstgeschichte;KG;SS;2027;2\r\n")
+
+
+# The professors of MODEL as plan file rows, for the earlier imports of the picture.
+MODEL_ROWS = ["%s;%s;%s;%s;%d;%d\r\n" % (name, fach, kuerzel, "SS" if sem == 1 else "WS", jahr, interval)
+              if fach else "%s;;;;;\r\n" % name
+              for name, faecher in MODEL for fach, kuerzel, sem, jahr, interval in (faecher or [("",) * 5])]
 
 
 def wait_for(condition, timeout=10.0):
@@ -74,22 +82,43 @@ def import_plan(s, window, csv_path):
     return True
 
 
+def earlier_imports(program_src, folder):
+    """For the picture: a data file on which the command line imported two plan files, each keeping a
+    version. Returns its bytes and its versions' folder."""
+    data = os.path.join(folder, "options.dat")
+    with open(data, "wb") as f:
+        f.write(options_bytes(MODEL[:3]))
+    for number, rows in enumerate([MODEL_ROWS[3:5], MODEL_ROWS[5:]]):
+        csv_path = os.path.join(folder, "earlier%d.csv" % number)
+        with open(csv_path, "w", encoding="utf-8", newline="") as f:
+            f.write(PLAN_CSV.splitlines(True)[0] + "".join(rows))
+        done = subprocess.run([program_src, "--datei", data, "import", csv_path], capture_output=True, text=True)
+        check(done.returncode == 0, "the command line imports %s (%s)" % (csv_path, done.stdout + done.stderr))
+        time.sleep(1.1)
+    with open(data, "rb") as f:
+        return f.read(), data + ".versionen"
+
+
 def restore_before_import(program_src, xvfb, display, picture):
     print("== import, then the version before it restored", flush=True)
-    before = options_bytes(MODEL)
     folder = tempfile.mkdtemp(prefix="semtaro-e2e-plan-")
+    before, kept = earlier_imports(program_src, folder) if picture else (options_bytes(MODEL), None)
     csv_path = os.path.join(folder, "plan.csv")
     with open(csv_path, "w", encoding="utf-8", newline="") as f:
         f.write(PLAN_CSV)
     with Session(program_src, xvfb, display, before) as s:
+        if kept:
+            shutil.copytree(kept, s.data_path + ".versionen")
+        earlier = len(versions(s))
         window = s.main_window()
         if window is None or not import_plan(s, window, csv_path):
             return
         if not check(wait_for(lambda: s.data() != before), "the import changes the data file"):
             return
         imported = s.data()
-        check(len(versions(s)) == 1 and "_import_" in versions(s)[0], "the plan before it is kept as a version (%s)"
-              % versions(s))
+        added = [name for name in versions(s) if name not in (os.listdir(kept) if kept else [])]
+        check(len(versions(s)) == earlier + 1 and len(added) == 1 and "_import_" in added[0],
+              "the plan before it is kept as a version (%s)" % versions(s))
 
         # The focus is back on "Importieren..." once its question has gone.
         s.tab_in_main("Importieren...", "Frühere Stände...")
@@ -110,16 +139,15 @@ def restore_before_import(program_src, xvfb, display, picture):
         check(window_gone(s.env, "Wiederherstellen"), '"Ja" by Enter closes the question')
         check(window_gone(s.env, "Frühere Stände"), "the window closes with the restore")
         check(wait_for(lambda: s.data() == before), "the data file holds the bytes from before the import again")
-        kept = versions(s)
-        check(len(kept) == 2 and any("_wiederherstellung_" in name for name in kept),
-              "the imported plan is kept as a version of the restore (%s)" % kept)
+        now = versions(s)
+        check(len(now) == earlier + 2 and any("_wiederherstellung_" in name for name in now),
+              "the imported plan is kept as a version of the restore (%s)" % now)
 
         focus(s.env, window)
         press(s.env, "ctrl+z")
         check(wait_for(lambda: s.data() == imported), "Ctrl+Z brings the imported plan back")
         s.quit_with_beenden(window, focused="Frühere Stände...")
-    os.remove(csv_path)
-    os.rmdir(folder)
+    shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

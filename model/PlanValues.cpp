@@ -27,7 +27,7 @@ std::vector<TProfValues> PlanValues(TDynaArray &Profs, TFachRec *&CurFach)
     return Values;
 }
 
-void ReplacePlan(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const std::vector<TProfValues> &Plan)
+void ReplacePlan(TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach, const std::vector<TProfValues> &Plan)
 {
     TProfRec *NewProf = nullptr;
     TDynaArray New(&NewProf);

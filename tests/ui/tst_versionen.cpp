@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSysInfo>
-#include <QTimeZone>
 
 #include <functional>
 
@@ -30,7 +29,7 @@ namespace {
 
 std::int64_t At(int Year, int Month, int Day, int Hour, int Minute)
 {
-    return QDateTime(QDate(Year, Month, Day), QTime(Hour, Minute), QTimeZone::UTC).toSecsSinceEpoch();
+    return QDateTime(QDate(Year, Month, Day), QTime(Hour, Minute), Qt::UTC).toSecsSinceEpoch();
 }
 
 // The plans the data file holds one after the other. A: three professors; B: A and Dr. Weber with one

@@ -142,7 +142,12 @@ void TMainForm::CreateProfBar()
     // Plain commands with no kind of their own, so that no Escape or Enter role moves; last in the tab order.
     ImportBtn = BarButton(tr("Importieren..."), bkCustom, Panel1, QStringLiteral("IMPORT"), 0);
     ExportBtn = BarButton(tr("Exportieren..."), bkCustom, Panel1, QStringLiteral("EXPORT"), 0);
-    VersionenBtn = BarButton(tr("Frühere Stände..."), bkCustom, Panel1, QStringLiteral("VERSIONEN"), 0);
+    // Its picture alone, with the words as its tip and its name: the bar has no room for another caption
+    // unless the window opens wider than it always has.
+    VersionenBtn = BarButton(QString(), bkCustom, Panel1, QStringLiteral("VERSIONEN"), 0);
+    VersionenBtn->setFixedWidth(34);
+    VersionenBtn->setToolTip(tr("Frühere Stände..."));
+    VersionenBtn->setAccessibleName(tr("Frühere Stände..."));
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);

@@ -168,7 +168,7 @@ void TVersionenForm::CreateLists()
     FVersionModel = new TVersionListModel(this);
     VersionList->setModel(FVersionModel);
     VersionList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    VersionList->SetColumnWidths({130, 150, 190, 90, 80});
+    VersionList->SetColumnWidths({130, 170, 220, 100, 90});
     VersionList->setAccessibleName(tr("Frühere Stände"));
     Label1->setBuddy(VersionList);
 

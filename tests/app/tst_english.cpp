@@ -259,7 +259,8 @@ void TstEnglish::captionsAreEnglish_data()
     QTest::newRow("import") << Form->ImportBtn->Caption() << "Import...";
     QTest::newRow("export") << Form->ExportBtn->Caption() << "Export...";
     QTest::newRow("planning") << Form->PlanBtn->Caption() << "Planning...";
-    QTest::newRow("earlier versions") << Form->VersionenBtn->Caption() << "Earlier Versions...";
+    QTest::newRow("earlier versions' tip") << Form->VersionenBtn->toolTip() << "Earlier Versions...";
+    QTest::newRow("earlier versions' name") << Form->VersionenBtn->accessibleName() << "Earlier Versions...";
     QTest::newRow("earlier versions' title") << Form->VersionenForm()->windowTitle() << "Earlier Versions";
     QTest::newRow("restore") << Form->VersionenForm()->RestoreBtn->Caption() << "Restore";
     QTest::newRow("semester choices") << QStringList{Form->Quartal->itemText(0), Form->Quartal->itemText(1)}.join(',')

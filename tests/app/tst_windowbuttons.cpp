@@ -160,15 +160,14 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
     QVERIFY(Web->Caption().startsWith("http"));
     QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
-    // The save button carries its caption alone; the import, export, plan and earlier versions' buttons their
-    // own pictures.
-    // None has a role.
+    // The save button carries its caption alone; the import, export and plan buttons their own pictures,
+    // the earlier versions' button its picture alone. None has a role.
     const std::map<QString, std::pair<QString, QString>> Plain{
         {"ausgabe SaveBtn", {QStringLiteral("Speichern unter..."), QString()}},
         {"main ImportBtn", {QStringLiteral("Importieren..."), QStringLiteral("IMPORT")}},
         {"main ExportBtn", {QStringLiteral("Exportieren..."), QStringLiteral("EXPORT")}},
         {"main PlanBtn", {QStringLiteral("Planung..."), QStringLiteral("PLANUNG")}},
-        {"main VersionenBtn", {QStringLiteral("Frühere Stände..."), QStringLiteral("VERSIONEN")}}};
+        {"main VersionenBtn", {QString(), QStringLiteral("VERSIONEN")}}};
     for (const auto &[Name, Expected] : Plain) {
         const auto &[Caption, Picture] = Expected;
         TBitBtnXP *Button = Buttons.at(Name);
@@ -183,6 +182,10 @@ void TestWindowButtons::everyButtonIsAPictureButton()
         QVERIFY(!Button->Default() && !Button->Cancel());
         QCOMPARE(Button->ModalResult(), int(platform::mrNone));
     }
+    // Without a caption, its words are its tip and its name.
+    TBitBtnXP *Versionen = Buttons.at("main VersionenBtn");
+    QCOMPARE(Versionen->toolTip(), QStringLiteral("Frühere Stände..."));
+    QCOMPARE(Versionen->accessibleName(), QStringLiteral("Frühere Stände..."));
 
     // No push button of any window is anything else.
     for (QWidget *Window : std::initializer_list<QWidget *>{Main->Form.get(), Prof.get(), Fach.get(), Ausgabe.get(),

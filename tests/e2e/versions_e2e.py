@@ -109,7 +109,7 @@ def restore_before_import(program_src, xvfb, display, picture):
     with Session(program_src, xvfb, display, before) as s:
         if kept:
             shutil.copytree(kept, s.data_path + ".versionen")
-        earlier = len(versions(s))
+        kept_before = len(versions(s))
         window = s.main_window()
         if window is None or not import_plan(s, window, csv_path):
             return
@@ -117,7 +117,7 @@ def restore_before_import(program_src, xvfb, display, picture):
             return
         imported = s.data()
         added = [name for name in versions(s) if name not in (os.listdir(kept) if kept else [])]
-        check(len(versions(s)) == earlier + 1 and len(added) == 1 and "_import_" in added[0],
+        check(len(versions(s)) == kept_before + 1 and len(added) == 1 and "_import_" in added[0],
               "the plan before it is kept as a version (%s)" % versions(s))
 
         # The focus is back on "Importieren..." once its question has gone.
@@ -140,7 +140,7 @@ def restore_before_import(program_src, xvfb, display, picture):
         check(window_gone(s.env, "Frühere Stände"), "the window closes with the restore")
         check(wait_for(lambda: s.data() == before), "the data file holds the bytes from before the import again")
         now = versions(s)
-        check(len(now) == earlier + 2 and any("_wiederherstellung_" in name for name in now),
+        check(len(now) == kept_before + 2 and any("_wiederherstellung_" in name for name in now),
               "the imported plan is kept as a version of the restore (%s)" % now)
 
         focus(s.env, window)

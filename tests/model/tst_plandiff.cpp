@@ -218,9 +218,11 @@ void TstPlanDiff::replacePlanIsAllOrNothingWhenMemoryRunsOut()
             Old << QStringLiteral("P Alt %1").arg(I);
         Old << Plan;
         Build(M, Old);
+        // And more than a hundred new ones before them: the block grows twice, and a failure at the second
+        // growth finds slots already taken.
         QStringList NewLines = Plan;
-        NewLines << "P Neu"
-                 << "  F Kunst|KU|1|2030|2";
+        for (int I = 0; I < 101; ++I)
+            NewLines << QStringLiteral("P Neu %1").arg(I) << "  F Kunst|KU|1|2030|2";
         const std::vector<TProfValues> New = Values(NewLines + Old);
         const std::size_t LiveBefore = TFailingAllocator::LiveBlocks();
         const int Failures =

@@ -7,6 +7,7 @@
 #include "app/LockLease.h"
 #include "app/ProfListModel.h"
 #include "app/ProfSteps.h"
+#include "app/RestoreStep.h"
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
@@ -36,6 +37,7 @@
 #include "ui/FachRow.h"
 #include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
+#include "ui/VersionenFUnit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -230,11 +232,18 @@ void TMainForm::CreateProfBar()
     // Plain commands with no kind of their own, so that no Escape or Enter role moves; last in the tab order.
     ImportBtn = BarButton(tr("Importieren..."), bkCustom, Panel1, QStringLiteral("IMPORT"), 0);
     ExportBtn = BarButton(tr("Exportieren..."), bkCustom, Panel1, QStringLiteral("EXPORT"), 0);
+    // Its picture alone, with the words as its tip and its name: the bar has no room for another caption
+    // unless the window opens wider than it always has.
+    VersionenBtn = BarButton(QString(), bkCustom, Panel1, QStringLiteral("VERSIONEN"), 0);
+    VersionenBtn->setFixedWidth(34);
+    VersionenBtn->setToolTip(tr("Frühere Stände..."));
+    VersionenBtn->setAccessibleName(tr("Frühere Stände..."));
     Row1->addWidget(NewBtn);
     Row1->addWidget(EditBtn);
     Row1->addWidget(DelBtn);
     Row1->addWidget(ImportBtn);
     Row1->addWidget(ExportBtn);
+    Row1->addWidget(VersionenBtn);
     Row1->addStretch(1);
 }
 
@@ -328,6 +337,7 @@ void TMainForm::SetTabOrder()
     setTabOrder(Quartal, ImportBtn);
     setTabOrder(ImportBtn, ExportBtn);
     setTabOrder(ExportBtn, PlanBtn);
+    setTabOrder(PlanBtn, VersionenBtn);
     NewBtn->setFocus();
 }
 
@@ -342,6 +352,7 @@ void TMainForm::ConnectHandlers()
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
     ImportBtn->OnClick = [this] { ImportBtnClick(); };
     ExportBtn->OnClick = [this] { ExportBtnClick(); };
+    VersionenBtn->OnClick = [this] { VersionenBtnClick(); };
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
@@ -627,6 +638,32 @@ void TMainForm::ExportBtnClick()
         SaveFileSafely(FileName, PlanToCsv(*Profs));
         return;
     }
+}
+
+bool TMainForm::MayChangePlan() const
+{
+    return !FLookOnly && !FLeaseLost && TooBigText.isEmpty();
+}
+
+TVersionenForm *TMainForm::VersionenForm()
+{
+    if (!FVersionenForm) {
+        // A list of the main window's kind, so that a version's professors look as the plan's do.
+        auto *List = new TProfListModel(this);
+        FVersionenForm = std::make_unique<TVersionenForm>(List, [List](const TDynaArray *Plan) { List->Reset(Plan); });
+    }
+    return FVersionenForm.get();
+}
+
+void TMainForm::VersionenBtnClick()
+{
+    TVersionenForm *Form = VersionenForm();
+    Form->SetMayRestore(MayChangePlan());
+    if (Form->ShowVersions(DataPath(), *Profs) != platform::mrOk)
+        return;
+    const int Row = Form->SelectedRow();
+    // The window ends with mrOk only for a version that loaded, after the question.
+    Commit(new TRestoreStep(StepModel(), Form->SelectedPlan(), VersionTimeText(Form->Versions()[std::size_t(Row)])));
 }
 
 TStepModel TMainForm::StepModel()

@@ -19,6 +19,7 @@ class TFileFollower;
 class TLockLease;
 class TProfListModel;
 class TProfStep;
+class TVersionenForm;
 struct TStepModel;
 
 class QAction;
@@ -84,6 +85,8 @@ public:
     TBitBtnXP *AboutBtn;
     // "Planung...", in the top bar's middle, last in the tab order.
     TBitBtnXP *PlanBtn;
+    // "Frühere Stände...", in the second bar after "Exportieren...", last in the tab order.
+    TBitBtnXP *VersionenBtn;
 
     // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
     TFachRec *CurFach = nullptr;
@@ -134,6 +137,13 @@ public:
     // "Planung...": the plan window for the selected semester and year, kept up to date through
     // ModelChanged while it is open.
     void PlanBtnClick();
+    // "Frühere Stände...": the earlier versions of the data file; the one chosen there is restored as one
+    // change that undo takes back, the plan it replaces kept as a version first.
+    void VersionenBtnClick();
+    // Whether the plan may be changed in this window; the versions can be restored only then.
+    bool MayChangePlan() const;
+    // The window of earlier versions, made at its first use.
+    TVersionenForm *VersionenForm();
 
     // Ctrl+Z and Ctrl+Y (also Ctrl+Shift+Z): take the last change of the model back, or make it again.
     // Each ends as every change does, with ListProfs and SaveAll; the professor the step touched is
@@ -248,6 +258,8 @@ private:
     bool FLookOnly = false;
     // How the list lets a name be edited in place, when that is allowed.
     int ListEditTriggers = 0;
+    // The window of earlier versions and the professor list it shows, from the first use on.
+    std::unique_ptr<TVersionenForm> FVersionenForm;
 
     // Set when the data file could not be read and its bytes could not be kept aside: a save
     // would then replace what was never read.

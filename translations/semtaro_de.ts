@@ -58,4 +58,28 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>TVersionenForm</name>
+    <message numerus="yes">
+        <source>%n Professoren</source>
+        <translation>
+            <numerusform>%n Professor</numerusform>
+            <numerusform>%n Professoren</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Fächer</source>
+        <translation>
+            <numerusform>%n Fach</numerusform>
+            <numerusform>%n Fächer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Fächer geändert</source>
+        <translation>
+            <numerusform>%n Fach geändert</numerusform>
+            <numerusform>%n Fächer geändert</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

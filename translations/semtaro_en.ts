@@ -650,6 +650,10 @@
         <source>Die letzte Änderung dieses Fensters ist nicht in der Datei gespeichert.</source>
         <translation>The last change of this window is not saved in the file.</translation>
     </message>
+    <message>
+        <source>Frühere Stände...</source>
+        <translation>Earlier Versions...</translation>
+    </message>
 </context>
 <context>
     <name>TPlanChart</name>
@@ -791,6 +795,114 @@
     <message>
         <source>Import aus „%1“</source>
         <translation>Import from “%1”</translation>
+    </message>
+    <message>
+        <source>Stand vom %1 wiederhergestellt</source>
+        <translation>Version of %1 restored</translation>
+    </message>
+</context>
+<context>
+    <name>TVersionenForm</name>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Wiederherstellung</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>erste Änderung des Tages</source>
+        <translation>first change of the day</translation>
+    </message>
+    <message>
+        <source>nicht lesbar</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Rechner</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Anlass</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>Professoren</source>
+        <translation>Professors</translation>
+    </message>
+    <message>
+        <source>Fächer</source>
+        <translation>Subjects</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Professoren</source>
+        <translation>
+            <numerusform>%n professor</numerusform>
+            <numerusform>%n professors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Fächer</source>
+        <translation>
+            <numerusform>%n subject</numerusform>
+            <numerusform>%n subjects</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Fächer geändert</source>
+        <translation>
+            <numerusform>%n subject changed</numerusform>
+            <numerusform>%n subjects changed</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>keine Unterschiede</source>
+        <translation>no differences</translation>
+    </message>
+    <message>
+        <source>Frühere Stände</source>
+        <translation>Earlier Versions</translation>
+    </message>
+    <message>
+        <source>&amp;Gespeicherte Stände, der neueste zuerst:</source>
+        <translation>&amp;Saved versions, the newest first:</translation>
+    </message>
+    <message>
+        <source>&amp;Professoren dieses Stands:</source>
+        <translation>&amp;Professors of this version:</translation>
+    </message>
+    <message>
+        <source>Professoren und ihre Fächer in diesem Stand</source>
+        <translation>Professors and their subjects in this version</translation>
+    </message>
+    <message>
+        <source>Wiederherstellen</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Es gibt noch keine früheren Stände.</source>
+        <translation>There are no earlier versions yet.</translation>
+    </message>
+    <message>
+        <source>Gegenüber dem jetzigen Stand: %1</source>
+        <translation>Compared with the plan now: %1</translation>
+    </message>
+    <message>
+        <source>Dieser Stand lässt sich nicht laden und kann nicht wiederhergestellt werden: %1</source>
+        <translation>This version cannot be loaded and cannot be restored: %1</translation>
+    </message>
+    <message>
+        <source>Den Stand vom %1 wiederherstellen? Der jetzige Stand bleibt als Version erhalten.</source>
+        <translation>Restore the version of %1? The plan now is kept as a version.</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "ui/FachFUnit.h"
 #include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
+#include "ui/VersionenFUnit.h"
 
 #include <QtTest>
 
@@ -229,6 +230,7 @@ void TstEnglish::noGermanInAWindow_data()
     QTest::newRow("output") << static_cast<QWidget *>(Ausgabe.get());
     QTest::newRow("about") << static_cast<QWidget *>(About.get());
     QTest::newRow("plan") << static_cast<QWidget *>(Plan.get());
+    QTest::newRow("earlier versions") << static_cast<QWidget *>(Main->Form->VersionenForm());
 }
 
 void TstEnglish::noGermanInAWindow()
@@ -257,6 +259,10 @@ void TstEnglish::captionsAreEnglish_data()
     QTest::newRow("import") << Form->ImportBtn->Caption() << "Import...";
     QTest::newRow("export") << Form->ExportBtn->Caption() << "Export...";
     QTest::newRow("planning") << Form->PlanBtn->Caption() << "Planning...";
+    QTest::newRow("earlier versions' tip") << Form->VersionenBtn->toolTip() << "Earlier Versions...";
+    QTest::newRow("earlier versions' name") << Form->VersionenBtn->accessibleName() << "Earlier Versions...";
+    QTest::newRow("earlier versions' title") << Form->VersionenForm()->windowTitle() << "Earlier Versions";
+    QTest::newRow("restore") << Form->VersionenForm()->RestoreBtn->Caption() << "Restore";
     QTest::newRow("semester choices") << QStringList{Form->Quartal->itemText(0), Form->Quartal->itemText(1)}.join(',')
                                       << "SS,WS";
     QTest::newRow("professor header") << Form->ListView1->model()->headerData(1, Qt::Horizontal).toString()

@@ -196,8 +196,9 @@ void TstMainForm::rolesLayoutAndResizing()
     const QSize Start = Form->size();
     const int ListHeight = Form->ListView1->height();
     const int ListWidth = Form->ListView1->width();
-    // Narrower by less than before the import, export and plan buttons had pictures: the bars need that room.
-    for (const QSize Change : {QSize(200, 150), QSize(-60, -50)}) {
+    // Narrower by less than before the import, export and plan buttons had pictures and the earlier versions'
+    // button came: the bars need that room.
+    for (const QSize Change : {QSize(200, 150), QSize(-50, -50)}) {
         Form->resize(Start + Change);
         QTRY_COMPARE(Form->ListView1->height(), ListHeight + Change.height());
         QCOMPARE(Form->ListView1->width(), ListWidth + Change.width());
@@ -213,10 +214,11 @@ void TstMainForm::tabOrderAndInitialFocus()
     TMainForm *Form = F.Create();
     QVERIFY(F.ShowActive());
     QTRY_COMPARE(QApplication::focusWidget(), Form->NewBtn);
-    // The import, export and plan buttons come after every other control.
+    // The import, export, plan and earlier versions' buttons come after every other control.
     const QList<QWidget *> Order = {Form->EditBtn,   Form->DelBtn,    Form->ListView1, Form->ListBtn,
                                     Form->Jahr,      Form->EndeBtn,   Form->AboutBtn,  Form->Quartal,
-                                    Form->ImportBtn, Form->ExportBtn, Form->PlanBtn,   Form->NewBtn};
+                                    Form->ImportBtn, Form->ExportBtn, Form->PlanBtn,   Form->VersionenBtn,
+                                    Form->NewBtn};
     for (QWidget *Next : Order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *Focus = QApplication::focusWidget();

@@ -10,6 +10,7 @@
 #include "ui/FachFUnit.h"
 #include "ui/PlanFUnit.h"
 #include "ui/ProfFUnit.h"
+#include "ui/VersionenFUnit.h"
 
 #include <QtTest>
 
@@ -58,6 +59,11 @@ void TestWindowButtons::initTestCase()
         {"main PlanBtn", Form->PlanBtn},       {"plan ListBtn", Plan->ListBtn},
         {"plan CloseBtn", Plan->CloseBtn},
     };
+    // The window of earlier versions, which the main window makes at its first use.
+    TVersionenForm *Versionen = Form->VersionenForm();
+    Buttons.insert({{"main VersionenBtn", Form->VersionenBtn},
+                    {"versions RestoreBtn", Versionen->RestoreBtn},
+                    {"versions CloseBtn", Versionen->CloseBtn}});
 }
 
 void TestWindowButtons::cleanupTestCase()
@@ -119,6 +125,11 @@ void TestWindowButtons::button_data()
         << "Auflisten" << int(bkCustom) << "BBALLX" << true << false << 0;
     QTest::newRow("plan window: Schließen, Cancel") << "plan CloseBtn"
                                                     << "Schließen" << int(bkCancel) << Kinds << false << true << 2;
+    QTest::newRow("earlier versions: Wiederherstellen, the picture of Frühere Stände")
+        << "versions RestoreBtn"
+        << "Wiederherstellen" << int(bkCustom) << "VERSIONEN" << false << false << 0;
+    QTest::newRow("earlier versions: Schließen, Cancel") << "versions CloseBtn"
+                                                         << "Schließen" << int(bkCancel) << Kinds << false << true << 2;
 }
 
 void TestWindowButtons::button()
@@ -149,13 +160,14 @@ void TestWindowButtons::everyButtonIsAPictureButton()
     TBitBtnXP *Web = Buttons.at("about BitBtnXP1");
     QVERIFY(Web->Caption().startsWith("http"));
     QCOMPARE(Web->Glyph().Image(), ResourcePicture("WEBSITE").Image());
-    // The save button carries its caption alone; the import, export and plan buttons their own pictures.
-    // None has a role.
+    // The save button carries its caption alone; the import, export and plan buttons their own pictures,
+    // the earlier versions' button its picture alone. None has a role.
     const std::map<QString, std::pair<QString, QString>> Plain{
         {"ausgabe SaveBtn", {QStringLiteral("Speichern unter..."), QString()}},
         {"main ImportBtn", {QStringLiteral("Importieren..."), QStringLiteral("IMPORT")}},
         {"main ExportBtn", {QStringLiteral("Exportieren..."), QStringLiteral("EXPORT")}},
-        {"main PlanBtn", {QStringLiteral("Planung..."), QStringLiteral("PLANUNG")}}};
+        {"main PlanBtn", {QStringLiteral("Planung..."), QStringLiteral("PLANUNG")}},
+        {"main VersionenBtn", {QString(), QStringLiteral("VERSIONEN")}}};
     for (const auto &[Name, Expected] : Plain) {
         const auto &[Caption, Picture] = Expected;
         TBitBtnXP *Button = Buttons.at(Name);
@@ -170,10 +182,14 @@ void TestWindowButtons::everyButtonIsAPictureButton()
         QVERIFY(!Button->Default() && !Button->Cancel());
         QCOMPARE(Button->ModalResult(), int(platform::mrNone));
     }
+    // Without a caption, its words are its tip and its name.
+    TBitBtnXP *Versionen = Buttons.at("main VersionenBtn");
+    QCOMPARE(Versionen->toolTip(), QStringLiteral("Frühere Stände..."));
+    QCOMPARE(Versionen->accessibleName(), QStringLiteral("Frühere Stände..."));
 
     // No push button of any window is anything else.
     for (QWidget *Window : std::initializer_list<QWidget *>{Main->Form.get(), Prof.get(), Fach.get(), Ausgabe.get(),
-                                                            About.get(), Plan.get()}) {
+                                                            About.get(), Plan.get(), Main->Form->VersionenForm()}) {
         for (QPushButton *Push : Window->findChildren<QPushButton *>())
             QVERIFY2(qobject_cast<TBitBtnXP *>(Push), qPrintable(Push->text()));
     }

@@ -142,7 +142,7 @@ void TstGlyphOutline::needsOutline()
 void TstGlyphOutline::lightFaceShowsThePictureAsDrawn_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *Name : {"BBOKX", "BBRETRYX", "NEWPROF", "EDITFACH", "PLANUNG", "IMPORT", "EXPORT"})
+    for (const char *Name : {"BBOKX", "BBRETRYX", "NEWPROF", "EDITFACH", "PLANUNG", "IMPORT", "EXPORT", "VERSIONEN"})
         QTest::newRow(Name) << QString::fromLatin1(Name);
 }
 

@@ -22,7 +22,7 @@ MAIN_TITLE = "Brenwick Semtaro 1.0"
 # comes back to the first.
 MAIN_TAB_ORDER = ["Neuer Professor", "Professor bearbeiten", "Professor löschen", "list", "Semester auflisten",
                   "year", "Beenden", "Über das Programm...", "semester", "Importieren...", "Exportieren...",
-                  "Planung..."]
+                  "Planung...", "Frühere Stände..."]
 
 failures = []
 

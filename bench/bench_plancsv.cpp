@@ -3,9 +3,12 @@
 // write or read of the same bytes, and the import next to the data file's own load of the same model.
 // The import reads the file, checks every row, merges into an empty model and makes its records.
 // Ratios of the medians are printed at the end; the import should stay within 3 times the load.
-// Then one professor with 50,000 and with 200,000 subjects, imported into a model that holds that
+// Then one professor with 25,000 and with 100,000 subjects, imported into a model that holds that
 // professor with all of them (every row meets a stored subject) and into an empty one: four times the
-// rows should take at most 4.4 times as long, the import being linear.
+// rows should take at most 4.4 times as long, the import being linear (a quadratic one takes 16 times).
+// The C library is told to keep what is freed (mallopt), so that no run pays for fresh pages from the
+// system that another run of a different size takes from the heap: that difference, not the import's
+// work, would decide the ratio.
 #include "bench/RecordingReporter.h"
 #include "bench/ScratchDir.h"
 #include "model/DataFile.h"
@@ -15,6 +18,8 @@
 #include "model/ProfModel.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <fstream>
@@ -26,7 +31,7 @@ namespace {
 
 constexpr double ImportAim = 3.0;
 constexpr double LinearAim = 4.4;
-constexpr int FewRows = 50000;
+constexpr int FewRows = 25000;
 
 struct TBench
 {
@@ -127,7 +132,8 @@ void BM_Load(benchmark::State &State)
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One professor's Rows subjects as a plan file and in a model: the file gives every subject other
-// values than the model.
+// values than the model. Both are made from their bytes, as the file and the data file hold them (the
+// model by the data file's loader, which makes its arrays at once).
 struct TOneProf
 {
     TProfModel Model;
@@ -135,25 +141,31 @@ struct TOneProf
 
     explicit TOneProf(int Rows)
     {
-        std::vector<TFachValues> Faecher;
-        for (int J = 0; J < Rows; ++J)
-            Faecher.push_back({"Seminar " + std::to_string(J * 7919 % Rows), "S" + std::to_string(J), 1, 2000, 2});
-        TProfModel File;
-        AddProf(Model.Profs, Model.CurProf, Model.CurFach, "Prof. Dr. Viel", Faecher);
-        for (TFachValues &F : Faecher)
-            F.StartJahr = 2001;
-        AddProf(File.Profs, File.CurProf, File.CurFach, "Prof. Dr. Viel", Faecher);
+        const auto Int = [](std::string &Out, std::int32_t V) {
+            for (int I = 0; I < 4; ++I)
+                Out += static_cast<char>((static_cast<std::uint32_t>(V) >> (8 * I)) & 0xFF);
+        };
+        const auto Counted = [&Int](std::string &Out, const std::string &S) {
+            Int(Out, static_cast<std::int32_t>(S.size()));
+            Out += S;
+        };
+        std::string Data;
+        Int(Data, 1);
+        Counted(Data, "Prof. Dr. Viel");
+        Int(Data, Rows);
         // Without its number column, as a hand-made sheet: the path that folds repeated subjects.
-        const std::string Numbered = PlanToCsv(File.Profs);
-        std::string Plain;
-        for (std::size_t Pos = 0; Pos < Numbered.size();) {
-            const std::size_t End = Numbered.find("\r\n", Pos);
-            const std::string_view Line(Numbered.data() + Pos, End - Pos);
-            Plain.append(Line.substr(0, Line.rfind(';')));
-            Plain += "\r\n";
-            Pos = End + 2;
+        Csv = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\r\n";
+        for (int J = 0; J < Rows; ++J) {
+            const std::string Name = "Seminar " + std::to_string(std::int64_t(J) * 7919 % Rows);
+            const std::string Kuerzel = "S" + std::to_string(J);
+            Counted(Data, Name);
+            Counted(Data, Kuerzel);
+            Int(Data, 1);
+            Int(Data, 2000);
+            Int(Data, 2);
+            Csv += "Prof. Dr. Viel;" + Name + ";" + Kuerzel + ";SS;2001;2\r\n";
         }
-        Csv = std::move(Plain);
+        DecodeProfs(Data, Model.Profs, Model.CurFach);
     }
 };
 
@@ -180,6 +192,8 @@ BENCHMARK(BM_OneProfImport)->Arg(FewRows)->Arg(4 * FewRows)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // Both the import and the load run once before they are timed, so that neither pays alone for the
     // first growth of the heap.
     const auto Times = RunRecorded(argc, argv, [] {

@@ -19,7 +19,7 @@ import tempfile
 import time
 
 from e2e_support import Session, check, find_window, finish, focus, options_bytes, press, screenshot, skip_without, \
-    skip_without_x, start_xvfb, stop_xvfb, type_text, window_gone
+    skip_without_x, start_xvfb, stop_xvfb, type_text, window_gone, xdo
 from main_e2e import MODEL
 
 HEADER = "Professor;Fach;Kürzel;Start Semester;Startjahr;Intervall\r\n"
@@ -38,16 +38,30 @@ def write_big_plan(path, rows):
 
 
 def choose_file(s, window, path):
-    """Presses "Importieren..." and types path into its file dialog, then Enter."""
+    """Presses "Importieren..." and types path into its file dialog, then Enter: the time of Enter and
+    the dialog's window, or None when the dialog did not come."""
     focus(s.env, window)
     s.tab_in_main("Neuer Professor", "Importieren...")
     press(s.env, "space")
     dialog = find_window(s.env, "Importieren")
     if not check(dialog is not None and focus(s.env, dialog), '"Importieren..." opens its file dialog'):
-        return False
+        return None
     type_text(s.env, path)
+    entered = time.time()
     press(s.env, "Return")
-    return check(window_gone(s.env, "Importieren", timeout=5.0), "Enter takes the file")
+    return entered, dialog
+
+
+def next_window(env, title, old, timeout=10.0):
+    """A visible window titled title other than the window old (the file dialog, whose title the
+    import's next window bears too), or None after the timeout."""
+    end = time.time() + timeout
+    while time.time() < end:
+        found = [w for w in xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title).split() if w != old]
+        if found:
+            return found[-1]
+        time.sleep(0.05)
+    return None
 
 
 def cancel_a_long_import(program_src, xvfb, display, folder, picture):
@@ -57,14 +71,14 @@ def cancel_a_long_import(program_src, xvfb, display, folder, picture):
     data = options_bytes(MODEL)
     with Session(program_src, xvfb, display, data) as s:
         window = s.main_window()
-        if window is None or not choose_file(s, window, big):
+        chosen = choose_file(s, window, big) if window is not None else None
+        if chosen is None:
             return
-        started = time.time()
-        progress = find_window(s.env, "Importieren", timeout=10.0)
-        shown_after = time.time() - started
+        progress = next_window(s.env, "Importieren", chosen[1])
+        shown_after = time.time() - chosen[0]
         if not check(progress is not None, "a progress dialog shows while the file is read"):
             return
-        check(shown_after >= 0.4, "it shows only after half a second (%.2f s)" % shown_after)
+        check(shown_after >= 0.5, "it shows only after half a second (%.2f s)" % shown_after)
         if picture:
             time.sleep(0.3)
             check(screenshot(s.env, progress, picture), "screenshot saved to " + picture)
@@ -72,7 +86,7 @@ def cancel_a_long_import(program_src, xvfb, display, folder, picture):
         press(s.env, "Escape")
         check(window_gone(s.env, "Importieren", timeout=10.0), "Escape closes it")
         # Were the import taken on, its question would come up now.
-        check(find_window(s.env, "Importieren", timeout=3.0) is None, "nothing is asked after the cancel")
+        check(next_window(s.env, "Importieren", chosen[1], timeout=3.0) is None, "nothing is asked after the cancel")
         check(s.data() == data, "the data file keeps its bytes")
         s.quit_with_beenden(window, focused="Importieren...")
         check(s.data() == data, "and keeps them when the program ends")
@@ -86,9 +100,10 @@ def take_a_small_import(program_src, xvfb, display, folder):
     data = options_bytes(MODEL)
     with Session(program_src, xvfb, display, data) as s:
         window = s.main_window()
-        if window is None or not choose_file(s, window, small):
+        chosen = choose_file(s, window, small) if window is not None else None
+        if chosen is None:
             return
-        question = find_window(s.env, "Importieren", timeout=10.0)
+        question = next_window(s.env, "Importieren", chosen[1])
         if not check(question is not None, "the import asks before it changes anything"):
             return
         focus(s.env, question)

@@ -6,6 +6,7 @@
 
 #include "controls/ButtonsXP.h"
 #include "platform/FileDialogs.h"
+#include "system/ReplacementFile.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/SmallTmpfs.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -366,15 +368,29 @@ private slots:
         QVERIFY(Gone.waitForStarted());
         const qint64 GonePid = Gone.processId();
         QVERIFY(Gone.waitForFinished());
-        const QString Dead = QStringLiteral("alt.pdf.semtaro-export-%1-0").arg(GonePid);
+        // An export cut short by a kill where files are named from the start: a child process writes
+        // the new version and ends without putting it in place.
+        const pid_t Child = ::fork();
+        QVERIFY(Child >= 0);
+        if (Child == 0) {
+            const TUnnamedFilesGuard Named(false);
+            sys::TReplacementFile File(Dir.filePath("alt.pdf").toStdString(), sys::TReplacementFile::ExportInfix);
+            File.Write("half an export");
+            ::_exit(0);
+        }
+        int Status = 0;
+        QCOMPARE(::waitpid(Child, &Status, 0), Child);
+        QCOMPARE(Entries(Dir.path()).size(), 1);
+        // Only named as one: the user's file stays, as does what a running export writes.
+        const QString LookAlike = QStringLiteral("alt.pdf.semtaro-export-%1-0").arg(GonePid);
         const QString Running = QStringLiteral("anders.csv.semtaro-export-%1-3").arg(::getpid());
-        for (const QString &Leftover : {Dead, Running}) {
+        for (const QString &Leftover : {LookAlike, Running}) {
             QFile File(Dir.filePath(Leftover));
             QVERIFY(File.open(QIODevice::WriteOnly));
         }
         SaveWhileShown(BuildSemesterList(Model.Profs, 1, "WS", 2011), "WS 2011/2012", Dir.filePath("neu.csv"));
         QCOMPARE(BoxTexts(), QStringList{});
-        QCOMPARE(Entries(Dir.path()), (QStringList{Running, QStringLiteral("neu.csv")}));
+        QCOMPARE(Entries(Dir.path()), (QStringList{LookAlike, Running, QStringLiteral("neu.csv")}));
     }
 
     // A folder that cannot take the file: the error box tells why, and no file is left behind.

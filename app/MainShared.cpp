@@ -64,6 +64,8 @@ bool LockFree(const std::string &Folder, const std::string &Name, int &Ticks)
     return Probe.State() == TDataFileLock::Held;
 }
 
+constexpr std::chrono::seconds TakeOverWait{3};
+
 QString DataFilter()
 {
     return TMainForm::tr("Semtaro-Daten (*.dat)");
@@ -319,7 +321,8 @@ void TMainForm::OfferTakeOver()
         FileFollower().Start();
         return;
     }
-    auto Taken = std::make_unique<TDataFileLock>(ProgDir, DataFileName);
+    // The holder's last moments (its lock going while its clock file is written) pass while this waits.
+    auto Taken = std::make_unique<TDataFileLock>(ProgDir, DataFileName, TDataFileLock::ForWindow, TakeOverWait);
     if (Taken->State() != TDataFileLock::Held) {
         // Another copy was quicker: it is the one to follow now.
         if (Taken->State() == TDataFileLock::HeldElsewhere)

@@ -36,7 +36,7 @@ namespace {
 // How often a look-only window looks at its file: a change shows within two ticks.
 constexpr int FollowMs = 1500;
 // The place label's widest text, in pixels; the whole path is its tooltip.
-constexpr int PlaceLabelWidth = 360;
+constexpr int PlaceLabelWidth = 300;
 
 QString Absolute(const std::string &Path)
 {

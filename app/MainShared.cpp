@@ -36,7 +36,7 @@ namespace {
 // How often a look-only window looks at its file: a change shows within two ticks.
 constexpr int FollowMs = 1500;
 // The place label's widest text, in pixels; the whole path is its tooltip.
-constexpr int PlaceLabelWidth = 360;
+constexpr int PlaceLabelWidth = 300;
 
 QString Absolute(const std::string &Path)
 {
@@ -63,6 +63,8 @@ bool LockFree(const std::string &Folder, const std::string &Name, int &Ticks)
     const TDataFileLock Probe(Folder, Name);
     return Probe.State() == TDataFileLock::Held;
 }
+
+constexpr std::chrono::seconds TakeOverWait{3};
 
 QString DataFilter()
 {
@@ -319,7 +321,8 @@ void TMainForm::OfferTakeOver()
         FileFollower().Start();
         return;
     }
-    auto Taken = std::make_unique<TDataFileLock>(ProgDir, DataFileName);
+    // The holder's last moments (its lock going while its clock file is written) pass while this waits.
+    auto Taken = std::make_unique<TDataFileLock>(ProgDir, DataFileName, TDataFileLock::ForWindow, TakeOverWait);
     if (Taken->State() != TDataFileLock::Held) {
         // Another copy was quicker: it is the one to follow now.
         if (Taken->State() == TDataFileLock::HeldElsewhere)

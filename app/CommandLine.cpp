@@ -278,7 +278,8 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, std::vector<TProfValue
         return Merge;
     try {
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
-        const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach);
+        const TSaveResult Saved =
+            SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Import);
         // Saved; the other version was kept aside.
         if (!Saved.KeptAside.empty())
             Print(Streams.Err, QString::fromStdString(Saved.Message) + '\n');

@@ -504,8 +504,10 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
         State.Remember(File.Committed());
         State.RememberHash(Hash.Get());
     } catch (const sys::EFileError &E) {
+        DropVersionOfFailedSave(Path, Version);
         throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + E.what());
     } catch (const std::exception &E) {
+        DropVersionOfFailedSave(Path, Version);
         // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
         throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + CauseOf(E));
     }

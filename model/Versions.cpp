@@ -137,7 +137,8 @@ std::optional<TVersionName> ParseVersionName(std::string_view Name)
     return TVersionName{*Time, Word->Cause, std::string(Fields[2])};
 }
 
-// A version found in the folder, with what orders two of the same second: the time its file was made.
+// A version found in the folder, with what orders two of the same second: the time its file was made
+// or given its name (the status change time, which a new name sets).
 struct TFoundVersion
 {
     std::string Name;
@@ -159,7 +160,7 @@ std::vector<TFoundVersion> FindVersions(const std::string &Folder)
         if (!Said || ::lstat((Folder + Entry->d_name).c_str(), &Info) != 0 || !S_ISREG(Info.st_mode))
             continue;
         Found.push_back({Entry->d_name, std::move(*Said), static_cast<std::uint64_t>(Info.st_size),
-                         static_cast<std::int64_t>(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec});
+                         static_cast<std::int64_t>(Info.st_ctim.tv_sec) * 1000000000 + Info.st_ctim.tv_nsec});
     }
     ::closedir(Listing);
     std::sort(Found.begin(), Found.end(), [](const TFoundVersion &A, const TFoundVersion &B) {
@@ -343,10 +344,18 @@ std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
                                                              : TVersionCause::FirstChangeOfDay;
     if (Cause == TSaveCause::Change && KeptToday(Folder, Now))
         return {};
+    // A folder that cannot be made beside the data file says what the save itself would say there.
+    if (const int Error = sys::MakeFolder(Folder.substr(0, Folder.size() - 1)))
+        sys::ThrowFileError(Error);
     try {
-        if (const int Error = sys::MakeFolder(Folder.substr(0, Folder.size() - 1)))
-            sys::ThrowFileError(Error);
         const std::string Path = FreeVersionPath(Folder, Now, Why);
+        // A save puts a new file in the data file's place and never writes into the one there: a second
+        // name for that file keeps its bytes as they are, with no copy and no write to wait for. Where
+        // the file system has no such names, or the folder lies on another one, the bytes are copied.
+        if (::link(Data.c_str(), Path.c_str()) == 0) {
+            sys::SyncDirectory(Path);
+            return Path;
+        }
         sys::TReplacementFile Version(Path, sys::TReplacementFile::DataInfix, Info.st_mode & 07777);
         Version.CopyFrom(From.Get(), static_cast<std::uint64_t>(Info.st_size));
         Version.Commit();
@@ -355,6 +364,14 @@ std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
         throw sys::EFileError("Der bisherige Stand kann nicht als Version in „" + Folder +
                               "“ aufbewahrt werden: " + E.what());
     }
+}
+
+void DropVersionOfFailedSave(const std::string &DataPath, const std::string &VersionPath)
+{
+    struct stat Data, Version;
+    if (!VersionPath.empty() && ::stat(DataPath.c_str(), &Data) == 0 && ::lstat(VersionPath.c_str(), &Version) == 0 &&
+        Data.st_dev == Version.st_dev && Data.st_ino == Version.st_ino)
+        sys::RemoveName(VersionPath);
 }
 
 void ThinVersions(const std::string &DataPath, std::uint64_t DataSize)

@@ -70,8 +70,14 @@ enum class TSaveCause
 // Keeps the data file at DataPath as a new version when the rules for a save of Cause ask for one,
 // at the time sys::Now() (system/Clock.h). Returns the version's path, or an empty string when none
 // was kept (no file there yet, or today has its version). Throws sys::EFileError when the version
-// cannot be written: the save must then not go on.
+// cannot be written: the save must then not go on. The version is the file itself under a second name
+// (a hard link) where the file system allows, since a save never writes into the file it replaces;
+// otherwise a copy.
 std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause);
+
+// After a save of DataPath that failed: removes the version VersionPath that the save kept when it is the
+// data file itself under a second name, so that the two never share their bytes beyond the save.
+void DropVersionOfFailedSave(const std::string &DataPath, const std::string &VersionPath);
 
 // Removes the versions that the thinning lets go, at the time sys::Now(): every version of the last
 // 14 days stays; of older ones, the newest of each week up to 3 months (92 days) and the newest of each

@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <ctime>
 #include <memory>
@@ -26,12 +25,12 @@ namespace {
 const QByteArray CsvHeader = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\r\n";
 
 // Monday, 5 January 2026, noon UTC, and the hours before it.
-const qint64 T0 = QDateTime(QDate(2026, 1, 5), QTime(12, 0), QTimeZone::UTC).toSecsSinceEpoch();
+const qint64 T0 = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
 
 // A version named as model/Versions.h describes: when, why, on which machine, by which process.
 QString VersionName(qint64 Time, const QString &Cause)
 {
-    return QDateTime::fromSecsSinceEpoch(Time, QTimeZone::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) + '_' +
+    return QDateTime::fromSecsSinceEpoch(Time, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) + '_' +
            Cause + QStringLiteral("_rechner_42");
 }
 

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <cstdlib>
 #include <ctime>
@@ -30,7 +29,7 @@ constexpr qint64 Day = 24 * Hour;
 
 qint64 Utc(int Year, int Month, int DayOfMonth, int H = 12, int M = 0)
 {
-    return QDateTime(QDate(Year, Month, DayOfMonth), QTime(H, M), QTimeZone::UTC).toSecsSinceEpoch();
+    return QDateTime(QDate(Year, Month, DayOfMonth), QTime(H, M), Qt::UTC).toSecsSinceEpoch();
 }
 
 // A Monday, at noon UTC.
@@ -88,14 +87,13 @@ QString Describe(const QList<TKept> &List)
 {
     QStringList Lines;
     for (const TKept &K : List)
-        Lines << QDateTime::fromSecsSinceEpoch(K.Time, QTimeZone::UTC).toString(Qt::ISODate) + ' ' +
-                     VersionCauseText(K.Cause);
+        Lines << QDateTime::fromSecsSinceEpoch(K.Time, Qt::UTC).toString(Qt::ISODate) + ' ' + VersionCauseText(K.Cause);
     return Lines.join('\n');
 }
 
 QString FixtureName(qint64 Time, int Number)
 {
-    return QDateTime::fromSecsSinceEpoch(Time, QTimeZone::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+    return QDateTime::fromSecsSinceEpoch(Time, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
            QStringLiteral("_import_fixture_%1").arg(Number);
 }
 
@@ -136,7 +134,10 @@ private slots:
     void listing_data();
     void listing();
     void damagedVersionIsNotLoaded();
+    void versionThatCannotBeWrittenStopsTheSave_data();
     void versionThatCannotBeWrittenStopsTheSave();
+    void leftoversOfCutShortWrites_data();
+    void leftoversOfCutShortWrites();
     void writersInTheSameSecond_data();
     void writersInTheSameSecond();
 };
@@ -204,37 +205,56 @@ void TstVersions::keepingRules_data()
                         {T0 + 11 * Hour + 30 * Minute, TSaveCause::Change, 3}}
         << Kept({T0 + 11 * Hour + 30 * Minute, T0 + 10 * Hour + 30 * Minute}, First);
 
-    // A version a day for 30 days, Monday 5 January to Tuesday 3 February: the last 14 days stay, of the
-    // two weeks before them their Sundays (days 6 and 13); days 14 and 15 share a week with day 20.
+    // The time rules on versions much smaller than the plan, so that the size leaves them alone: tiny
+    // versions the test puts in place, then one save of a large plan, whose new version is the newest.
+    const auto Tiny = [](const QList<qint64> &Times) {
+        QList<TFixtureVersion> List;
+        for (qint64 T : Times)
+            List.append({T, 0});
+        return List;
+    };
+
+    // A version a day, Monday 5 January to Tuesday 3 February: the last 14 days stay, of the two weeks
+    // before them their Sundays (days 6 and 13); days 14 and 15 share a week with day 20.
     QList<qint64> Daily, DailyKept;
-    for (int D = 0; D < 30; ++D)
+    for (int D = 0; D < 29; ++D)
         Daily.append(T0 + D * Day);
     for (int D = 29; D >= 16; --D)
         DailyKept.append(T0 + D * Day);
     DailyKept << T0 + 13 * Day << T0 + 6 * Day;
     QTest::newRow("days: all of 14 days, then one a week")
-        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(Daily) << Kept(DailyKept);
+        << QByteArray("UTC") << 1 << Tiny(Daily) << Imports({T0 + 29 * Day}, 100) << Kept(DailyKept);
 
-    // A version every Monday for 30 weeks, to 27 July: 14 weeks back (91 days) one a week, before that
-    // the last Monday of each month: 26 January, 23 February, 30 March (April's is 27 April, kept weekly).
+    // A version every Monday, to 27 July: 14 weeks back (91 days) one a week, before that the last Monday
+    // of each month: 26 January, 23 February, 30 March (April's is 27 April, kept weekly).
     QList<qint64> Weekly, WeeklyKept;
-    for (int W = 0; W < 30; ++W)
+    for (int W = 0; W < 29; ++W)
         Weekly.append(T0 + W * 7 * Day);
     for (int W = 29; W >= 16; --W)
         WeeklyKept.append(T0 + W * 7 * Day);
     WeeklyKept << T0 + 12 * 7 * Day << T0 + 7 * 7 * Day << T0 + 3 * 7 * Day;
     QTest::newRow("weeks: one a week for 3 months, then one a month")
-        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(Weekly) << Kept(WeeklyKept);
+        << QByteArray("UTC") << 1 << Tiny(Weekly) << Imports({T0 + 29 * 7 * Day}, 100) << Kept(WeeklyKept);
 
     // The first of every month from January 2024 to June 2026: two years back reach 1 June 2024 (730
     // days); 1 May 2024 is 761 days old.
     QList<qint64> Monthly, MonthlyKept;
-    for (int M = 0; M < 30; ++M)
+    for (int M = 0; M < 29; ++M)
         Monthly.append(Utc(2024 + M / 12, 1 + M % 12, 1));
     for (int M = 29; M >= 5; --M)
         MonthlyKept.append(Utc(2024 + M / 12, 1 + M % 12, 1));
     QTest::newRow("months: one a month for 2 years, nothing older")
-        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(Monthly) << Kept(MonthlyKept);
+        << QByteArray("UTC") << 1 << Tiny(Monthly) << Imports({Utc(2026, 6, 1)}, 100) << Kept(MonthlyKept);
+
+    // A plan of one size saved every day: each version is as large as the plan, and ten plans' worth
+    // stay, the newest, although the days would keep 14.
+    QList<qint64> EveryDay, LastTen;
+    for (int D = 0; D < 20; ++D)
+        EveryDay.append(T0 + D * Day);
+    for (int D = 19; D >= 10; --D)
+        LastTen.append(T0 + D * Day);
+    QTest::newRow("days of equal plans: ten plans' size")
+        << QByteArray("UTC") << 1 << QList<TFixtureVersion>{} << Imports(EveryDay) << Kept(LastTen);
 
     // 210 tiny versions of the last hours and a large plan: the size allows them all, the count 200.
     QList<TFixtureVersion> Many;
@@ -367,37 +387,96 @@ void TstVersions::damagedVersionIsNotLoaded()
     QCOMPARE(M.Profs.Count(), 0u);
 }
 
-// A full disk where the versions go stops the save: the plan on the disk stays as it was.
+void TstVersions::versionThatCannotBeWrittenStopsTheSave_data()
+{
+    QTest::addColumn<bool>("OnlyVersions");
+    QTest::addColumn<QString>("MessagePart");
+    // The copy of the data file to a full disk of its own fails before the save begins.
+    QTest::newRow("the versions' folder full") << true << "options.dat.versionen";
+    // A second name for the file costs no room, but the save then fails: the name goes again, and the
+    // data file stays the one file with those bytes.
+    QTest::newRow("one full disk for both") << false << "kann nicht gespeichert werden";
+}
+
+// A full disk stops the save and keeps no version: the plan on the disk stays as it was, and with room
+// again the same save keeps its version and goes through.
 void TstVersions::versionThatCannotBeWrittenStopsTheSave()
 {
+    QFETCH(bool, OnlyVersions);
+    QFETCH(QString, MessagePart);
     QTemporaryDir Dir;
-    const QString Data = Dir.filePath("options.dat");
-    SaveAt(Data.toStdString(), 2, TSaveCause::Import, T0);
-    const QByteArray Before = ReadAllBytes(Data);
-    QVERIFY(QDir(Dir.path()).mkdir("options.dat.versionen"));
-    TSmallTmpfs Small(Data + ".versionen", 64);
+    QVERIFY(QDir(Dir.path()).mkdir("disk"));
+    const QString Data = Dir.filePath(OnlyVersions ? "options.dat" : "disk/options.dat");
+    const QString Folder = Data + ".versionen";
+    if (OnlyVersions)
+        QVERIFY(QDir().mkdir(Folder));
+    TSmallTmpfs Small(OnlyVersions ? Folder : Dir.filePath("disk"), 64);
     if (!Small.Mounted())
         QSKIP("mounting a small file system needs root");
+    SaveAt(Data.toStdString(), 2, TSaveCause::Import, T0);
+    const QByteArray Before = ReadAllBytes(Data);
     QVERIFY(Small.Fill());
 
     try {
-        SaveAt(Data.toStdString(), 5, TSaveCause::Import, T0 + Minute);
-        QFAIL("saved without its version");
+        SaveAt(Data.toStdString(), 200, TSaveCause::Import, T0 + Minute);
+        QFAIL("saved on a full disk");
     } catch (const EInOutError &E) {
         const QString Message = QString::fromStdString(E.what());
-        QVERIFY2(Message.contains("options.dat.versionen") &&
-                     Message.contains(QString::fromLocal8Bit(strerror(ENOSPC))),
+        QVERIFY2(Message.contains(MessagePart) && Message.contains(QString::fromLocal8Bit(strerror(ENOSPC))),
                  qPrintable(Message));
     }
     QCOMPARE(ReadAllBytes(Data), Before);
-    QCOMPARE(QDir(Data + ".versionen").entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    QCOMPARE(ListVersions(Data.toStdString()).size(), std::size_t(0));
 
-    // With room again the same save keeps its version and goes through.
     Small.Free();
-    SaveAt(Data.toStdString(), 5, TSaveCause::Import, T0 + Minute);
+    SaveAt(Data.toStdString(), 200, TSaveCause::Import, T0 + Minute);
     const std::vector<TVersionInfo> List = ListVersions(Data.toStdString());
     QCOMPARE(List.size(), std::size_t(1));
     QCOMPARE(ReadAllBytes(QString::fromStdString(List[0].Path)), Before);
+    QVERIFY(ReadAllBytes(Data) != Before);
+}
+
+void TstVersions::leftoversOfCutShortWrites_data()
+{
+    QTest::addColumn<bool>("ThisMachine");
+    QTest::addColumn<bool>("WriterGone");
+    QTest::addColumn<bool>("Removed");
+    QTest::newRow("this machine's, its writer gone") << true << true << true;
+    QTest::newRow("this machine's, its writer still running") << true << false << false;
+    // Another machine's process id says nothing about the processes here.
+    QTest::newRow("another machine's") << false << true << false;
+}
+
+// What a version write cut short by a kill leaves in the folder goes at the next thinning, when it is
+// surely nobody's any more.
+void TstVersions::leftoversOfCutShortWrites()
+{
+    QFETCH(bool, ThisMachine);
+    QFETCH(bool, WriterGone);
+    QFETCH(bool, Removed);
+    QTemporaryDir Dir;
+    const QString Data = Dir.filePath("options.dat");
+    SaveAt(Data.toStdString(), 2, TSaveCause::Import, T0);
+    qint64 Writer = QCoreApplication::applicationPid();
+    if (WriterGone) {
+        // A process that said its id and ended.
+        QProcess Gone;
+        Gone.start("sh", {"-c", "echo $$"});
+        QVERIFY(Gone.waitForFinished(10000));
+        Writer = Gone.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(Writer > 0);
+    }
+    QString Host = QSysInfo::machineHostName();
+    Host.replace(QRegularExpression("[^A-Za-z0-9.-]"), "-");
+    const QString Name =
+        FixtureName(T0 - Hour, int(Writer)).replace("_fixture_", "_" + (ThisMachine ? Host : "anderer-rechner") + "_") +
+        QStringLiteral(".tmp-%1-0").arg(Writer);
+    QVERIFY(QDir(Dir.path()).mkdir("options.dat.versionen"));
+    QVERIFY(WriteAllBytes(Data + ".versionen/" + Name, "half"));
+
+    SaveAt(Data.toStdString(), 3, TSaveCause::Import, T0 + Minute);
+    QCOMPARE(QFile::exists(Data + ".versionen/" + Name), !Removed);
+    QCOMPARE(ListVersions(Data.toStdString()).size(), std::size_t(1));
 }
 
 void TstVersions::writersInTheSameSecond_data()

@@ -344,9 +344,10 @@ std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
                                                              : TVersionCause::FirstChangeOfDay;
     if (Cause == TSaveCause::Change && KeptToday(Folder, Now))
         return {};
+    // A folder that cannot be made beside the data file says what the save itself would say there.
+    if (const int Error = sys::MakeFolder(Folder.substr(0, Folder.size() - 1)))
+        sys::ThrowFileError(Error);
     try {
-        if (const int Error = sys::MakeFolder(Folder.substr(0, Folder.size() - 1)))
-            sys::ThrowFileError(Error);
         const std::string Path = FreeVersionPath(Folder, Now, Why);
         // A save puts a new file in the data file's place and never writes into the one there: a second
         // name for that file keeps its bytes as they are, with no copy and no write to wait for. Where

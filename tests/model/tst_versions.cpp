@@ -87,8 +87,7 @@ QString Describe(const QList<TKept> &List)
 {
     QStringList Lines;
     for (const TKept &K : List)
-        Lines << QDateTime::fromSecsSinceEpoch(K.Time, Qt::UTC).toString(Qt::ISODate) + ' ' +
-                     VersionCauseText(K.Cause);
+        Lines << QDateTime::fromSecsSinceEpoch(K.Time, Qt::UTC).toString(Qt::ISODate) + ' ' + VersionCauseText(K.Cause);
     return Lines.join('\n');
 }
 
@@ -137,6 +136,8 @@ private slots:
     void damagedVersionIsNotLoaded();
     void versionThatCannotBeWrittenStopsTheSave_data();
     void versionThatCannotBeWrittenStopsTheSave();
+    void leftoversOfCutShortWrites_data();
+    void leftoversOfCutShortWrites();
     void writersInTheSameSecond_data();
     void writersInTheSameSecond();
 };
@@ -433,6 +434,49 @@ void TstVersions::versionThatCannotBeWrittenStopsTheSave()
     QCOMPARE(List.size(), std::size_t(1));
     QCOMPARE(ReadAllBytes(QString::fromStdString(List[0].Path)), Before);
     QVERIFY(ReadAllBytes(Data) != Before);
+}
+
+void TstVersions::leftoversOfCutShortWrites_data()
+{
+    QTest::addColumn<bool>("ThisMachine");
+    QTest::addColumn<bool>("WriterGone");
+    QTest::addColumn<bool>("Removed");
+    QTest::newRow("this machine's, its writer gone") << true << true << true;
+    QTest::newRow("this machine's, its writer still running") << true << false << false;
+    // Another machine's process id says nothing about the processes here.
+    QTest::newRow("another machine's") << false << true << false;
+}
+
+// What a version write cut short by a kill leaves in the folder goes at the next thinning, when it is
+// surely nobody's any more.
+void TstVersions::leftoversOfCutShortWrites()
+{
+    QFETCH(bool, ThisMachine);
+    QFETCH(bool, WriterGone);
+    QFETCH(bool, Removed);
+    QTemporaryDir Dir;
+    const QString Data = Dir.filePath("options.dat");
+    SaveAt(Data.toStdString(), 2, TSaveCause::Import, T0);
+    qint64 Writer = QCoreApplication::applicationPid();
+    if (WriterGone) {
+        // A process that said its id and ended.
+        QProcess Gone;
+        Gone.start("sh", {"-c", "echo $$"});
+        QVERIFY(Gone.waitForFinished(10000));
+        Writer = Gone.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(Writer > 0);
+    }
+    QString Host = QSysInfo::machineHostName();
+    Host.replace(QRegularExpression("[^A-Za-z0-9.-]"), "-");
+    const QString Name =
+        FixtureName(T0 - Hour, int(Writer)).replace("_fixture_", "_" + (ThisMachine ? Host : "anderer-rechner") + "_") +
+        QStringLiteral(".tmp-%1-0").arg(Writer);
+    QVERIFY(QDir(Dir.path()).mkdir("options.dat.versionen"));
+    QVERIFY(WriteAllBytes(Data + ".versionen/" + Name, "half"));
+
+    SaveAt(Data.toStdString(), 3, TSaveCause::Import, T0 + Minute);
+    QCOMPARE(QFile::exists(Data + ".versionen/" + Name), !Removed);
+    QCOMPARE(ListVersions(Data.toStdString()).size(), std::size_t(1));
 }
 
 void TstVersions::writersInTheSameSecond_data()

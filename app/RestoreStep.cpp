@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RestoreStep.h"
 
+#include "model/DataFile.h"
 #include "model/PlanValues.h"
 
 #include <QCoreApplication>
@@ -28,4 +29,15 @@ int TRestoreStep::Backward()
 {
     ReplacePlan(*Model.Profs, Model.CurProf, Model.CurFach, Before);
     return FirstRow();
+}
+
+TProfStep::TGrowth TRestoreStep::ForwardGrowth() const
+{
+    // One plan for the other, whole: what the version's plan takes less what the replaced one takes.
+    std::int64_t Bytes = 0;
+    for (const TProfValues &Prof : After)
+        Bytes += static_cast<std::int64_t>(ProfMemory(Prof));
+    for (const TProfValues &Prof : Before)
+        Bytes -= static_cast<std::int64_t>(ProfMemory(Prof));
+    return {Bytes, static_cast<std::int64_t>(After.size()) - static_cast<std::int64_t>(Before.size())};
 }

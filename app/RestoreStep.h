@@ -23,6 +23,7 @@ public:
 protected:
     int Forward() override;
     int Backward() override;
+    TGrowth ForwardGrowth() const override;
 
 private:
     // The first row, or -1 for an empty plan: the list has no single professor the step touched.

@@ -48,8 +48,8 @@ def limited_session(program_src, xvfb, display, data):
         resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
 
 
-def box_says(env, expected, what):
-    """Checks that the error box "Semtaro" comes up holding expected, and closes it with Enter."""
+def box_says(env, what):
+    """Checks that the error box "Semtaro" comes up saying the file is too big, and closes it with Enter."""
     box = find_window(env, "Semtaro", timeout=60.0)
     if not check(box is not None, 'the error box "Semtaro" comes up: ' + what):
         return

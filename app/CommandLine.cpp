@@ -668,9 +668,12 @@ QString HelpText()
                            "  0  erledigt\n"
                            "  1  die Datendatei ist in Gebrauch: Semtaro läuft mit ihr\n"
                            "  2  falscher Aufruf\n"
-                           "  3  die Datendatei kann nicht gelesen werden\n"
-                           "  4  die Ausgabe kann nicht geschrieben werden\n"
-                           "  5  die Importdatei hat Fehler\n");
+                           "  3  die Datendatei kann nicht gelesen werden, auch weil sie zu groß für diesen "
+                           "Rechner ist\n"
+                           "  4  die Ausgabe kann nicht geschrieben werden, auch die Standardausgabe, oder sie\n"
+                           "     wäre die Datendatei oder eine ihrer Dateien\n"
+                           "  5  die Importdatei hat Fehler, oder der Plan würde mit ihr zu groß für diesen "
+                           "Rechner\n");
     return Text;
 }
 

@@ -296,9 +296,7 @@ QString HeldElsewhereText(const QString &DataFile, const TLockHolder &Holder)
         Parts << QCoreApplication::translate("TDataFileLock", "seit %1").arg(SinceText(Holder.Since));
     if (!Parts.isEmpty())
         Where += QStringLiteral(" (") + Parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return QCoreApplication::translate("TDataFileLock",
-                                       "Semtaro läuft bereits mit der Datei %1%2. Beenden Sie zuerst das laufende "
-                                       "Programm, bevor Sie Semtaro erneut starten.")
+    return QCoreApplication::translate("TDataFileLock", "Semtaro läuft bereits mit der Datei %1%2.")
         .arg(Quoted(DataFile), Where);
 }
 
@@ -507,7 +505,14 @@ void TDataFileLock::SetHeldElsewhere(const TLockHolder &Holder)
 {
     FState = HeldElsewhere;
     FHolder = Holder;
-    FMessage = HeldElsewhereText(FDataFile, Holder);
+    FMessage = HeldElsewhereText(FDataFile, Holder) + QLatin1Char(' ') +
+               QCoreApplication::translate("TDataFileLock",
+                                           "Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.");
+}
+
+QString TDataFileLock::HeldSentence() const
+{
+    return FState == HeldElsewhere ? HeldElsewhereText(FDataFile, FHolder) : QString();
 }
 
 bool TDataFileLock::StillOurs() const

@@ -103,6 +103,9 @@ public:
     QString LockFile() const { return FDataFile + QStringLiteral(".lock"); }
     // What the user is told when the program may not go on (HeldElsewhere, Blocked); empty otherwise.
     QString Message() const { return FMessage; }
+    // When HeldElsewhere, the first sentence of Message(): who holds the file, without the advice to
+    // end that copy first (for a question that offers to look at the file instead); empty otherwise.
+    QString HeldSentence() const;
     // Who holds the lock when another copy does (HeldElsewhere; also Unavailable when a lock lies
     // there), for messages; empty otherwise.
     TLockHolder Holder() const { return FHolder; }

@@ -51,7 +51,7 @@ protected:
 bool LookInstead(const TDataFileLock &Lock)
 {
     const QString Question =
-        platform::ErrorBoxText(Lock.Message()) + QLatin1Char(' ') + QCoreApplication::translate("main", "Nur ansehen?");
+        Lock.HeldSentence() + QLatin1Char(' ') + QCoreApplication::translate("main", "Nur ansehen?");
     return platform::AskYesCancel(Question, QStringLiteral("Semtaro"),
                                   QCoreApplication::translate("main", "Nur ansehen"),
                                   QCoreApplication::translate("main", "Abbrechen")) == platform::idYes;

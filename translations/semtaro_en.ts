@@ -406,8 +406,12 @@
         <translation>since %1</translation>
     </message>
     <message>
-        <source>Semtaro läuft bereits mit der Datei %1%2. Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.</source>
-        <translation>Semtaro is already running with the file %1%2. Quit the running program first, then start Semtaro again.</translation>
+        <source>Semtaro läuft bereits mit der Datei %1%2.</source>
+        <translation>Semtaro is already running with the file %1%2.</translation>
+    </message>
+    <message>
+        <source>Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.</source>
+        <translation>Quit the running program first, then start Semtaro again.</translation>
     </message>
     <message>
         <source>auf dem Rechner %1</source>

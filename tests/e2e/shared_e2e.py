@@ -168,6 +168,7 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         check("\n\nSemtaro läuft bereits mit der Datei „%s“" % data_b in text, "the box names the file")
         check(holder in text, "the box names the holder's machine " + holder)
         check(text.rstrip().endswith("Nur ansehen?"), "the box asks „Nur ansehen?“")
+        check("Beenden Sie zuerst" not in text, "the question offers to look, not to end the other copy first")
         press(env, "Return")
         looking = b.window(MAIN_TITLE)
         if not check(looking is not None and focus(env, looking), "Enter opens the look-only window"):

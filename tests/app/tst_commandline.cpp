@@ -504,13 +504,17 @@ void TstCommandLine::brokenOutput()
     else
         QVERIFY2(Run.Err.contains(Said), qPrintable(Describe(Run)));
     const QByteArray Data = ReadAllBytes(Folder.FilePath("options.dat"));
+    QStringList After = Before;
     if (Imported) {
         QVERIFY(Data != Folder.Data);
         QCOMPARE(Data, ImportedData());
+        // An import keeps the plan it replaced as a version.
+        After << QStringLiteral("options.dat.versionen");
+        After.sort();
     } else {
         QCOMPARE(Data, Folder.Data);
     }
-    QCOMPARE(Entries(Folder.Path()), Before);
+    QCOMPARE(Entries(Folder.Path()), After);
 }
 
 // What a save of the data file cut short left beside it goes when a command that writes the file

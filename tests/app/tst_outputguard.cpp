@@ -120,7 +120,7 @@ void TstOutputGuard::commandLineRefuses()
     }
     QVERIFY2(Run.Code == 4, qPrintable(Describe(Run)));
     QCOMPARE(Run.Err, QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2\n")
-                          .arg(Target, Cause.arg("data/options.dat")));
+                          .arg(Target, Cause.arg(QFileInfo(Data).absoluteFilePath())));
     QCOMPARE(Tree(Dir.path()), Before);
     QCOMPARE(ReadAllBytes(Data), DataFileBytes(ThreeProfs()));
 }

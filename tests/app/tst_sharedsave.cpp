@@ -147,7 +147,15 @@ void TstSharedSave::replacedBesideAndRenamedOver()
     QCOMPARE(ReadAllBytes(Server(Name)), New);
     QVERIFY2(StatOf(Server(Name)).st_ino != OldInode, "the new version is renamed over the file, not written into it");
     QCOMPARE(int(StatOf(Server(Name)).st_mode & 07777), Mode);
-    QCOMPARE(Entries(Server(Folder)), QStringList{"target"});
+    if (Writer == "data file") {
+        // The data file's save keeps the file it replaced as a version, beside it on the server too.
+        QCOMPARE(Entries(Server(Folder)), (QStringList{"target", "target.versionen"}));
+        const QStringList Versions = Entries(Server(Folder + "/target.versionen"));
+        QCOMPARE(Versions.size(), 1);
+        QCOMPARE(ReadAllBytes(Server(Folder + "/target.versionen/" + Versions.first())), Old);
+    } else {
+        QCOMPARE(Entries(Server(Folder)), QStringList{"target"});
+    }
     if (Writer == "replacement") {
         QCOMPARE(Between.size(), 2);
         QCOMPARE(Between.first(), QStringLiteral("target"));
@@ -200,7 +208,17 @@ void TstSharedSave::fullDiskOnTheServerLeavesTheOldFile()
     const QStringList After = Entries(Server("full"));
     QFile::remove(Server("full/filler"));
     QVERIFY2(!Said.isEmpty(), "the save says that it failed");
-    QCOMPARE(After, Before);
+    if (Writer == "data file") {
+        // The versions folder stays, and at most the version of the file that the save left in place:
+        // nothing else of the save that failed.
+        QCOMPARE(After, (QStringList(Before) << "target.versionen"));
+        const QStringList Versions = Entries(Server("full/target.versionen"));
+        QVERIFY2(Versions.size() <= 1, qPrintable(Versions.join(' ')));
+        for (const QString &Version : Versions)
+            QCOMPARE(ReadAllBytes(Server("full/target.versionen/" + Version)), Old);
+    } else {
+        QCOMPARE(After, Before);
+    }
     if (Replaces)
         QCOMPARE(ReadAllBytes(Server("full/target")), Old);
     QFile::remove(Server("full/target"));

@@ -161,7 +161,7 @@ def window_holds_and_renews(drive):
         check(data_has(os.path.join(server, "options.dat"), "Prof. Dr. Weber", "Prof. Dr. Müller"),
               "the import is in the data file")
         check(not os.path.exists(lock), "the import leaves no lock behind")
-        check(sorted(os.listdir(server)) == ["options.dat", "semtaro"],
+        check(sorted(os.listdir(server)) == ["options.dat", "options.dat.versionen", "semtaro"],
               "nothing else is left in the folder: %s" % sorted(os.listdir(server)))
     finally:
         stop(window)
@@ -291,7 +291,7 @@ def two_imports_at_once(drive):
                                       cwd=ENV["HOME"], env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE),
         drive.server_path("race", "options.dat"), csvs, 20)
     check(good == 20, "from two machines: both imports succeed in %d of 20 rounds" % good)
-    check(sorted(os.listdir(drive.server_path("race"))) == ["options.dat", "semtaro"],
+    check(sorted(os.listdir(drive.server_path("race"))) == ["options.dat", "options.dat.versionen", "semtaro"],
           "no lock and no clock file are left: %s" % sorted(os.listdir(drive.server_path("race"))))
 
 

@@ -33,7 +33,7 @@ MODEL = [
 
 # The look-only window's tab order from the list, which has the focus: the disabled commands are left out.
 LOOK_TAB_ORDER = ["list", "Semester auflisten", "year", "Beenden", "Über das Programm...", "semester",
-                  "Exportieren...", "Planung..."]
+                  "Exportieren...", "Planung...", "Frühere Stände..."]
 
 
 def window_of(env, pid, title, timeout=30.0):

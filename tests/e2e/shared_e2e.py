@@ -244,8 +244,10 @@ def on_this_machine(program_src, display, picture):
         with open(data, "wb") as f:
             f.write(options_bytes(MODEL))
         env = base_env(display, root)
+        # Up to the offer to take over; answering it by key press is not reliable here yet (the box does
+        # not always take the key), so the take-over itself is left to tests/app/tst_lookonly.cpp.
         two_windows(env, program, subprocess.Popen, subprocess.Popen, data, data, data, "auf diesem Rechner", root,
-                    picture)
+                    picture, take_over=False)
         check(not os.path.exists(os.path.join(root, "bin", "options.dat")), "no options.dat beside the program")
     finally:
         shutil.rmtree(root, ignore_errors=True)

@@ -19,7 +19,7 @@ import struct
 import sys
 import time
 
-from e2e_support import Session, check, clipboard, find_window, finish, focus, press, skip_without, \
+from e2e_support import Session, check, clipboard, find_window, finish, focus, press, skip, skip_without, \
     skip_without_x, start_xvfb, stop_xvfb, window_gone
 
 PROFS = 200000
@@ -87,10 +87,19 @@ def run(program_src, xvfb, display):
         check(s.data() == data, "the data file keeps its bytes after a normal end")
 
 
+def built_with_address_sanitizer(program):
+    """AddressSanitizer reserves terabytes of address space at the start, more than any limit this
+    test sets: such a program cannot start under it at all."""
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def main():
     skip_without_x()
     skip_without("xclip")
     program_src = sys.argv[1]
+    if built_with_address_sanitizer(program_src):
+        skip("AddressSanitizer reserves more address space than the limit this test sets")
     xvfb, display = start_xvfb()
     try:
         run(program_src, xvfb, display)

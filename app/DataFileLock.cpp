@@ -3,6 +3,7 @@
 
 #include "model/DataFile.h"
 #include "platform/Application.h"
+#include "platform/ErrorText.h"
 #include "system/FileError.h"
 #include "system/FolderEntries.h"
 #include "system/Links.h"
@@ -33,12 +34,9 @@ struct TSeenLock
     }
 };
 
-namespace {
+using platform::Quoted;
 
-QString Quoted(const QString &Text)
-{
-    return QStringLiteral("„%1“").arg(Text);
-}
+namespace {
 
 QString Parent(const QString &Path)
 {

@@ -11,7 +11,7 @@ the first window deleted a professor while it looked, and Escape does nothing th
 window ends, the second one asks „Die Datei ist jetzt frei. Bearbeiten?“, and after Enter it edits:
 Escape deletes there. The story runs twice: on this machine, then on two machines ("hostA", "hostB")
 that reach the file over sshfs (tests/support/shared_drive.py; left out, saying so, where no shared
-drive can be made), up to the offer: answering it there is not reliable yet. PICTURE, when given, receives a screenshot of the look-only window (and
+drive can be made). PICTURE, when given, receives a screenshot of the look-only window (and
 PICTURE-machines.png of the second story's). Exit code 77 (skipped) when Xvfb, xdotool or xclip is
 missing: scripts/setup --test installs them.
 """
@@ -40,7 +40,8 @@ def window_of(env, pid, title, timeout=30.0):
     """Id of a visible window of process pid with exactly this title, or None after the timeout."""
     end = time.time() + timeout
     while time.time() < end:
-        out = xdo(env, "search", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title)
+        # --all: without it, xdotool takes a window that meets any one of the conditions.
+        out = xdo(env, "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title)
         if out:
             return out.split()[-1]
         time.sleep(0.2)
@@ -131,10 +132,9 @@ def quit_with_beenden(copy, window, focused):
     return check(code == 0, '"Beenden" ends the program with exit code 0 (got %r)' % code)
 
 
-def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, holder, scratch, picture, take_over=True):
+def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, holder, scratch, picture):
     """The whole story on one data file, server_data as this test reads it, which copy A reaches as
-    data_a and copy B as data_b; holder is how B's question names A's machine. Without take_over, the
-    story ends with the offer to edit."""
+    data_a and copy B as data_b; holder is how B's question names A's machine."""
 
     def saved(expected=None):
         """The file's bytes; with expected, once they are those (the save follows the closing of the
@@ -201,10 +201,8 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
         offer = b.window("Bearbeiten", timeout=15.0)
         if not check(offer is not None, 'the look-only window offers „Bearbeiten“'):
             return
-        # Its words are checked in tests/app/tst_lookonly.cpp; here the box and its default.
-        focus(env, offer)
-        if not take_over:
-            return
+        text = box_text(env, offer, "Bearbeiten")
+        check(text.rstrip().endswith("\n\nDie Datei ist jetzt frei. Bearbeiten?"), "the box asks: %r" % text)
         press(env, "Return")
         check(window_gone(env, "Bearbeiten"), "Enter takes over")
         focus(env, looking)
@@ -244,10 +242,8 @@ def on_this_machine(program_src, display, picture):
         with open(data, "wb") as f:
             f.write(options_bytes(MODEL))
         env = base_env(display, root)
-        # Up to the offer to take over; answering it by key press is not reliable here yet (the box does
-        # not always take the key), so the take-over itself is left to tests/app/tst_lookonly.cpp.
         two_windows(env, program, subprocess.Popen, subprocess.Popen, data, data, data, "auf diesem Rechner", root,
-                    picture, take_over=False)
+                    picture)
         check(not os.path.exists(os.path.join(root, "bin", "options.dat")), "no options.dat beside the program")
     finally:
         shutil.rmtree(root, ignore_errors=True)
@@ -271,7 +267,7 @@ def on_two_machines(program_src, display, picture):
         two_windows(env, program, lambda argv, **kw: drive.start_on("hostA", argv, **kw),
                     lambda argv, **kw: drive.start_on("hostB", argv, **kw), drive.path("a", "plan.dat"),
                     drive.path("b", "plan.dat"), drive.server_path("plan.dat"), "auf dem Rechner „hostA“", root,
-                    picture, take_over=False)
+                    picture)
     finally:
         shutil.rmtree(root, ignore_errors=True)
         drive.close()

@@ -263,6 +263,28 @@ bool LeaseOver(const timespec &Stamp, const timespec &Now)
     return Now.tv_sec - Stamp.tv_sec > TDataFileLock::LeaseTime.count();
 }
 
+// Removes the clock files beside LockFile that starts killed while they read the clock left behind.
+// Reading the clock takes moments, so a clock file older than the lease is nobody's; the time to
+// compare with is the file system's own, the time stamp of the lock just made.
+void RemoveLeftClocks(const QString &LockFile)
+{
+    struct stat Lock;
+    if (::stat(platform::FileSystemPath(LockFile).c_str(), &Lock) != 0)
+        return;
+    const QFileInfo Info(LockFile);
+    // Compared by hand: a data file's name may hold the characters of a wildcard.
+    const QString Prefix = Info.fileName() + QStringLiteral(".clock-");
+    const QStringList Names = Info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &Name : Names) {
+        if (!Name.startsWith(Prefix))
+            continue;
+        const std::string Clock = platform::FileSystemPath(Info.dir().filePath(Name));
+        struct stat Left;
+        if (::lstat(Clock.c_str(), &Left) == 0 && S_ISREG(Left.st_mode) && LeaseOver(Left.st_mtim, Lock.st_mtim))
+            ::unlink(Clock.c_str());
+    }
+}
+
 // Whether an error of making a file says that the folder may not be written (by us).
 bool MayNotWrite(int Error)
 {
@@ -385,6 +407,7 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
         FState = Held;
         FMessage.clear();
         FHolder = {};
+        RemoveLeftClocks(Path);
         return TStep::Done;
     }
     if (Error != EEXIST) {

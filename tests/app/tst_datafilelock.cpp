@@ -174,6 +174,8 @@ class TstDataFileLock : public QObject
 private slots:
     void cleanupTestCase();
     void firstCopyMakesTheFolderAndHoldsTheLock();
+    void lockTakenRemovesClockFilesLeftBehind_data();
+    void lockTakenRemovesClockFilesLeftBehind();
     void secondCopyIsToldWhichFileIsTaken_data();
     void secondCopyIsToldWhichFileIsTaken();
     void startIsRefusedWithTheCause_data();
@@ -214,6 +216,42 @@ void TstDataFileLock::firstCopyMakesTheFolderAndHoldsTheLock()
         QVERIFY(!QFileInfo::exists(Folder + "/options.dat"));
     }
     QCOMPARE(Entries(Folder), QStringList());
+}
+
+// A start that is killed while it reads the file system's clock leaves its clock file beside the
+// lock. The next copy that takes the lock removes such files once they are older than the lease; a
+// younger one may be another start reading the clock at this moment, and another data file's are
+// not this lock's.
+void TstDataFileLock::lockTakenRemovesClockFilesLeftBehind_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("SecondsBack");
+    QTest::addColumn<bool>("Removed");
+
+    const int Lease = int(TDataFileLock::LeaseTime.count());
+    QTest::newRow("left behind") << "options.dat.lock.clock-4242-9f3a" << Lease + 60 << true;
+    QTest::newRow("read a moment ago") << "options.dat.lock.clock-4243-77" << 2 << false;
+    QTest::newRow("just within the lease") << "options.dat.lock.clock-4244-1" << Lease - 10 << false;
+    QTest::newRow("another data file's") << "plan.dat.lock.clock-4242-9f3a" << Lease + 60 << false;
+    QTest::newRow("not a clock file") << "options.dat.lock.clocks" << Lease + 60 << false;
+}
+
+void TstDataFileLock::lockTakenRemovesClockFilesLeftBehind()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, SecondsBack);
+    QFETCH(bool, Removed);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString Left = Dir.filePath(Name);
+    QVERIFY(WriteFile(Left, QByteArray()));
+    QVERIFY(SetStampBack(Left, SecondsBack));
+    {
+        const TDataFileLock Lock((Dir.path() + "/").toStdString());
+        QCOMPARE(Lock.State(), TDataFileLock::Held);
+        QCOMPARE(QFileInfo::exists(Left), !Removed);
+    }
+    QCOMPARE(Entries(Dir.path()), Removed ? QStringList() : QStringList{Name});
 }
 
 // Program folders "a" and "b", and "shared": a data file that is a link is locked beside the file

@@ -15,7 +15,8 @@ import with --datei through the other machine's mount. LOCK_HOLDER is tst_datafi
 - The window renews its lease: a lock stamp set back on the server comes back to the present, and the
   lock is not taken over.
 - The window killed with SIGKILL: its lock is not taken over while fresh; once its stamp is older
-  than the lease (set back on the server, as touch -d there), hostB's import takes it over.
+  than the lease (set back on the server, as touch -d there), hostB's import takes it over and
+  removes an old clock file that a start killed while reading the server's clock left behind.
 - A holder whose lock was taken over while it stood still (SIGSTOP, as a machine asleep) finds out
   at its next renewal, and learns who holds it now.
 - A command waits for another command's lock: up to 10 seconds, then it gives up with exit code 1.
@@ -154,6 +155,9 @@ def window_holds_and_renews(drive):
         check(done.returncode == REFUSED and "„hostA“" in done.stderr,
               "its fresh lock is not taken over from another machine (exit %d)" % done.returncode)
         drive.set_stamp("prog/options.dat.lock", seconds_back=130)
+        # What a start killed while it read the server's clock leaves: the next holder removes it.
+        open(os.path.join(server, "options.dat.lock.clock-4242-9f3a"), "wb").close()
+        drive.set_stamp("prog/options.dat.lock.clock-4242-9f3a", seconds_back=200)
         done = import_on(drive, "hostB", "prog", csv)
         print("import on hostB: %d %r %r" % (done.returncode, done.stdout, done.stderr), flush=True)
         check(done.returncode == 0, "a lock not renewed for longer than the lease is taken over (exit %d)"
@@ -162,7 +166,7 @@ def window_holds_and_renews(drive):
               "the import is in the data file")
         check(not os.path.exists(lock), "the import leaves no lock behind")
         check(sorted(os.listdir(server)) == ["options.dat", "options.dat.versionen", "semtaro"],
-              "nothing else is left in the folder: %s" % sorted(os.listdir(server)))
+              "nothing else is left in the folder, no old clock file either: %s" % sorted(os.listdir(server)))
     finally:
         stop(window)
         print("--- window output\n" + window.stdout.read().decode("utf-8", "replace"), flush=True)

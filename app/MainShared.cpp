@@ -218,13 +218,12 @@ bool TMainForm::SaveCopy()
 {
     const QString Proposed =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(tr("Semtaro-Kopie.dat"));
-    const platform::TFileChoice Choice =
-        platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Als Kopie speichern"), Proposed, DataFilter());
-    if (Choice.FileName.isEmpty())
+    const QString FileName =
+        platform::AskSaveFileName(this, tr("Als Kopie speichern"), Proposed, DataFilter(), OutputRefusal);
+    if (FileName.isEmpty())
         return false;
     try {
-        SaveFileSafely(platform::WithFilterExtension(Choice.FileName, DataFilter()),
-                       EncodeProfs(*Profs, CurProf, CurFach));
+        SaveFileSafely(FileName, EncodeProfs(*Profs, CurProf, CurFach));
     } catch (const std::exception &E) {
         platform::ShowException(E);
         return false;

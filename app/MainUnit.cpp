@@ -620,24 +620,10 @@ void TMainForm::ImportBtnClick()
 
 void TMainForm::ExportBtnClick()
 {
-    QString Proposed = QDir(DocumentsFolder()).filePath(QStringLiteral("Semtaro-Plan.csv"));
-    for (;;) {
-        const platform::TFileChoice Choice =
-            platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Exportieren"), Proposed, PlanFilters());
-        if (Choice.FileName.isEmpty())
-            return;
-        const QString FileName = platform::WithFilterExtension(Choice.FileName, PlanFilters());
-        try {
-            CheckOutputFile(FileName);
-        } catch (const EOutputIsDataFile &E) {
-            // Said why, then asked again where the user was, for another name.
-            platform::ShowException(E);
-            Proposed = Choice.FileName;
-            continue;
-        }
+    const QString Proposed = QDir(DocumentsFolder()).filePath(QStringLiteral("Semtaro-Plan.csv"));
+    const QString FileName = platform::AskSaveFileName(this, tr("Exportieren"), Proposed, PlanFilters(), OutputRefusal);
+    if (!FileName.isEmpty())
         SaveFileSafely(FileName, PlanToCsv(*Profs));
-        return;
-    }
 }
 
 bool TMainForm::MayChangePlan() const

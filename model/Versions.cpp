@@ -368,9 +368,7 @@ std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
 
 void DropVersionOfFailedSave(const std::string &DataPath, const std::string &VersionPath)
 {
-    struct stat Data, Version;
-    if (!VersionPath.empty() && ::stat(DataPath.c_str(), &Data) == 0 && ::lstat(VersionPath.c_str(), &Version) == 0 &&
-        Data.st_dev == Version.st_dev && Data.st_ino == Version.st_ino)
+    if (!VersionPath.empty() && sys::SameFile(DataPath, VersionPath))
         sys::RemoveName(VersionPath);
 }
 

@@ -34,16 +34,16 @@ void SetGuardedDataFile(const std::string &Path)
     GuardedDataFile() = Path;
 }
 
-void CheckOutputFile(const QString &FileName)
+QString OutputRefusal(const QString &FileName)
 {
     const std::string &DataPath = GuardedDataFile();
     if (DataPath.empty())
-        return;
+        return {};
     const QString Data = platform::Quoted(platform::QtPath(DataPath));
     QString Cause;
     switch (sys::DataFilePartAt(platform::FileSystemPath(FileName), DataPath)) {
     case sys::TDataFilePart::None:
-        return;
+        return {};
     case sys::TDataFilePart::DataFile:
         Cause = QCoreApplication::translate("ExportFile", "sie ist die Datendatei %1 selbst").arg(Data);
         break;
@@ -57,10 +57,15 @@ void CheckOutputFile(const QString &FileName)
         Cause = QCoreApplication::translate("ExportFile", "sie liegt im Versionsordner der Datendatei %1").arg(Data);
         break;
     }
-    throw EOutputIsDataFile(
-        QCoreApplication::translate("ExportFile", "Die Datei „%1“ kann nicht gespeichert werden: %2")
-            .arg(FileName, Cause)
-            .toStdString());
+    return QCoreApplication::translate("ExportFile", "Die Datei „%1“ kann nicht gespeichert werden: %2")
+        .arg(FileName, Cause);
+}
+
+void CheckOutputFile(const QString &FileName)
+{
+    const QString Refusal = OutputRefusal(FileName);
+    if (!Refusal.isEmpty())
+        throw EOutputIsDataFile(Refusal.toStdString());
 }
 
 void ThrowSaveError(const QString &FileName, const QString &Cause)

@@ -27,8 +27,11 @@ public:
 // soon as they know it, empty (the default) when there is none.
 void SetGuardedDataFile(const std::string &Path);
 
-// Throws EOutputIsDataFile, naming FileName and which of the data file's files it is, when FileName is
-// one of them: "Die Datei „…“ kann nicht gespeichert werden: sie ist die Datendatei „…“ selbst".
+// Why FileName may not be written as an output, naming it and which of the data file's files it is:
+// "Die Datei „…“ kann nicht gespeichert werden: sie ist die Datendatei „…“ selbst"; empty when it may.
+QString OutputRefusal(const QString &FileName);
+
+// Throws EOutputIsDataFile with OutputRefusal's words when FileName may not be written as an output.
 void CheckOutputFile(const QString &FileName);
 
 // Throws ESaveError: "Die Datei „FileName“ kann nicht gespeichert werden: Cause".

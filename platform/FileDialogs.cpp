@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileDialogs.h"
 
+#include "platform/MessageBoxes.h"
+
 #include <QFileDialog>
 #include <QRegularExpression>
 
@@ -29,6 +31,23 @@ TFileChoice AskFileName(TFileDialogKind Kind, QWidget *Parent, const QString &Ca
     else
         Choice.FileName = QFileDialog::getOpenFileName(Parent, Caption, Proposed, Filters, &Choice.Filter);
     return Choice;
+}
+
+QString AskSaveFileName(QWidget *Parent, const QString &Caption, const QString &Proposed, const QString &Filters,
+                        const std::function<QString(const QString &FileName)> &Refusal)
+{
+    QString Asked = Proposed;
+    for (;;) {
+        const TFileChoice Choice = AskFileName(TFileDialogKind::Save, Parent, Caption, Asked, Filters);
+        if (Choice.FileName.isEmpty())
+            return {};
+        const QString FileName = WithFilterExtension(Choice.FileName, Choice.Filter);
+        const QString Why = Refusal(FileName);
+        if (Why.isEmpty())
+            return FileName;
+        ShowErrorBox(Why);
+        Asked = Choice.FileName;
+    }
 }
 
 TFileDialogHook SetFileDialogHook(TFileDialogHook NewHook)

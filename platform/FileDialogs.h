@@ -30,6 +30,13 @@ struct TFileChoice
 TFileChoice AskFileName(TFileDialogKind Kind, QWidget *Parent, const QString &Caption, const QString &Proposed,
                         const QString &Filters);
 
+// Asks for a file to save in, as AskFileName does, and adds the extension of the filter chosen
+// (WithFilterExtension), until Refusal says nothing against the name: what it says is shown in an error
+// box, and the dialog opens again on the name refused, where the user was. Returns the name, or an
+// empty one when the user cancelled.
+QString AskSaveFileName(QWidget *Parent, const QString &Caption, const QString &Proposed, const QString &Filters,
+                        const std::function<QString(const QString &FileName)> &Refusal);
+
 using TFileDialogHook = std::function<TFileChoice(TFileDialogKind Kind, const QString &Caption, const QString &Proposed,
                                                   const QString &Filters)>;
 // Installs Hook in place of the dialogs (an empty one puts them back); returns the hook installed before.

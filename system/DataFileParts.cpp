@@ -2,6 +2,7 @@
 #include "system/DataFileParts.h"
 
 #include "system/FileError.h"
+#include "system/FolderEntries.h"
 #include "system/Links.h"
 
 #include <sys/stat.h>
@@ -60,12 +61,6 @@ std::optional<std::pair<dev_t, ino_t>> FileAt(const std::string &Path)
     if (::stat(Path.c_str(), &Info) != 0)
         return std::nullopt;
     return std::make_pair(Info.st_dev, Info.st_ino);
-}
-
-bool SameFile(const std::string &A, const std::string &B)
-{
-    const auto FileA = FileAt(A);
-    return FileA && FileA == FileAt(B);
 }
 
 // Whether Target is the same file as one in Folder.

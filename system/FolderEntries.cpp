@@ -21,6 +21,13 @@ TEntryKind EntryKindOf(const std::string &Path)
     return TEntryKind::Other;
 }
 
+bool SameFile(const std::string &A, const std::string &B)
+{
+    struct stat InfoA, InfoB;
+    return ::stat(A.c_str(), &InfoA) == 0 && ::stat(B.c_str(), &InfoB) == 0 && InfoA.st_dev == InfoB.st_dev &&
+           InfoA.st_ino == InfoB.st_ino;
+}
+
 int MakeFolder(const std::string &Path)
 {
     if (::mkdir(Path.c_str(), 0777) == 0)

@@ -19,6 +19,10 @@ enum class TEntryKind
 // be searched).
 TEntryKind EntryKindOf(const std::string &Path);
 
+// Whether A and B name one file, by device and inode with links followed: also a hard link or a path
+// through a bind mount. False when either cannot be looked at.
+bool SameFile(const std::string &A, const std::string &B);
+
 // Makes the folder Path in its existing parent, with the bits 0777 less the umask. Returns 0 when
 // there is a folder at Path afterwards, also one that was there already or that a link there names
 // (another process may make it at the same moment); otherwise the errno of the failure.

@@ -135,27 +135,13 @@ void TAusgabeForm::SaveBtnClick()
     QString Name = QStringLiteral("Evalutions-Liste");
     if (!FSemesterName.empty())
         Name += QLatin1Char(' ') + QString::fromStdString(FSemesterName).replace(QLatin1Char('/'), QLatin1Char('-'));
-    QString Proposed =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(Name + ".pdf");
-    for (;;) {
-        const platform::TFileChoice Choice =
-            platform::AskFileName(platform::TFileDialogKind::Save, this, tr("Speichern unter"), Proposed,
-                                  tr("PDF-Dateien (*.pdf);;CSV-Dateien (*.csv)"));
-        if (Choice.FileName.isEmpty())
-            return;
-        // The filter chosen decides the kind of file: its extension is added to a name that lacks it.
-        const QString FileName = platform::WithFilterExtension(Choice.FileName, Choice.Filter);
-        try {
-            CheckOutputFile(FileName);
-        } catch (const EOutputIsDataFile &E) {
-            // Said why, then asked again where the user was, for another name.
-            platform::ShowException(E);
-            Proposed = Choice.FileName;
-            continue;
-        }
+    // The filter chosen decides the kind of file: its extension is added to a name that lacks it.
+    const QString FileName = platform::AskSaveFileName(
+        this, tr("Speichern unter"),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(Name + ".pdf"),
+        tr("PDF-Dateien (*.pdf);;CSV-Dateien (*.csv)"), OutputRefusal);
+    if (!FileName.isEmpty())
         SaveAs(FileName);
-        return;
-    }
 }
 
 void TAusgabeForm::SaveAs(const QString &FileName)

@@ -385,16 +385,20 @@ void TstLookOnly::leaseLostWithoutAChangeTurnsLookOnly()
 void TstLookOnly::leaseLostAtASaveKeepsTheChange_data()
 {
     QTest::addColumn<bool>("CopyAtOnce");
-    QTest::newRow("copy saved when asked") << true;
-    QTest::newRow("copy declined, then asked at the end") << false;
+    QTest::addColumn<QString>("FirstName"); // what the file dialog is answered first, when not the copy
+    QTest::newRow("copy saved when asked") << true << "";
+    QTest::newRow("copy first aimed at the data file") << true << "options.dat";
+    QTest::newRow("copy declined, then asked at the end") << false << "";
 }
 
 // The lease found lost when a deletion is to be saved: the file is not written over, the deletion
 // stays in the window, marked unsaved, with its undo step, and is offered as a copy, at once and again
-// at the end. Neither following nor Ctrl+Z replaces it meanwhile.
+// at the end. Neither following nor Ctrl+Z replaces it meanwhile. A copy aimed at the data file itself
+// is refused, saying why, and the dialog opens again on that name.
 void TstLookOnly::leaseLostAtASaveKeepsTheChange()
 {
     QFETCH(bool, CopyAtOnce);
+    QFETCH(QString, FirstName);
     TLookFixture F;
     const QByteArray Before = DataFileBytes(ThreeProfs());
     TMainForm *Form = F.Editing();
@@ -403,9 +407,10 @@ void TstLookOnly::leaseLostAtASaveKeepsTheChange()
     const QString Copy = F.Dir.filePath("kopie.dat");
     QStringList Dialogs;
     const TFileDialogGuard Dialog(
-        [&](platform::TFileDialogKind, const QString &Caption, const QString &, const QString &Filters) {
-            Dialogs << Caption + QLatin1Char('|') + Filters;
-            return platform::TFileChoice{Copy, Filters};
+        [&](platform::TFileDialogKind, const QString &Caption, const QString &Proposed, const QString &Filters) {
+            Dialogs << Caption + QLatin1Char('|') + Proposed;
+            const bool First = Dialogs.size() == 1 && !FirstName.isEmpty();
+            return platform::TFileChoice{First ? F.Dir.filePath(FirstName) : Copy, Filters};
         });
 
     // Escape on the list asks to delete; yes, then the copy offered.
@@ -419,12 +424,21 @@ void TstLookOnly::leaseLostAtASaveKeepsTheChange()
     QCOMPARE(F.Questions.size(), 2);
     QVERIFY2(F.Questions[1].startsWith("Nur ansehen|hostB bearbeitet die Datei"), qPrintable(F.Questions[1]));
     QVERIFY(F.Questions[1].endsWith("Als Kopie speichern?"));
-    QCOMPARE(F.Errors, QStringList());
+    if (FirstName.isEmpty()) {
+        QCOMPARE(F.Errors, QStringList());
+    } else {
+        const QString Data = F.Dir.filePath(FirstName);
+        QCOMPARE(F.Errors, QStringList{QStringLiteral("Semtaro|Die Datei „%1“ kann nicht gespeichert werden: sie ist "
+                                                      "die Datendatei „%2“ selbst.")
+                                           .arg(Data, F.DataPath())});
+        QCOMPARE(Dialogs.size(), 2);
+        QCOMPARE(Dialogs[1], QStringLiteral("Als Kopie speichern|") + Data);
+    }
     QCOMPARE(ReadAllBytes(F.DataPath()), Before);
     QCOMPARE(F.Names(), NamesOf(After));
     QVERIFY(Form->LookOnly());
     QCOMPARE(Form->LookOnlyLabel->text(), QStringLiteral("Nur ansehen: hostB bearbeitet die Datei"));
-    QCOMPARE(Dialogs.size(), CopyAtOnce ? 1 : 0);
+    QCOMPARE(Dialogs.size(), CopyAtOnce ? (FirstName.isEmpty() ? 1 : 2) : 0);
     QCOMPARE(QFileInfo::exists(Copy), CopyAtOnce);
     if (CopyAtOnce) {
         QCOMPARE(ReadAllBytes(Copy), DataFileBytes(After));

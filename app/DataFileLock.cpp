@@ -417,8 +417,7 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
             return TStep::Again;
         // No lock can be made here: the folder may not be written, or is full. No save can be made
         // there either.
-        FState = Unavailable;
-        FMessage.clear();
+        SetUnavailable({});
         return TStep::Done;
     }
     const QString Obstacle = NotALock(Path);
@@ -447,9 +446,7 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
             // We may not write the folder (it was made read-only after the lock was left there, or
             // it belongs to another user): nothing can be saved there by this copy anyway.
             if (MayNotWrite(errno)) {
-                FState = Unavailable;
-                FMessage.clear();
-                FHolder = Holder;
+                SetUnavailable(Holder);
                 return TStep::Done;
             }
             SetHeldElsewhere(Holder);
@@ -488,9 +485,7 @@ TDataFileLock::TStep TDataFileLock::TakeOver(const TSeenLock &Seen, const TLockH
     }
     if (Error != 0) {
         if (MayNotWrite(Error)) {
-            FState = Unavailable;
-            FMessage.clear();
-            FHolder = Holder;
+            SetUnavailable(Holder);
             return TStep::Done;
         }
         SetHeldElsewhere(Holder);
@@ -510,9 +505,7 @@ TDataFileLock::TStep TDataFileLock::TakeOver(const TSeenLock &Seen, const TLockH
     if (Removed == 0 || Removed == ENOENT)
         return TStep::Again;
     if (Removed == EACCES || Removed == EROFS) {
-        FState = Unavailable;
-        FMessage.clear();
-        FHolder = Holder;
+        SetUnavailable(Holder);
         return TStep::Done;
     }
     const QString Owner = Info.owner().isEmpty() ? QString::number(Info.ownerId()) : Info.owner();
@@ -520,6 +513,15 @@ TDataFileLock::TStep TDataFileLock::TakeOver(const TSeenLock &Seen, const TLockH
     FHolder = Holder;
     FMessage = CannotRemoveText(Path, Owner, Holder, Removed);
     return TStep::Done;
+}
+
+// No lock can be made, or none removed: this copy may not write the folder, or the folder is full.
+// Holder is the one whose lock lies there, if any.
+void TDataFileLock::SetUnavailable(const TLockHolder &Holder)
+{
+    FState = Unavailable;
+    FMessage.clear();
+    FHolder = Holder;
 }
 
 void TDataFileLock::SetHeldElsewhere(const TLockHolder &Holder)

@@ -119,6 +119,7 @@ private:
     enum class TStep;
     TStep TryOnce();
     TStep TakeOver(const TSeenLock &Seen, const TLockHolder &Holder);
+    void SetUnavailable(const TLockHolder &Holder);
     void SetHeldElsewhere(const TLockHolder &Holder);
     bool StillOurs() const;
 

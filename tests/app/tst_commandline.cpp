@@ -76,25 +76,8 @@ QStringList Entries(const QString &Dir)
 // 141 for a SIGPIPE; its standard error is the test's.
 TRun SemtaroInShell(const QStringList &Arguments, const QString &Tail, const QString &Dir)
 {
-    QProcessEnvironment Env;
-    Env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    for (const char *Name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (qEnvironmentVariableIsSet(Name))
-            Env.insert(QLatin1String(Name), qEnvironmentVariable(Name));
-    }
-    QProcess P;
-    P.setProcessEnvironment(Env);
-    P.setWorkingDirectory(Dir);
-    P.start(QStringLiteral("/bin/bash"),
-            QStringList{"-c", "set -o pipefail; \"$0\" \"$@\" " + Tail, qEnvironmentVariable("SEMTARO_PROGRAM")} +
-                Arguments);
-    TRun Run;
-    if (!P.waitForFinished(60000))
-        return Run;
-    Run.Code = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
-    Run.Out = QString::fromUtf8(P.readAllStandardOutput());
-    Run.Err = QString::fromUtf8(P.readAllStandardError());
-    return Run;
+    const QStringList Shell{"-c", "set -o pipefail; \"$0\" \"$@\" " + Tail, qEnvironmentVariable("SEMTARO_PROGRAM")};
+    return RunProcess(QStringLiteral("/bin/bash"), Shell + Arguments, Dir, ProgramEnvironment());
 }
 
 // The id of a process that has ended and been reaped, so that nothing runs under it.

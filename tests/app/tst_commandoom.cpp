@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "tests/support/CapturedStreams.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/RefusedLargeBlocks.h"
 
@@ -24,16 +25,6 @@ struct TRefuseLarge
     TRefuseLarge() { RefuseLarge = true; }
     ~TRefuseLarge() { RefuseLarge = false; }
 };
-
-QString ReadBack(std::FILE *File)
-{
-    std::rewind(File);
-    QByteArray Bytes;
-    char Buffer[4096];
-    while (const std::size_t N = std::fread(Buffer, 1, sizeof Buffer, File))
-        Bytes.append(Buffer, qsizetype(N));
-    return QString::fromUtf8(Bytes);
-}
 
 } // namespace
 
@@ -80,17 +71,14 @@ void TstCommandOom::noMemoryEndsWithItsCode()
     Data.close();
 
     const TCommandLine Line(QStringList{"semtaro"} + Arguments + QStringList{"--datei", Data.fileName()});
-    std::FILE *Out = std::tmpfile();
-    std::FILE *Err = std::tmpfile();
-    QVERIFY(Out && Err);
+    const TCapturedStreams Streams;
+    QVERIFY(Streams.Open());
     int Result = -1;
     {
         const TRefuseLarge Refusing;
-        Result = Line.Run(Out, Err);
+        Result = Line.Run(Streams.Out, Streams.Err);
     }
-    const QString Printed = ReadBack(Err);
-    std::fclose(Out);
-    std::fclose(Err);
+    const QString Printed = Streams.ErrText();
     QVERIFY2(Result == Code, qPrintable(QStringLiteral("exit %1: %2").arg(Result).arg(Printed)));
     QVERIFY2(Printed.endsWith(Said), qPrintable(Printed));
     QVERIFY(!QFile::exists(Dir.filePath(QStringLiteral("plan.csv"))));

@@ -4,6 +4,7 @@
 #include "platform/ReportView.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/HookGuards.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QtTest>
 
@@ -103,33 +104,13 @@ struct TMachine
 };
 
 // The real program with the environment of Machine in Dir, run from Dir; its exit code and output.
-struct TRun
+TProgramRun RunIn(const QTemporaryDir &Dir, const QStringList &Arguments)
 {
-    int Code = -1;
-    QString Out, Err;
-};
-TRun RunIn(const QTemporaryDir &Dir, const QStringList &Arguments)
-{
-    QProcessEnvironment Env;
-    Env.insert("PATH", "/usr/bin:/bin");
+    QProcessEnvironment Env = ProgramEnvironment();
     Env.insert("HOME", Dir.filePath("home"));
     Env.insert("XDG_CONFIG_HOME", Dir.filePath("home-config"));
     Env.insert("XDG_CONFIG_DIRS", Dir.filePath("etc-xdg"));
-    for (const char *Kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (qEnvironmentVariableIsSet(Kept))
-            Env.insert(Kept, qEnvironmentVariable(Kept));
-    }
-    QProcess P;
-    P.setProcessEnvironment(Env);
-    P.setWorkingDirectory(Dir.path());
-    P.start(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments);
-    TRun Run;
-    if (!P.waitForFinished(60000))
-        return Run;
-    Run.Code = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
-    Run.Out = QString::fromUtf8(P.readAllStandardOutput());
-    Run.Err = QString::fromUtf8(P.readAllStandardError());
-    return Run;
+    return RunProcess(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments, Dir.path(), Env);
 }
 
 } // namespace
@@ -325,7 +306,7 @@ void TstDataPlace::choiceMadeAndForgottenByTheCommand()
     const QString UserFile = Dir.filePath("home-config/Semtaro/Semtaro.conf");
     QVERIFY(WriteSettings(MachineFile, "[General]\nDatendatei=/srv/lehre/plan.dat\n"));
 
-    TRun Run = RunIn(Dir, {"datendatei"});
+    TProgramRun Run = RunIn(Dir, {"datendatei"});
     QCOMPARE(Run.Code, 0);
     QCOMPARE(
         Run.Out,
@@ -369,7 +350,7 @@ void TstDataPlace::commandsWorkOnTheChosenFile()
     QVERIFY(WriteAllBytes(Dir.filePath("geteilt.dat"), DataFileBytes(ThreeProfs())));
     QVERIFY(WriteSettings(Dir.filePath("etc-xdg/Semtaro/Semtaro.conf"),
                           "Datendatei=" + QFile::encodeName(Dir.filePath("geteilt.dat")) + "\n"));
-    const TRun Run = RunIn(Dir, {"export", "plan.csv"});
+    const TProgramRun Run = RunIn(Dir, {"export", "plan.csv"});
     QCOMPARE(Run.Code, 0);
     const QString Csv = QString::fromUtf8(ReadAllBytes(Dir.filePath("plan.csv")));
     for (const auto &Prof : ThreeProfs())

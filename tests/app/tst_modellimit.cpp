@@ -10,6 +10,7 @@
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
 #include "system/MemoryLimit.h"
+#include "tests/support/CapturedStreams.h"
 #include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/ModelFixture.h"
@@ -79,29 +80,16 @@ struct TCommandResult
     QString Err;
 };
 
-QString ReadBack(std::FILE *File)
-{
-    std::rewind(File);
-    QByteArray Bytes;
-    char Buffer[4096];
-    while (const std::size_t N = std::fread(Buffer, 1, sizeof Buffer, File))
-        Bytes.append(Buffer, qsizetype(N));
-    return QString::fromUtf8(Bytes);
-}
-
 // The command line in this process, through the entry the program uses, so that the guard holds.
 TCommandResult RunCommand(const QStringList &Arguments)
 {
     const TCommandLine Line(QStringList{"semtaro"} + Arguments);
-    std::FILE *Out = std::tmpfile();
-    std::FILE *Err = std::tmpfile();
+    const TCapturedStreams Streams;
     TCommandResult Result;
-    if (!Out || !Err)
+    if (!Streams.Open())
         return Result;
-    Result.Code = Line.Run(Out, Err);
-    Result.Err = ReadBack(Err);
-    std::fclose(Out);
-    std::fclose(Err);
+    Result.Code = Line.Run(Streams.Out, Streams.Err);
+    Result.Err = Streams.ErrText();
     return Result;
 }
 

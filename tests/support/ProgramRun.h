@@ -16,7 +16,9 @@ struct TProgramRun
     QString Out, Err;
 };
 
-inline TProgramRun RunSemtaro(const QStringList &Arguments, const QString &Dir, bool Locale = false)
+// The environment of such a run: PATH alone, with the sanitizers' settings, and the locale when Locale
+// is set.
+inline QProcessEnvironment ProgramEnvironment(bool Locale = false)
 {
     QProcessEnvironment Env;
     Env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
@@ -30,10 +32,17 @@ inline TProgramRun RunSemtaro(const QStringList &Arguments, const QString &Dir, 
         if (qEnvironmentVariableIsSet(qPrintable(Name)))
             Env.insert(Name, qEnvironmentVariable(qPrintable(Name)));
     }
+    return Env;
+}
+
+// Program run with Arguments in Dir under Env; given a minute to end.
+inline TProgramRun RunProcess(const QString &Program, const QStringList &Arguments, const QString &Dir,
+                              const QProcessEnvironment &Env)
+{
     QProcess P;
     P.setProcessEnvironment(Env);
     P.setWorkingDirectory(Dir);
-    P.start(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments);
+    P.start(Program, Arguments);
     TProgramRun Run;
     if (!P.waitForFinished(60000))
         return Run;
@@ -41,6 +50,11 @@ inline TProgramRun RunSemtaro(const QStringList &Arguments, const QString &Dir, 
     Run.Out = QString::fromUtf8(P.readAllStandardOutput());
     Run.Err = QString::fromUtf8(P.readAllStandardError());
     return Run;
+}
+
+inline TProgramRun RunSemtaro(const QStringList &Arguments, const QString &Dir, bool Locale = false)
+{
+    return RunProcess(qEnvironmentVariable("SEMTARO_PROGRAM"), Arguments, Dir, ProgramEnvironment(Locale));
 }
 
 inline QString Describe(const TProgramRun &Run)

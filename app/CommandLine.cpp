@@ -284,8 +284,8 @@ std::unique_ptr<TDataFileLock> LockForWriting(const std::string &DataPath)
     // Two commands started together (two imports from a script) take turns: the second waits for
     // the first rather than fail. A window holds its lock for as long as it runs: not waited for.
     auto Lock = std::make_unique<TDataFileLock>(platform::FileSystemPath(Data.absolutePath() + '/'),
-                                                platform::FileSystemPath(Data.fileName()),
-                                                TDataFileLock::ForCommand, TDataFileLock::CommandWait);
+                                                platform::FileSystemPath(Data.fileName()), TDataFileLock::ForCommand,
+                                                TDataFileLock::CommandWait);
     if (Lock->State() == TDataFileLock::HeldElsewhere)
         Fail(exInUse, Lock->Message());
     if (Lock->State() == TDataFileLock::Blocked)
@@ -339,7 +339,8 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, const QString &FileNam
         Fail(exInUse, Lock->Message());
     try {
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
-        const TSaveResult Saved = SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Import);
+        const TSaveResult Saved =
+            SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Import);
         // Saved; the other version was kept aside.
         if (!Saved.KeptAside.empty())
             Print(Streams.Err, QString::fromStdString(Saved.Message) + '\n');

@@ -529,8 +529,8 @@ void TDataFileLock::SetHeldElsewhere(const TLockHolder &Holder)
     FState = HeldElsewhere;
     FHolder = Holder;
     FMessage = HeldElsewhereText(FDataFile, Holder) + QLatin1Char(' ') +
-               QCoreApplication::translate("TDataFileLock",
-                                           "Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.");
+               QCoreApplication::translate(
+                   "TDataFileLock", "Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.");
 }
 
 QString TDataFileLock::HeldSentence() const

@@ -30,8 +30,8 @@ const qint64 T0 = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC).toSecsSinc
 // A version named as model/Versions.h describes: when, why, on which machine, by which process.
 QString VersionName(qint64 Time, const QString &Cause)
 {
-    return QDateTime::fromSecsSinceEpoch(Time, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) + '_' +
-           Cause + QStringLiteral("_rechner_42");
+    return QDateTime::fromSecsSinceEpoch(Time, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss")) + '_' + Cause +
+           QStringLiteral("_rechner_42");
 }
 
 // The time of a version as the command shows it: local time, minutes.

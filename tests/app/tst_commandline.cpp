@@ -366,7 +366,8 @@ void TstCommandLine::helpInAnyOrder()
          {QStringLiteral("\n  liste SEMESTER JAHR          die Evaluationsliste des Semesters als "
                          "Text, z. B. \"liste WS 2026\"\n"),
           QStringLiteral("\n      --probe                  nur prüfen und berichten, nichts ändern\n"),
-          QStringLiteral("\n  5  die Importdatei hat Fehler, oder der Plan würde mit ihr zu groß für diesen Rechner\n")})
+          QStringLiteral(
+              "\n  5  die Importdatei hat Fehler, oder der Plan würde mit ihr zu groß für diesen Rechner\n")})
         QVERIFY2(Run.Out.contains(Line), qPrintable(Run.Out));
     QCOMPARE(Entries(Dir.path()), QStringList{});
 }

@@ -10,9 +10,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QProgressDialog>
 #include <QtTest>
 
 #include <sys/stat.h>

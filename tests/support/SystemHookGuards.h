@@ -8,8 +8,8 @@
 // This header holds the guards of the system layer under the core and uses no Qt, so core tests
 // can take it; tests/support/HookGuards.h adds those of the platform layer.
 
-#include "system/FileIo.h"
 #include "system/Clock.h"
+#include "system/FileIo.h"
 #include "system/GlobalMemory.h"
 #include "system/SystemMessage.h"
 

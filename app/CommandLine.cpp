@@ -296,15 +296,11 @@ std::unique_ptr<TDataFileLock> LockForWriting(const std::string &DataPath)
 }
 
 // Ends the import when the model with Merge made would take more memory than this machine allows:
-// the file it saved would not load again.
-void RefuseOverMemoryLimit(TProfModel &Model, const TPlanMerge &Merge)
+// the file it saved would not load again. Before is from ValuesBeforeMerge.
+void RefuseOverMemoryLimit(const TProfModel &Model, const TPlanMerge &Merge, const std::vector<TProfValues> &Before)
 {
-    std::uint64_t Need = ModelMemory(Model.Profs);
-    for (const TProfValues &Prof : Merge.Added)
-        Need += ProfMemory(Prof);
-    const std::vector<TProfValues> Before = ValuesBeforeMerge(Model.Profs, Model.CurFach, Merge);
-    for (std::size_t I = 0; I < Merge.Changed.size(); ++I)
-        Need = Need + ProfMemory(Merge.Changed[I].After) - ProfMemory(Before[I]);
+    const auto Need =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(ModelMemory(Model.Profs)) + MergeGrowth(Merge, Before));
     try {
         CheckModelMemory(Need, Model.Profs.Count() + Merge.Added.size(), ". Die Datendatei bleibt unverändert");
     } catch (const EModelTooBig &E) {
@@ -332,13 +328,14 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, const QString &FileNam
     CheckMergeFits(FileName, Model.Profs, Merge);
     if (Merge.Empty())
         return Merge;
-    RefuseOverMemoryLimit(Model, Merge);
+    const std::vector<TProfValues> Before = ValuesBeforeMerge(Model.Profs, Model.CurFach, Merge);
+    RefuseOverMemoryLimit(Model, Merge, Before);
     // On a shared drive another machine may have taken the lock over while this one stood still
     // (a suspended job): then the file is no longer ours to write.
     if (Lock->State() == TDataFileLock::Held && !Lock->Renew())
         Fail(exInUse, Lock->Message());
     try {
-        ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge);
+        ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
         const TSaveResult Saved =
             SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Import);
         // Saved; the other version was kept aside.
@@ -358,7 +355,7 @@ int Import(const TCommand &C, const std::string &DataPath)
         ReadModel(DataPath, Model);
         const TPlanMerge Merge = PlanMerge(Model.Profs, std::move(File.Profs), File.Numbered);
         CheckMergeFits(C.At(0), Model.Profs, Merge);
-        RefuseOverMemoryLimit(Model, Merge);
+        RefuseOverMemoryLimit(Model, Merge, ValuesBeforeMerge(Model.Profs, Model.CurFach, Merge));
         Print(Streams.Out, MergeSentence(C.At(0), Merge) + '\n');
         return exDone;
     }

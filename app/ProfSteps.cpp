@@ -177,11 +177,5 @@ int TImportStep::Backward()
 
 TProfStep::TGrowth TImportStep::ForwardGrowth() const
 {
-    TGrowth Growth{0, static_cast<std::int64_t>(Merge.Added.size())};
-    for (const TProfValues &Prof : Merge.Added)
-        Growth.Bytes += static_cast<std::int64_t>(ProfMemory(Prof));
-    for (std::size_t I = 0; I < Merge.Changed.size(); ++I)
-        Growth.Bytes += static_cast<std::int64_t>(ProfMemory(Merge.Changed[I].After)) -
-                        static_cast<std::int64_t>(ProfMemory(Before[I]));
-    return Growth;
+    return {MergeGrowth(Merge, Before), static_cast<std::int64_t>(Merge.Added.size())};
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/PlanMerge.h"
 
+#include "model/DataFile.h"
+
 #include "model/ProfNameIndex.h"
 #include "model/ProfRec.h"
 
@@ -175,8 +177,6 @@ std::vector<TCsvError> MergeLimitErrors(const TDynaArray &Profs, const TPlanMerg
         Count(sys::Utf8FromWindows1252(Changed.After.Name), Changed.After.Faecher.size());
     for (const TProfValues &Added : Merge.Added)
         Count(sys::Utf8FromWindows1252(Added.Name), Added.Faecher.size());
-    // The model's own memory limit belongs here as well: what the merged model would take, checked
-    // before anything changes, so that a probe that passes means an import that passes.
     return Errors;
 }
 
@@ -186,6 +186,17 @@ std::vector<TProfValues> ValuesBeforeMerge(TDynaArray &Profs, TFachRec *&CurFach
     for (const TPlanMerge::TChanged &Changed : Merge.Changed)
         Before.push_back(ProfValuesAt(Profs, CurFach, Changed.Row));
     return Before;
+}
+
+std::int64_t MergeGrowth(const TPlanMerge &Merge, const std::vector<TProfValues> &Before)
+{
+    std::int64_t Bytes = 0;
+    for (const TProfValues &Prof : Merge.Added)
+        Bytes += static_cast<std::int64_t>(ProfMemory(Prof));
+    for (std::size_t I = 0; I < Merge.Changed.size(); ++I)
+        Bytes += static_cast<std::int64_t>(ProfMemory(Merge.Changed[I].After)) -
+                 static_cast<std::int64_t>(ProfMemory(Before[I]));
+    return Bytes;
 }
 
 namespace {

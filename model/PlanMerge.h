@@ -45,6 +45,9 @@ std::vector<TCsvError> MergeLimitErrors(const TDynaArray &Profs, const TPlanMerg
 // The values that the professors Merge changes have now, in the order of Merge.Changed: what takes the
 // merge back.
 std::vector<TProfValues> ValuesBeforeMerge(TDynaArray &Profs, TFachRec *&CurFach, const TPlanMerge &Merge);
+// How much Merge grows the model's memory (ModelMemory), with Before from ValuesBeforeMerge: what the
+// professors it adds take, and what the ones it changes take more (or less, below zero) than before.
+std::int64_t MergeGrowth(const TPlanMerge &Merge, const std::vector<TProfValues> &Before);
 // Makes the changes of Merge in Profs: the professors it changes take their new values, the new ones
 // are appended. All or nothing: when memory runs out, Profs is as it was and EOutOfMemory is thrown.
 void ApplyPlanMerge(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, const TPlanMerge &Merge);

@@ -116,6 +116,28 @@ def find_window(env, title, timeout=20.0):
     return None
 
 
+def other_window(env, title, old, timeout=10.0):
+    """A visible window titled title other than the window old (a dialog whose next window, or the
+    question after it, bears the same title), or None after the timeout."""
+    end = time.time() + timeout
+    while time.time() < end:
+        found = [w for w in xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title).split() if w != old]
+        if found:
+            return found[-1]
+        time.sleep(0.05)
+    return None
+
+
+def wait_for(condition, timeout=10.0):
+    """Whether condition() comes true within timeout seconds; asked every 0.1 s, and once more at the end."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return condition()
+
+
 def window_gone(env, title, timeout=10.0):
     end = time.time() + timeout
     while time.time() < end:

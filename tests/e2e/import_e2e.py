@@ -18,8 +18,8 @@ import sys
 import tempfile
 import time
 
-from e2e_support import Session, check, find_window, finish, focus, options_bytes, press, screenshot, skip_without, \
-    skip_without_x, start_xvfb, stop_xvfb, type_text, window_gone, xdo
+from e2e_support import Session, check, find_window, finish, focus, options_bytes, other_window, press, screenshot, \
+    skip_without, skip_without_x, start_xvfb, stop_xvfb, type_text, window_gone
 from main_e2e import MODEL
 
 HEADER = "Professor;Fach;Kürzel;Start Semester;Startjahr;Intervall\r\n"
@@ -52,18 +52,6 @@ def choose_file(s, window, path):
     return entered, dialog
 
 
-def next_window(env, title, old, timeout=10.0):
-    """A visible window titled title other than the window old (the file dialog, whose title the
-    import's next window bears too), or None after the timeout."""
-    end = time.time() + timeout
-    while time.time() < end:
-        found = [w for w in xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title).split() if w != old]
-        if found:
-            return found[-1]
-        time.sleep(0.05)
-    return None
-
-
 def cancel_a_long_import(program_src, xvfb, display, folder, picture):
     print("== a long import, cancelled with Escape", flush=True)
     big = os.path.join(folder, "gross.csv")
@@ -74,7 +62,7 @@ def cancel_a_long_import(program_src, xvfb, display, folder, picture):
         chosen = choose_file(s, window, big) if window is not None else None
         if chosen is None:
             return
-        progress = next_window(s.env, "Importieren", chosen[1])
+        progress = other_window(s.env, "Importieren", chosen[1])
         shown_after = time.time() - chosen[0]
         if not check(progress is not None, "a progress dialog shows while the file is read"):
             return
@@ -86,7 +74,7 @@ def cancel_a_long_import(program_src, xvfb, display, folder, picture):
         press(s.env, "Escape")
         check(window_gone(s.env, "Importieren", timeout=10.0), "Escape closes it")
         # Were the import taken on, its question would come up now.
-        check(next_window(s.env, "Importieren", chosen[1], timeout=3.0) is None, "nothing is asked after the cancel")
+        check(other_window(s.env, "Importieren", chosen[1], timeout=3.0) is None, "nothing is asked after the cancel")
         check(s.data() == data, "the data file keeps its bytes")
         s.quit_with_beenden(window, focused="Importieren...")
         check(s.data() == data, "and keeps them when the program ends")
@@ -103,7 +91,7 @@ def take_a_small_import(program_src, xvfb, display, folder):
         chosen = choose_file(s, window, small) if window is not None else None
         if chosen is None:
             return
-        question = next_window(s.env, "Importieren", chosen[1])
+        question = other_window(s.env, "Importieren", chosen[1])
         if not check(question is not None, "the import asks before it changes anything"):
             return
         focus(s.env, question)

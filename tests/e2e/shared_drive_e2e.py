@@ -38,7 +38,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from e2e_support import check, finish, options_bytes  # noqa: E402
+from e2e_support import check, finish, options_bytes, wait_for  # noqa: E402
 from shared_drive import SharedDrive, skip_unless_possible  # noqa: E402
 
 MODEL = [("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2)])]
@@ -88,15 +88,6 @@ def import_on(drive, host, folder, csv, timeout=60):
     machine = "a" if host == "hostA" else "b"
     return drive.run_on(host, [PROGRAM, "import", csv, "--datei", drive.path(machine, folder, "options.dat")],
                         cwd=ENV["HOME"], env=ENV, capture_output=True, text=True, timeout=timeout)
-
-
-def wait_for(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.1)
-    return condition()
 
 
 def stop(proc):

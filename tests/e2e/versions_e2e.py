@@ -20,8 +20,8 @@ import sys
 import tempfile
 import time
 
-from e2e_support import Session, check, find_window, finish, focus, options_bytes, press, screenshot, skip_without, \
-    skip_without_x, start_xvfb, stop_xvfb, type_text, window_gone, xdo
+from e2e_support import Session, check, find_window, finish, focus, options_bytes, other_window, press, screenshot, \
+    skip_without, skip_without_x, start_xvfb, stop_xvfb, type_text, wait_for, window_gone
 from main_e2e import MODEL
 
 # Two rows of a plan file: a subject of Prof. Dr. Müller's with a new interval, and a new professor.
@@ -34,27 +34,6 @@ PLAN_CSV = ("\ufeffProfessor;Fach;Kürzel;Start Semester;Startjahr;Intervall\r\n
 MODEL_ROWS = ["%s;%s;%s;%s;%d;%d\r\n" % (name, fach, kuerzel, "SS" if sem == 1 else "WS", jahr, interval)
               if fach else "%s;;;;;\r\n" % name
               for name, faecher in MODEL for fach, kuerzel, sem, jahr, interval in (faecher or [("",) * 5])]
-
-
-def wait_for(condition, timeout=10.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if condition():
-            return True
-        time.sleep(0.2)
-    return condition()
-
-
-def other_window(env, title, old, timeout=10.0):
-    """A visible window titled title other than old (the question that follows a dialog of the same
-    title), or None after the timeout."""
-    end = time.time() + timeout
-    while time.time() < end:
-        found = [w for w in xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title).split() if w != old]
-        if found:
-            return found[-1]
-        time.sleep(0.2)
-    return None
 
 
 def versions(s):

@@ -105,11 +105,14 @@ def tabs(order, start, target):
     return ["shift+Tab"] * (len(order) - forward)
 
 
-def find_window(env, title, timeout=20.0):
-    """Id of a visible window with exactly this title, or None after the timeout."""
+def find_window(env, title, timeout=20.0, pid=None):
+    """Id of a visible window with exactly this title, of process pid when given, or None after the
+    timeout."""
+    # --all: without it, xdotool takes a window that meets any one of the conditions.
+    of_process = ["--all", "--pid", str(pid)] if pid is not None else []
     end = time.time() + timeout
     while time.time() < end:
-        out = xdo(env, "search", "--onlyvisible", "--name", "^%s$" % title)
+        out = xdo(env, "search", *of_process, "--onlyvisible", "--name", "^%s$" % title)
         if out:
             return out.split()[-1]
         time.sleep(0.2)

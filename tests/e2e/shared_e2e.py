@@ -23,7 +23,7 @@ import tempfile
 import time
 
 from e2e_support import MAIN_TAB_ORDER, MAIN_TITLE, check, clipboard, find_window, finish, focus, options_bytes, \
-    press, screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, window_gone, xdo
+    press, screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, window_gone
 
 MODEL = [
     ("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2)]),
@@ -34,18 +34,6 @@ MODEL = [
 # The look-only window's tab order from the list, which has the focus: the disabled commands are left out.
 LOOK_TAB_ORDER = ["list", "Semester auflisten", "year", "Beenden", "Über das Programm...", "semester",
                   "Exportieren...", "Planung...", "Frühere Stände..."]
-
-
-def window_of(env, pid, title, timeout=30.0):
-    """Id of a visible window of process pid with exactly this title, or None after the timeout."""
-    end = time.time() + timeout
-    while time.time() < end:
-        # --all: without it, xdotool takes a window that meets any one of the conditions.
-        out = xdo(env, "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title)
-        if out:
-            return out.split()[-1]
-        time.sleep(0.2)
-    return None
 
 
 def box_text(env, box, title):
@@ -113,7 +101,7 @@ class Copy:
         self.env = env
 
     def window(self, title, timeout=30.0):
-        return window_of(self.env, self.proc.pid, title, timeout)
+        return find_window(self.env, title, timeout, pid=self.proc.pid)
 
     def end(self):
         if self.proc.poll() is None:

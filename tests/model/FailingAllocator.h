@@ -6,6 +6,7 @@
 // the system messages a failed allocation shows. Both are put back on destruction, so a check that
 // fails and leaves the test early cannot leave the test double installed.
 
+#include "model/Errors.h"
 #include "system/GlobalMemory.h"
 #include "tests/support/SystemHookGuards.h"
 
@@ -62,3 +63,22 @@ private:
     TBlockAllocatorGuard AllocatorGuard{{&Alloc, &Free}};
     TSystemMessageGuard SinkGuard{[](const std::string &Text) { Messages.push_back(Text); }};
 };
+
+// Calls Change with ever more allocations granted until it succeeds. Before every failing call
+// Check(Granted) is asked to confirm what the failure left; returns the number of failing calls, -1
+// when a check failed.
+template <class TChange, class TCheck> int FailEveryAllocation(TChange Change, TCheck Check)
+{
+    for (int Granted = 0;; ++Granted) {
+        TFailingAllocator::FailAfter = Granted;
+        try {
+            Change();
+            TFailingAllocator::FailAfter = -1;
+            return Granted;
+        } catch (const EOutOfMemory &) {
+            TFailingAllocator::FailAfter = -1;
+            if (!Check(Granted))
+                return -1;
+        }
+    }
+}

@@ -41,24 +41,6 @@ TProfRec &ProfAt(TModelFixture &M, std::uint32_t Index)
 
 const TFaecher Three{{"Analysis", "AN", 2, 2008, 3}, {"Lineare Algebra", "", 1, 2008, 2}, {"Logik", "L", 1, 2010, 5}};
 
-// Calls Change with ever more allocations granted until it succeeds. Before every failing call
-// Check is asked to confirm what the failure left; returns the number of failing calls.
-template <class TChange, class TCheck> int FailEveryAllocation(TChange Change, TCheck Check)
-{
-    for (int Granted = 0;; ++Granted) {
-        TFailingAllocator::FailAfter = Granted;
-        try {
-            Change();
-            TFailingAllocator::FailAfter = -1;
-            return Granted;
-        } catch (const EOutOfMemory &) {
-            TFailingAllocator::FailAfter = -1;
-            if (!Check(Granted))
-                return -1;
-        }
-    }
-}
-
 } // namespace
 
 class TstFachValues : public QObject

@@ -37,24 +37,6 @@ std::vector<TProfValues> Values(const QStringList &Lines)
 const QStringList Plan{"P Weber",    "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4",
                        "P Albrecht", "  F Chemie|CH|2|2019|3",     "P Mueller"};
 
-// Calls Change with ever more allocations granted until it succeeds; before each failing call Check
-// is asked about what the failure left. Returns the number of failing calls, -1 when a check failed.
-template <class TChange, class TCheck> int FailEveryAllocation(TChange Change, TCheck Check)
-{
-    for (int Granted = 0;; ++Granted) {
-        TFailingAllocator::FailAfter = Granted;
-        try {
-            Change();
-            TFailingAllocator::FailAfter = -1;
-            return Granted;
-        } catch (const EOutOfMemory &) {
-            TFailingAllocator::FailAfter = -1;
-            if (!Check())
-                return -1;
-        }
-    }
-}
-
 } // namespace
 
 class TstPlanDiff : public QObject
@@ -225,9 +207,10 @@ void TstPlanDiff::replacePlanIsAllOrNothingWhenMemoryRunsOut()
             NewLines << QStringLiteral("P Neu %1").arg(I) << "  F Kunst|KU|1|2030|2";
         const std::vector<TProfValues> New = Values(NewLines + Old);
         const std::size_t LiveBefore = TFailingAllocator::LiveBlocks();
-        const int Failures =
-            FailEveryAllocation([&] { ReplacePlan(M.Profs, M.CurProf, M.CurFach, New); },
-                                [&] { return M.Describe() == Old && TFailingAllocator::LiveBlocks() == LiveBefore; });
+        const auto LeftAsItWas = [&](int) {
+            return M.Describe() == Old && TFailingAllocator::LiveBlocks() == LiveBefore;
+        };
+        const int Failures = FailEveryAllocation([&] { ReplacePlan(M.Profs, M.CurProf, M.CurFach, New); }, LeftAsItWas);
         QVERIFY(Failures > 0);
         QCOMPARE(M.Describe(), NewLines + Old);
     }

@@ -21,3 +21,14 @@ set_tests_properties(e2e_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESO
 # Every source file names the licence at its head, and the licence's text lies at the root.
 add_test(NAME licence_headers
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/licence_headers.py ${PROJECT_SOURCE_DIR})
+
+# The README's first command, scripts/run, in a fresh clone with a fresh home: it builds the program
+# from nothing, installs it and starts it. Once per test run: the sanitizer build leaves it to the
+# normal one. It builds with every core, and its window is driven by key presses like the other
+# end-to-end tests', so it runs beside none of them.
+if(NOT SEMTARO_SANITIZE)
+    add_test(NAME e2e_first_command
+        COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/first_command_e2e.py ${PROJECT_SOURCE_DIR}
+                ${SEMTARO_APP_ID})
+    set_tests_properties(e2e_first_command PROPERTIES TIMEOUT 3300 SKIP_RETURN_CODE 77 RESOURCE_LOCK semtaro_e2e)
+endif()

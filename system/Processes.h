@@ -4,8 +4,9 @@
 namespace sys {
 
 // Whether no process of this machine has the id Pid any more, so that what it left behind has no
-// owner. A process that runs under another user is not gone, although it cannot be signalled. An id
-// of 0 or less names no single process and is never gone.
+// owner. A process that has ended but is not yet reaped by its parent (a zombie) is gone too: it holds
+// nothing and never runs again. A process that runs under another user is not gone, although it cannot
+// be signalled. An id of 0 or less names no single process and is never gone.
 bool ProcessGone(long Pid);
 
 } // namespace sys

@@ -96,6 +96,24 @@ qint64 GonePid()
     return Child;
 }
 
+// A process of this machine that has ended, but whose status its parent (this test) has not collected
+// yet: a zombie, as a copy killed under a shell that reaps late leaves one. Reaped by the destructor.
+struct TUnreapedChild
+{
+    TUnreapedChild()
+    {
+        Pid = ::fork();
+        if (Pid == 0)
+            ::_exit(0);
+        siginfo_t Info{};
+        ::waitid(P_PID, id_t(Pid), &Info, WEXITED | WNOWAIT);
+    }
+    ~TUnreapedChild() { ::waitpid(Pid, nullptr, 0); }
+    TUnreapedChild(const TUnreapedChild &) = delete;
+    TUnreapedChild &operator=(const TUnreapedChild &) = delete;
+    pid_t Pid;
+};
+
 QStringList Entries(const QString &Folder)
 {
     return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
@@ -566,7 +584,8 @@ void TstDataFileLock::lockOfAnotherUser()
 // lease; named in the refusal otherwise.
 void TstDataFileLock::lockFoundInPlace_data()
 {
-    QTest::addColumn<QString>("Holder");  // "here", "gone", "other", "twin" (this host name, another machine's id)
+    // "here", "gone", "unreaped" (a zombie), "other", "twin" (this host name, another machine's id)
+    QTest::addColumn<QString>("Holder");
     QTest::addColumn<QByteArray>("Kind"); // "window", "command", "" for QLockFile's four lines, "empty"
     QTest::addColumn<int>("SecondsBack");
     QTest::addColumn<int>("State");
@@ -590,6 +609,8 @@ void TstDataFileLock::lockFoundInPlace_data()
         << "auf dem Rechner „" + QSysInfo::machineHostName() + "“ (Benutzer mueller, seit 14:02).";
     QTest::newRow("a process of this machine that is gone, renewed moments ago")
         << "gone" << QByteArray("window") << 0 << Held << "";
+    QTest::newRow("a process of this machine that ended, not yet reaped, renewed moments ago")
+        << "unreaped" << QByteArray("window") << 0 << Held << "";
     QTest::newRow("a process of this machine that runs, renewed") << "here" << QByteArray("command") << 5 << Elsewhere
                                                                   << "auf diesem Rechner (Benutzer mueller, Prozess 1, "
                                                                      "seit 14:02).";
@@ -615,7 +636,10 @@ void TstDataFileLock::lockFoundInPlace()
     const QString LockFile = Root + "/options.dat.lock";
     const bool Yesterday = QTest::currentDataTag() == QByteArrayLiteral("another machine's window since yesterday");
     const QDateTime Since(QDate::currentDate().addDays(Yesterday ? -1 : 0), QTime(14, 2));
-    const qint64 Pid = Holder == "gone" ? GonePid() : 1;
+    std::optional<TUnreapedChild> Unreaped;
+    if (Holder == "unreaped")
+        Unreaped.emplace();
+    const qint64 Pid = Holder == "gone" ? GonePid() : Unreaped ? Unreaped->Pid : 1;
     const QString Host = Holder == "other" ? QStringLiteral("hostA") : QSysInfo::machineHostName();
     const QByteArray Machine = Holder == "twin" ? QByteArray("0123456789abcdef") : QSysInfo::machineUniqueId();
     QByteArray Bytes = LockLines(Pid, Host, Machine, "mueller", Since, Kind.constData());
@@ -816,7 +840,10 @@ void TstDataFileLock::lockLeftInAFolderThatMayNotBeWritten()
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
     const QString LockFile = Dir.path() + "/options.dat.lock";
-    const qint64 Pid = Holder == "gone" ? GonePid() : 1;
+    std::optional<TUnreapedChild> Unreaped;
+    if (Holder == "unreaped")
+        Unreaped.emplace();
+    const qint64 Pid = Holder == "gone" ? GonePid() : Unreaped ? Unreaped->Pid : 1;
     const QString Host = Holder == "other" ? QStringLiteral("hostA") : QSysInfo::machineHostName();
     const QByteArray Bytes =
         Holder == "here"

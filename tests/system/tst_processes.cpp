@@ -15,6 +15,7 @@ enum class TWho
 {
     Self,
     RunningChild,
+    UnreapedChild,
     ReapedChild,
     NegatedReapedChild,
     First,
@@ -35,6 +36,9 @@ private slots:
         QTest::addColumn<bool>("Gone");
         QTest::newRow("this process") << TWho::Self << false;
         QTest::newRow("a child that still runs") << TWho::RunningChild << false;
+        // Ended, but its parent (this test) has not collected its status yet: a zombie still answers
+        // kill(pid, 0).
+        QTest::newRow("a child that ended and was not yet reaped") << TWho::UnreapedChild << true;
         QTest::newRow("a child that ended and was reaped") << TWho::ReapedChild << true;
         // kill() reads a negative id as a process group, and no group has it: gone, but no process.
         QTest::newRow("the negated id of a reaped child") << TWho::NegatedReapedChild << false;
@@ -58,6 +62,12 @@ private slots:
         const bool Reaped = Who == TWho::ReapedChild || Who == TWho::NegatedReapedChild;
         if (Reaped)
             QVERIFY(Reap());
+        if (Who == TWho::UnreapedChild) {
+            // Waits for its end without collecting it: WNOWAIT leaves the child a zombie.
+            ::kill(Child, SIGKILL);
+            siginfo_t Info{};
+            QVERIFY(::waitid(P_PID, id_t(Child), &Info, WEXITED | WNOWAIT) == 0);
+        }
         const long Pid = Who == TWho::Self                 ? long(::getpid())
                          : Who == TWho::First              ? 1L
                          : Who == TWho::NegatedReapedChild ? -long(Child)

@@ -201,6 +201,10 @@ std::optional<TSeenLock> SeeLock(const QString &Path)
 }
 
 // Writes Content into a new file Path; 0 or the errno of the failure, which leaves no file.
+//
+// Not flushed to the disk: what holds the lock is that the file was made (O_EXCL), not what it says,
+// and a lock that a crash of the machine cut short belongs to a process that is gone anyway, which the
+// next start takes over. A flush would cost every start up to a tenth of a second on a busy disk.
 int CreateLockFile(const QString &Path, const QByteArray &Content)
 {
     const std::string Name = platform::FileSystemPath(Path);
@@ -215,8 +219,7 @@ int CreateLockFile(const QString &Path, const QByteArray &Content)
         else if (Put > 0)
             Done += Put;
     }
-    if (Error == 0 && ::fsync(Fd) != 0 && errno != EINVAL)
-        Error = errno;
+    // A network file system reports a failed write to the server at the latest here.
     if (::close(Fd) != 0 && Error == 0)
         Error = errno;
     if (Error != 0)

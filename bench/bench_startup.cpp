@@ -102,7 +102,8 @@ void WriteInChild(const std::string &Folder, const TSize &Size)
         Fail("cannot write the data file in " + Folder);
 }
 
-void Measure(const TSize &Size, const std::string &Scratch, int Runs)
+// The median start of the program at one size, in seconds.
+double Measure(const TSize &Size, const std::string &Scratch, int Runs)
 {
     const std::string Folder = Scratch + std::to_string(Size.Profs) + "x" + std::to_string(Size.Subjects) + "/";
     std::filesystem::create_directory(Folder);
@@ -129,6 +130,7 @@ void Measure(const TSize &Size, const std::string &Scratch, int Runs)
                 *std::min_element(Ratios.begin(), Ratios.end()), *std::max_element(Ratios.begin(), Ratios.end()),
                 Median(OurPeak) / 1024, Median(BarePeak) / 1024, Median(OurPeak) / Median(BarePeak));
     std::fflush(stdout);
+    return Median(Ours);
 }
 
 } // namespace
@@ -143,6 +145,7 @@ int main(int argc, char **argv)
     const char *Tmp = std::getenv("TMPDIR");
     const std::string Parent = Tmp && *Tmp ? Tmp : "/tmp";
     const TSize Sizes[] = {{"no data file", 0, 10},
+                           {"1,000 professors x 2", 1000, 2},
                            {"1,000 professors x 10", 1000, 10},
                            {"1,000 professors x 50", 1000, 50},
                            {"10,000 professors x 10", 10000, 10}};
@@ -151,8 +154,11 @@ int main(int argc, char **argv)
     try {
         TScratchDir Scratch(Parent, "bench_startup");
         std::printf("%d starts of each, alternating; medians, the ratio pair by pair (min-max), peak memory\n", Runs);
+        std::vector<double> Medians;
         for (const TSize &Size : Sizes)
-            Measure(Size, Scratch.Path, Runs);
+            Medians.push_back(Measure(Size, Scratch.Path, Runs));
+        // Whether the start grows with the subjects: five times as many, next to the same professors.
+        std::printf("1,000 professors x 50 vs x 10: %.2f\n", Medians[3] / Medians[2]);
         return 0;
     } catch (const std::exception &E) {
         std::fprintf(stderr, "bench_startup: %s\n", E.what());

@@ -20,6 +20,8 @@
 #include "schedule/ListSemester.h"
 #include "schedule/LoadPlan.h"
 #include "schedule/Semester.h"
+#include "system/FileError.h"
+#include "system/FileIo.h"
 #include "system/FileReader.h"
 #include "system/Leftovers.h"
 #include "system/Windows1252.h"
@@ -78,6 +80,33 @@ void Print(std::FILE *To, const QString &Text)
             static_cast<std::size_t>(Bytes.size()) &&
         To == Streams.Out && OutError == 0)
         OutError = errno != 0 ? errno : EIO;
+}
+
+// What the standard error says when the standard output cannot take what is written to it.
+QString OutputFailedText(const QString &Cause)
+{
+    return QStringLiteral("Die Standardausgabe kann nicht geschrieben werden: %1").arg(Cause);
+}
+
+// "-" as an output file names the standard output, as it does for any Unix tool; a file of that name
+// is "./-".
+bool IsStandardOutput(const QString &FileName)
+{
+    return FileName == QLatin1String("-");
+}
+
+// Bytes on the standard output, all of them, exactly as the file they stand for would get them. They
+// go to the descriptor, which sys::WriteAll writes to the end through short writes and interrupted
+// calls where the stream would give up; what the stream still holds goes first, and a failure of its
+// own is WithOutputChecked's to report. Throws ESaveError, which ends the command with exOutputFailed.
+void WriteStandardOutput(std::string_view Bytes)
+{
+    std::fflush(Streams.Out);
+    try {
+        sys::WriteAll(fileno(Streams.Out), Bytes);
+    } catch (const sys::EFileError &E) {
+        throw ESaveError(OutputFailedText(QString::fromLocal8Bit(E.what())).toStdString());
+    }
 }
 
 // What a command was doing when it failed: reading the data file until its model is read, making its
@@ -205,20 +234,29 @@ void WriteList(const TCommand &C, const TSemesterList &List, const std::string &
 {
     try {
         if (C.IsSet("csv")) {
-            SaveListCsv(C.Value("csv"), List.Entries, SemesterText);
+            const QString FileName = C.Value("csv");
+            if (IsStandardOutput(FileName))
+                WriteStandardOutput(ListCsv(List.Entries, SemesterText));
+            else
+                SaveListCsv(FileName, List.Entries, SemesterText);
         } else if (C.IsSet("pdf") || C.IsSet("drucken")) {
             // The document the output window shows: its font, and the attributes of a fresh view.
             QTextDocument Doc;
             Doc.setDefaultFont(ListViewFont());
             FillListDocument(Doc, List.Lines, QTextCharFormat());
-            if (C.IsSet("pdf"))
-                SaveListPdf(C.Value("pdf"), Doc, ScreenDpi());
-            else
+            if (!C.IsSet("pdf"))
                 PrintList(Doc, ScreenDpi());
+            else if (IsStandardOutput(C.Value("pdf")))
+                WriteStandardOutput(ListPdf(Doc, ScreenDpi()));
+            else
+                SaveListPdf(C.Value("pdf"), Doc, ScreenDpi());
         } else {
             for (const TListLine &Line : List.Lines)
                 Print(Streams.Out, QString::fromStdString(sys::Utf8FromWindows1252(Line.Text)) + '\n');
         }
+    } catch (const EPdfError &E) {
+        // Only from the way to the standard output: SaveListPdf words the same errors for its file.
+        Fail(exOutputFailed, OutputFailedText(QString::fromUtf8(E.what())));
     } catch (const std::runtime_error &E) {
         Fail(exOutputFailed, platform::ExceptionText(E));
     }
@@ -242,7 +280,11 @@ int Export(const TCommand &C, const std::string &DataPath)
     TProfModel Model;
     ReadModel(DataPath, Model);
     try {
-        SaveFileSafely(C.At(0), PlanToCsv(Model.Profs));
+        const std::string Csv = PlanToCsv(Model.Profs);
+        if (IsStandardOutput(C.At(0)))
+            WriteStandardOutput(Csv);
+        else
+            SaveFileSafely(C.At(0), Csv);
     } catch (const std::exception &E) {
         Fail(exOutputFailed, platform::ExceptionText(E));
     }
@@ -652,6 +694,11 @@ QString HelpText()
                            "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von 1900 bis "
                            "9999.\n"
                            "\n"
+                           "Bei liste --pdf, liste --csv und export steht - als Datei für die Standardausgabe: Sie\n"
+                           "bekommt genau die Bytes der Datei und sonst nichts, z. B. semtaro export - | gzip > "
+                           "plan.csv.gz.\n"
+                           "Eine Datei namens - ist ./-.\n"
+                           "\n"
                            "Die Datendatei: die mit --datei, sonst die eigene Wahl (semtaro datendatei PFAD, in\n"
                            "~/.config/Semtaro/Semtaro.conf), sonst die Wahl für alle Benutzer des Rechners (Schlüssel\n"
                            "Datendatei in /etc/xdg/Semtaro/Semtaro.conf), sonst der übliche Ort.\n"
@@ -823,8 +870,7 @@ int WithOutputChecked(int Code)
         OutError = EIO;
     if (OutError == 0)
         return Code;
-    Print(Streams.Err, QStringLiteral("Die Standardausgabe kann nicht geschrieben werden: %1\n")
-                           .arg(QString::fromLocal8Bit(std::strerror(OutError))));
+    Print(Streams.Err, OutputFailedText(QString::fromLocal8Bit(std::strerror(OutError))) + '\n');
     return Code == exDone ? exOutputFailed : Code;
 }
 

@@ -16,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <string_view>
+
 namespace {
 
 const char *const JobTitle = "Evalutions-Liste";
@@ -39,13 +41,20 @@ std::string Utf8(const QString &Text)
     return Text.toUtf8().toStdString();
 }
 
-// The PDF of Doc as PrintList pages it. The PDF engine writes a file of its own, in a private folder;
-// its result is taken only when the engine reported success and the file ends as a whole PDF does.
-QByteArray ListPdf(const QString &FileName, const QTextDocument &Doc, int ScreenDpi)
+[[noreturn]] void ThrowPdfError(const QString &Cause)
+{
+    throw EPdfError(Utf8(Cause));
+}
+
+} // namespace
+
+// The PDF engine writes a file of its own, in a private folder; its result is taken only when the engine
+// reported success and the file ends as a whole PDF does.
+std::string ListPdf(const QTextDocument &Doc, int ScreenDpi)
 {
     const QTemporaryDir Scratch;
     if (!Scratch.isValid())
-        ThrowSaveError(FileName, Scratch.errorString());
+        ThrowPdfError(Scratch.errorString());
     const QString PdfPath = Scratch.filePath(QStringLiteral("list.pdf"));
     {
         QPrinter Printer(QPrinter::HighResolution);
@@ -57,23 +66,21 @@ QByteArray ListPdf(const QString &FileName, const QTextDocument &Doc, int Screen
         const platform::TPrintResult Result =
             platform::PrintDocument(Printer, Doc, QString::fromLatin1(JobTitle), ScreenDpi);
         if (Result.Outcome != platform::TPrintResult::Printed)
-            ThrowSaveError(FileName,
-                           QCoreApplication::translate("ListOutput", "Die PDF-Datei kann nicht erzeugt werden"));
+            ThrowPdfError(QCoreApplication::translate("ListOutput", "Die PDF-Datei kann nicht erzeugt werden"));
     }
-    QByteArray Bytes;
+    std::string Bytes;
     try {
-        Bytes = QByteArray::fromStdString(ReadFileBytes(PdfPath));
+        Bytes = ReadFileBytes(PdfPath);
     } catch (const sys::EFileError &E) {
-        ThrowSaveError(FileName, QString::fromLocal8Bit(E.what()));
+        ThrowPdfError(QString::fromLocal8Bit(E.what()));
     }
     // A PDF ends with its trailer's "%%EOF"; a file cut short (a full disk under the engine) does not.
-    if (!Bytes.trimmed().endsWith("%%EOF"))
-        ThrowSaveError(FileName,
-                       QCoreApplication::translate("ListOutput", "Die PDF-Datei ist unvollständig geblieben"));
+    // Blanks after it are allowed; a file of blanks alone is empty (npos + 1 is 0).
+    const std::string_view Trimmed = std::string_view(Bytes).substr(0, Bytes.find_last_not_of(" \t\n\v\f\r") + 1);
+    if (!Trimmed.ends_with("%%EOF"))
+        ThrowPdfError(QCoreApplication::translate("ListOutput", "Die PDF-Datei ist unvollständig geblieben"));
     return Bytes;
 }
-
-} // namespace
 
 QFont ListViewFont()
 {
@@ -141,8 +148,13 @@ std::string ListCsv(const std::vector<TDueEntry> &Entries, const std::string &Se
 
 void SaveListPdf(const QString &FileName, const QTextDocument &Doc, int ScreenDpi)
 {
-    const QByteArray Pdf = ListPdf(FileName, Doc, ScreenDpi);
-    SaveFileSafely(FileName, std::string_view(Pdf.constData(), static_cast<std::size_t>(Pdf.size())));
+    std::string Pdf;
+    try {
+        Pdf = ListPdf(Doc, ScreenDpi);
+    } catch (const EPdfError &E) {
+        ThrowSaveError(FileName, QString::fromUtf8(E.what()));
+    }
+    SaveFileSafely(FileName, Pdf);
 }
 
 void SaveListCsv(const QString &FileName, const std::vector<TDueEntry> &Entries, const std::string &SemesterName)

@@ -24,6 +24,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The list's PDF could not be made: the engine failed, or its file came out cut short. The message is
+// the cause alone; the caller says where the PDF was going.
+class EPdfError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The font of the output window's view, which the document takes as its own.
 QFont ListViewFont();
 
@@ -41,8 +49,12 @@ void PrintList(const QTextDocument &Doc, int ScreenDpi);
 // mark, CRLF; a name a spreadsheet would take for a formula gets a leading apostrophe.
 std::string ListCsv(const std::vector<TDueEntry> &Entries, const std::string &SemesterName);
 
-// Saves Doc as a PDF file, page for page as PrintList prints it, through the program's one safe writer;
-// throws ESaveError (ui/ExportFile.h).
+// The bytes of Doc as a PDF file, page for page as PrintList prints it: what SaveListPdf saves. Throws
+// EPdfError.
+std::string ListPdf(const QTextDocument &Doc, int ScreenDpi);
+
+// Saves ListPdf in FileName through the program's one safe writer; throws ESaveError (output/ExportFile.h),
+// also for an EPdfError, with its cause.
 void SaveListPdf(const QString &FileName, const QTextDocument &Doc, int ScreenDpi);
 // Saves ListCsv in FileName as SaveListPdf does.
 void SaveListCsv(const QString &FileName, const std::vector<TDueEntry> &Entries, const std::string &SemesterName);

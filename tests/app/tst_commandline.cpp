@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <utility>
+
 // The command line run as a scheduled job runs it: the real program, no display, an almost empty
 // environment. Its list, PDF and CSV are what the window makes of the same model, and each exit code
 // is reached.
@@ -94,7 +96,8 @@ qint64 GonePid()
 // one with an error.
 struct TCommandFolder
 {
-    TCommandFolder()
+    explicit TCommandFolder(QByteArray DataBytes = DataFileBytes({{"Weber", {{"Analysis", "AN", 2, 2026, 2}}}}))
+        : Data(std::move(DataBytes))
     {
         const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
         Valid = Dir.isValid() && WriteBytes(Dir.filePath("options.dat"), Data) &&
@@ -105,9 +108,38 @@ struct TCommandFolder
     QString FilePath(const QString &Name) const { return Dir.filePath(Name); }
 
     QTemporaryDir Dir;
-    const QByteArray Data = DataFileBytes({{"Weber", {{"Analysis", "AN", 2, 2026, 2}}}});
+    const QByteArray Data;
     bool Valid = false;
 };
+
+// A plan of so many professors, each with two subjects due in WS 2026/2027, that the export and each
+// form of that semester's list are larger than a pipe holds (64 KiB): the program's writes to its
+// standard output wait for the reader.
+QByteArray ManyProfs()
+{
+    QList<TProfBytes> Profs;
+    for (int I = 0; I < 2500; ++I)
+        Profs << TProfBytes{"Prof. Dr. M\xfcller " + QByteArray::number(I),
+                            {{"Analysis", "AN", 2, 2026, 2},
+                             {"Gr\xf6\xdf"
+                              "enordnungen",
+                              "GR", 2, 2024, 1}}};
+    return DataFileBytes(Profs);
+}
+
+// Bytes with the second a PDF was made ("/CreationDate (D:20261218051155Z)") blanked, and how many such
+// dates there were: the only bytes in which two runs of the same command may differ.
+std::pair<QByteArray, qsizetype> WithoutMakingTime(QByteArray Bytes)
+{
+    static const QRegularExpression Date(QStringLiteral("/CreationDate \\(D:[0-9]{14}Z\\)"));
+    qsizetype Count = 0;
+    QString Latin = QString::fromLatin1(Bytes);
+    for (const QRegularExpressionMatch &M : Date.globalMatch(Latin)) {
+        Bytes.replace(M.capturedStart(), M.capturedLength(), QByteArray(M.capturedLength(), '#'));
+        ++Count;
+    }
+    return {Bytes, Count};
+}
 
 // The data file as "import good.csv" leaves it, run plainly in a folder of its own.
 QByteArray ImportedData()
@@ -137,6 +169,8 @@ private slots:
     void optionsAnywhere();
     void brokenOutput_data();
     void brokenOutput();
+    void dashIsTheStandardOutput_data();
+    void dashIsTheStandardOutput();
     void writingCommandsRemoveTheirLeftovers_data();
     void writingCommandsRemoveTheirLeftovers();
     void exportKeepsTheUsersLookAlikes();
@@ -366,8 +400,8 @@ void TstCommandLine::helpInAnyOrder()
          {QStringLiteral("\n  liste SEMESTER JAHR          die Evaluationsliste des Semesters als "
                          "Text, z. B. \"liste WS 2026\"\n"),
           QStringLiteral("\n      --probe                  nur prüfen und berichten, nichts ändern\n"),
-          QStringLiteral(
-              "\n  5  die Importdatei hat Fehler, oder der Plan würde mit ihr zu groß für diesen Rechner\n")})
+          QStringLiteral("\n  5  die Importdatei hat Fehler, oder der Plan würde mit ihr zu groß für diesen Rechner\n"),
+          QStringLiteral("\nEine Datei namens - ist ./-.\n")})
         QVERIFY2(Run.Out.contains(Line), qPrintable(Run.Out));
     QCOMPARE(Entries(Dir.path()), QStringList{});
 }
@@ -440,7 +474,8 @@ void TstCommandLine::optionsAnywhere()
 
 // What a script sees when the standard output cannot take the output: exit 4 and a word on the
 // standard error, never 0; a reader that stops early ends the program as any filter ends (SIGPIPE,
-// 141 in the shell). Data is Unchanged, or Imported as the plain import leaves it.
+// 141 in the shell). The same for a file "-", the standard output, which then leaves no file "-" behind.
+// Data is Unchanged, or Imported as the plain import leaves it.
 void TstCommandLine::brokenOutput_data()
 {
     QTest::addColumn<QStringList>("Arguments");
@@ -466,6 +501,16 @@ void TstCommandLine::brokenOutput_data()
         << QStringList{"import", "good.csv", "--probe", "--datei", "options.dat"} << ">&-" << 4 << Closed << false;
     QTest::newRow("an import to a closed output: saved, not reported")
         << QStringList{"import", "good.csv", "--datei", "options.dat"} << ">&-" << 4 << Closed << true;
+    const QStringList List{"liste", "WS", "2026", "--datei", "options.dat"};
+    const QStringList Export{"export", "-", "--datei", "options.dat"};
+    const QStringList ListCsv = List + QStringList{"--csv", "-"};
+    const QStringList ListPdf = List + QStringList{"--pdf", "-"};
+    QTest::newRow("export - into a full disk") << Export << ">/dev/full" << 4 << Failed << false;
+    QTest::newRow("liste --csv - into a full disk") << ListCsv << ">/dev/full" << 4 << Failed << false;
+    QTest::newRow("liste --pdf - into a full disk") << ListPdf << ">/dev/full" << 4 << Failed << false;
+    QTest::newRow("export - to a closed output") << Export << ">&-" << 4 << Closed << false;
+    QTest::newRow("liste --csv - to a closed output") << ListCsv << ">&-" << 4 << Closed << false;
+    QTest::newRow("liste --pdf - to a closed output") << ListPdf << ">&-" << 4 << Closed << false;
     QTest::newRow("wrong use into a full disk stays wrong use")
         << QStringList{"liste", "WS", "-2026"} << ">/dev/full" << 2 << "„-2026“" << false;
     QTest::newRow("a reader that stops after one byte") << LongPlan << "| head -c1 >/dev/null" << 141 << "" << false;
@@ -499,6 +544,53 @@ void TstCommandLine::brokenOutput()
         QCOMPARE(Data, Folder.Data);
     }
     QCOMPARE(Entries(Folder.Path()), After);
+}
+
+// "-" as the file of "export", "liste --csv" and "liste --pdf" is the standard output: it gets the very
+// bytes the same command writes into a file, and nothing else, and no file "-" is made; "./-" still
+// names such a file. Arguments have OUT where the file's name goes.
+void TstCommandLine::dashIsTheStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("File");
+    const QStringList List{"liste", "WS", "2026", "--datei", "options.dat"};
+    QTest::newRow("export -") << QStringList{"export", "OUT", "--datei", "options.dat"} << "plan.csv";
+    QTest::newRow("liste --csv -") << List + QStringList{"--csv", "OUT"} << "liste.csv";
+    QTest::newRow("liste --pdf -") << List + QStringList{"--pdf", "OUT"} << "liste.pdf";
+    QTest::newRow("--csv=- before the command") << QStringList{"--csv=OUT"} + List << "liste.csv";
+}
+
+void TstCommandLine::dashIsTheStandardOutput()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, File);
+    const TCommandFolder Folder(ManyProfs());
+    QVERIFY(Folder.Valid);
+    const auto Writing = [&Arguments](const QString &Name) {
+        QStringList Filled = Arguments;
+        return Filled.replaceInStrings(QStringLiteral("OUT"), Name);
+    };
+    // A PDF on the standard output is no text to show when a check fails.
+    const auto Said = [](const TRun &Run) {
+        return QStringLiteral("exit %1, %2 bytes out, error: %3").arg(Run.Code).arg(Run.OutBytes.size()).arg(Run.Err);
+    };
+
+    const TRun ToFile = Semtaro(Writing(File), Folder.Path());
+    QVERIFY2(ToFile.Code == 0 && ToFile.Out.isEmpty() && ToFile.Err.isEmpty(), qPrintable(Said(ToFile)));
+    const auto [Expected, Dates] = WithoutMakingTime(ReadAllBytes(Folder.FilePath(File)));
+    QVERIFY2(Expected.size() > 65536, qPrintable(QString::number(Expected.size())));
+    const QStringList Before = Entries(Folder.Path());
+
+    const TRun ToOut = Semtaro(Writing(QStringLiteral("-")), Folder.Path());
+    QVERIFY2(ToOut.Code == 0 && ToOut.Err.isEmpty(), qPrintable(Said(ToOut)));
+    QCOMPARE(Entries(Folder.Path()), Before);
+    const auto [Out, OutDates] = WithoutMakingTime(ToOut.OutBytes);
+    QCOMPARE(OutDates, Dates);
+    QCOMPARE(Out, Expected);
+
+    const TRun Named = Semtaro(Writing(QStringLiteral("./-")), Folder.Path());
+    QVERIFY2(Named.Code == 0 && Named.Out.isEmpty() && Named.Err.isEmpty(), qPrintable(Said(Named)));
+    QCOMPARE(WithoutMakingTime(ReadAllBytes(Folder.FilePath(QStringLiteral("-")))).first, Expected);
 }
 
 // What a save of the data file cut short left beside it goes when a command that writes the file

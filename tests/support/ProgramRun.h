@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,6 +15,7 @@ struct TProgramRun
 {
     int Code = -1; // -1: did not end in time; -2: crashed
     QString Out, Err;
+    QByteArray OutBytes; // Out as written, for output that is not text (a PDF)
 };
 
 // The environment of such a run: PATH alone, with the sanitizers' settings, and the locale when Locale
@@ -47,7 +49,8 @@ inline TProgramRun RunProcess(const QString &Program, const QStringList &Argumen
     if (!P.waitForFinished(60000))
         return Run;
     Run.Code = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
-    Run.Out = QString::fromUtf8(P.readAllStandardOutput());
+    Run.OutBytes = P.readAllStandardOutput();
+    Run.Out = QString::fromUtf8(Run.OutBytes);
     Run.Err = QString::fromUtf8(P.readAllStandardError());
     return Run;
 }

@@ -17,9 +17,9 @@
 #include "ui/ProfFUnit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <memory>
 
@@ -29,23 +29,39 @@ namespace {
 // can keep two copies apart.
 constexpr int Refused = 1;
 
-// Ends the event loop once the watched window has been painted for the first time; bench_startup
-// sets SEMTARO_EXIT_AFTER_FIRST_PAINT to time whole starts (bench/bench_startup.cpp).
-class TQuitAfterFirstPaint : public QObject
+// Shows Window and returns once it has been painted for the first time, or after a few seconds at
+// most (a window system that never exposes it, say). Meanwhile the events of the window system and
+// the timers run, but key presses and clicks wait for the event loop that runs afterwards: the user
+// may press a key as soon as the window appears, and what that key does may need what the program
+// makes after this.
+void ShowAndWaitForFirstPaint(QWidget &Window)
 {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
+    class TFirstPaint : public QObject
     {
-        if (Event->type() == QEvent::Paint) {
-            Watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    public:
+        bool Painted = false;
+
+    protected:
+        bool eventFilter(QObject *Watched, QEvent *Event) override
+        {
+            // Noted before the paint itself runs; the event loop's pass that delivered it draws the
+            // whole window before the next look at the flag.
+            if (Event->type() == QEvent::Paint)
+                Painted = true;
+            return QObject::eventFilter(Watched, Event);
         }
-        return QObject::eventFilter(Watched, Event);
-    }
-};
+    } FirstPaint;
+    Window.installEventFilter(&FirstPaint);
+    Window.show();
+    QElapsedTimer Waited;
+    Waited.start();
+    constexpr int MaxWaitMs = 3000;
+    while (!FirstPaint.Painted && Waited.elapsed() < MaxWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, MaxWaitMs);
+    // One more pass: the paint event noted above is followed by those of the window's controls.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Window.removeEventFilter(&FirstPaint);
+}
 
 // Asks whether to look at the file that Lock found held by another copy; false: the program ends.
 bool LookInstead(const TDataFileLock &Lock)
@@ -111,11 +127,21 @@ int main(int argc, char *argv[])
     int Result = 0;
     {
         // Created in this order, each once; the main window's creation loads the data file, so it
-        // runs before the other windows exist. They are destroyed in the reverse order.
+        // runs before the other windows exist. They are destroyed in the reverse order. The main
+        // window is on the screen before the others are made, which no one sees until a command
+        // opens one: a start shows the window as soon as a bare Qt window would be shown.
         auto Main = std::make_unique<TMainForm>(Start);
         MainForm = Main.get();
         if (Lock)
             Main->HoldLock(std::move(Lock));
+        Main->setAttribute(Qt::WA_QuitOnClose, true);
+        ShowAndWaitForFirstPaint(*Main);
+        // bench_startup times starts up to the first paint (bench/bench_startup.cpp); nothing else
+        // sets this.
+        if (!qEnvironmentVariableIsEmpty("SEMTARO_EXIT_AFTER_FIRST_PAINT")) {
+            MainForm = nullptr;
+            return 0;
+        }
         auto Prof = std::make_unique<TProfForm>();
         ProfForm = Prof.get();
         auto Fach = std::make_unique<TFachForm>();
@@ -127,11 +153,6 @@ int main(int argc, char *argv[])
         auto Plan = std::make_unique<TPlanForm>();
         PlanForm = Plan.get();
 
-        Main->setAttribute(Qt::WA_QuitOnClose, true);
-        TQuitAfterFirstPaint QuitAfterPaint;
-        if (!qEnvironmentVariableIsEmpty("SEMTARO_EXIT_AFTER_FIRST_PAINT"))
-            Main->installEventFilter(&QuitAfterPaint);
-        Main->show();
         Result = App.exec();
 
         PlanForm = nullptr;

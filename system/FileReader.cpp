@@ -78,20 +78,6 @@ bool TFileReader::Fill(std::size_t Length)
     return true;
 }
 
-bool TFileReader::Read(std::size_t Length, std::string_view &Bytes)
-{
-    if (!Fill(Length))
-        return false;
-    Bytes = std::string_view(FBuffer + FStart, Length);
-    if (FHashed == FPos) {
-        FHash.Add(Bytes);
-        FHashed += Length;
-    }
-    FStart += Length;
-    FPos += Length;
-    return true;
-}
-
 bool TFileReader::ReadInto(char *Dest, std::size_t Length)
 {
     if (Length > Left())

@@ -33,8 +33,22 @@ public:
     std::uint64_t Left() const { return FSize - FPos; }
 
     // The next Length bytes, Length at most BufferSize; the view lasts until the next call. Returns
-    // false, with nothing consumed, when fewer bytes are left in the file.
-    bool Read(std::size_t Length, std::string_view &Bytes);
+    // false, with nothing consumed, when fewer bytes are left in the file. A load reads every number
+    // and every string of the data file through here, so bytes that stand in the buffer already are
+    // handed out inline.
+    bool Read(std::size_t Length, std::string_view &Bytes)
+    {
+        if (FEnd - FStart < Length && !Fill(Length))
+            return false;
+        Bytes = std::string_view(FBuffer + FStart, Length);
+        if (FHashed == FPos) {
+            FHash.Add(Bytes);
+            FHashed += Length;
+        }
+        FStart += Length;
+        FPos += Length;
+        return true;
+    }
     // Copies the next Length bytes to Dest; false as Read.
     bool ReadInto(char *Dest, std::size_t Length);
     // Passes over the next Length bytes without reading what lies far ahead; false as Read.

@@ -61,6 +61,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 TMainForm *MainForm = nullptr;
@@ -93,6 +94,12 @@ TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar, c
     Button->setFixedHeight(27);
     Button->setMinimumWidth(std::max(MinWidth, Button->sizeHint().width() + 16));
     return Button;
+}
+
+// Whether a name, as typed, is empty or of blanks only: the list would show nothing for it.
+bool NoName(std::string_view Name)
+{
+    return TrimmedBlanks(Name).empty();
 }
 
 QString DocumentsFolder()
@@ -539,6 +546,11 @@ void TMainForm::NewBtnClick()
     // Everything is read from the dialog before the model changes, so a row that cannot be read
     // leaves the model as it was.
     TProfValues Prof{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
+    // The dialog closed with nothing entered (by OK, Enter or its close button alike) would add a row
+    // that shows nothing in the list: not added, and the file is left as it is. A professor with
+    // subjects is added also without a name, since its subjects show.
+    if (NoName(Prof.Name) && Prof.Faecher.empty())
+        return;
     Commit(new TAddProfStep(StepModel(), std::move(Prof)));
 }
 

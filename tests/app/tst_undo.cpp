@@ -112,6 +112,7 @@ enum TStepKind
 {
     AddStep,
     EditStep,
+    RenameStep,
     DeleteStep,
     ImportChangingStep,
     ImportAddingStep,
@@ -125,6 +126,8 @@ TProfStep *MakeStep(TStepFixture &F, int Kind)
     case EditStep:
         return new TEditProfStep(F.Model, 0, ProfValuesAt(F.Profs, F.CurFach, 0),
                                  {"Zeller-Nord", {{"Mathematik", "MA", 1, 2020, 4}}});
+    case RenameStep:
+        return new TRenameProfStep(F.Model, 2, "Albrecht", "Albrecht-Lang");
     case DeleteStep:
         return new TDeleteProfStep(F.Model, 1, ProfValuesAt(F.Profs, F.CurFach, 1));
     case ImportChangingStep:
@@ -174,6 +177,11 @@ void TstUndo::stepsTakeBackAndMakeAgainOnTheModel_data()
         << QStringList{"P Zeller-Nord", "  F Mathematik|MA|1|2020|4", "P Mueller", "P Albrecht",
                        "  F Chemie|CH|2|2019|3"}
         << QStringLiteral("Professor „Zeller-Nord“ bearbeitet") << 0 << 0;
+    QTest::newRow("rename: the name alone, subjects kept")
+        << int(RenameStep)
+        << QStringList{"P Zeller",        "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4", "P Mueller",
+                       "P Albrecht-Lang", "  F Chemie|CH|2|2019|3"}
+        << QStringLiteral("Umbenennen") << 2 << 2;
     QTest::newRow("delete: the middle row, put back there")
         << int(DeleteStep)
         << QStringList{"P Zeller", "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4", "P Albrecht",

@@ -49,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QThread>
@@ -361,6 +362,14 @@ void TMainForm::ConnectHandlers()
     ExportBtn->OnClick = [this] { ExportBtnClick(); };
     VersionenBtn->OnClick = [this] { VersionenBtnClick(); };
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
+    // Queued, so that the list has closed its editor and taken the focus back before the change refills
+    // it; a refill while the list still commits the editor would hide the focused editor under it.
+    connect(
+        ProfList, &TProfListModel::NameEdited, this,
+        [this](int Row, const QString &Name) {
+            platform::RunHandler([this, Row, Name] { ListView1Edited(Row, Name); });
+        },
+        Qt::QueuedConnection);
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
 }
@@ -743,6 +752,27 @@ bool TMainForm::MayEndUnsaved()
             return false;
         }
     }
+}
+
+void TMainForm::ListView1Edited(int Index, const QString &Name)
+{
+    // The editor may have been opened before the window turned look-only (its lease lost), and hands
+    // its text in all the same.
+    if (!MayChangePlan())
+        return;
+    if (Index < 0 || static_cast<std::uint32_t>(Index) >= Profs->Count())
+        return;
+    const auto Row = static_cast<std::uint32_t>(Index);
+    std::string After = platform::ToAnsi(Name);
+    std::string Before = ProfAt(*Profs, Row).Name;
+    // A name wiped out by mistake would leave a row that shows nothing: the stored name stays, and the
+    // list, which never took the edit, shows it again.
+    if (NoName(After) || After == Before)
+        return;
+    // The refill after the change clears the selection; the renamed professor stays selected, also when
+    // the save fails.
+    const auto Reselect = qScopeGuard([this, Index] { ListView1->SetItemIndex(Index); });
+    Commit(new TRenameProfStep(StepModel(), Row, std::move(Before), std::move(After)));
 }
 
 void TMainForm::ListView1DblClick()

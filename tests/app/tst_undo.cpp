@@ -10,6 +10,7 @@
 #include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/RenameInPlace.h"
 #include "tests/support/SmallTmpfs.h"
 #include "tests/support/TypeText.h"
 #include "tests/support/WhenModal.h"
@@ -36,6 +37,7 @@ enum TChange
     NewProf,
     EditProf,
     DeleteProf,
+    RenameInList,
 };
 
 // Makes one change through the window as the user would; returns the row it touched.
@@ -65,6 +67,9 @@ int MakeChange(TUndoFixture &F, int Change)
         Form->EditBtn->click();
         return 0;
     }
+    case RenameInList:
+        // In place: F2 on the second professor, a new name, Enter.
+        return RenameInPlace(Form, 1, QStringLiteral("Dr. Weber")) ? 1 : -1;
     default:
         Form->ListView1->SetItemIndex(1);
         F.Answers << platform::idYes;
@@ -288,6 +293,8 @@ void TstUndo::undoAndRedoRestoreTheFileByteForByte_data()
     QTest::newRow("Professor bearbeiten, Ctrl+Shift+Z")
         << int(EditProf) << QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)
         << QStringLiteral("Professor „Dr. Weber“ bearbeitet") << 0;
+    QTest::newRow("a name edited in place, Ctrl+Y")
+        << int(RenameInList) << QKeyCombination(Qt::CTRL, Qt::Key_Y) << QStringLiteral("Umbenennen") << 1;
     QTest::newRow("Professor löschen, Ctrl+Y") << int(DeleteProf) << QKeyCombination(Qt::CTRL, Qt::Key_Y)
                                                << QStringLiteral("Professor „Prof. Dr. Müller“ gelöscht") << 1;
 }

@@ -49,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QThread>
@@ -61,6 +62,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 TMainForm *MainForm = nullptr;
@@ -93,6 +95,12 @@ TBitBtnXP *BarButton(const QString &Caption, TBitBtnXPKind Kind, QWidget *Bar, c
     Button->setFixedHeight(27);
     Button->setMinimumWidth(std::max(MinWidth, Button->sizeHint().width() + 16));
     return Button;
+}
+
+// Whether a name, as typed, is empty or of blanks only: the list would show nothing for it.
+bool NoName(std::string_view Name)
+{
+    return TrimmedBlanks(Name).empty();
 }
 
 QString DocumentsFolder()
@@ -354,6 +362,14 @@ void TMainForm::ConnectHandlers()
     ExportBtn->OnClick = [this] { ExportBtnClick(); };
     VersionenBtn->OnClick = [this] { VersionenBtnClick(); };
     ListView1->OnDblClick = [this] { ListView1DblClick(); };
+    // Queued, so that the list has closed its editor and taken the focus back before the change refills
+    // it; a refill while the list still commits the editor would hide the focused editor under it.
+    connect(
+        ProfList, &TProfListModel::NameEdited, this,
+        [this](int Row, const QString &Name) {
+            platform::RunHandler([this, Row, Name] { ListView1Edited(Row, Name); });
+        },
+        Qt::QueuedConnection);
     connect(Quartal, &QComboBox::currentIndexChanged, this, [this] { ShowLoad(); });
     Jahr->OnChange = [this] { ShowLoad(); };
 }
@@ -539,6 +555,11 @@ void TMainForm::NewBtnClick()
     // Everything is read from the dialog before the model changes, so a row that cannot be read
     // leaves the model as it was.
     TProfValues Prof{platform::ToAnsi(ProfForm->Edit1->text()), FachRow::Values(ProfForm->Rows())};
+    // The dialog closed with nothing entered (by OK, Enter or its close button alike) would add a row
+    // that shows nothing in the list: not added, and the file is left as it is. A professor with
+    // subjects is added also without a name, since its subjects show.
+    if (NoName(Prof.Name) && Prof.Faecher.empty())
+        return;
     Commit(new TAddProfStep(StepModel(), std::move(Prof)));
 }
 
@@ -731,6 +752,27 @@ bool TMainForm::MayEndUnsaved()
             return false;
         }
     }
+}
+
+void TMainForm::ListView1Edited(int Index, const QString &Name)
+{
+    // The editor may have been opened before the window turned look-only (its lease lost), and hands
+    // its text in all the same.
+    if (!MayChangePlan())
+        return;
+    if (Index < 0 || static_cast<std::uint32_t>(Index) >= Profs->Count())
+        return;
+    const auto Row = static_cast<std::uint32_t>(Index);
+    std::string After = platform::ToAnsi(Name);
+    std::string Before = ProfAt(*Profs, Row).Name;
+    // A name wiped out by mistake would leave a row that shows nothing: the stored name stays, and the
+    // list, which never took the edit, shows it again.
+    if (NoName(After) || After == Before)
+        return;
+    // The refill after the change clears the selection; the renamed professor stays selected, also when
+    // the save fails.
+    const auto Reselect = qScopeGuard([this, Index] { ListView1->SetItemIndex(Index); });
+    Commit(new TRenameProfStep(StepModel(), Row, std::move(Before), std::move(After)));
 }
 
 void TMainForm::ListView1DblClick()

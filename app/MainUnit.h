@@ -129,6 +129,10 @@ public:
     void EditBtnClick();
     void DelBtnClick();
     void ListView1DblClick();
+    // A name edited in place in the list (F2, or a click on the selected professor) for the professor
+    // in Row: renamed as one change that undo takes back, and saved. An emptied name, the same name,
+    // or a window that may not change the plan leaves everything as it was, the stored name shown.
+    void ListView1Edited(int Row, const QString &Name);
     // "Importieren...": asks for a plan file (CSV), shows what merging it would add and change, or its
     // errors, and on "Übernehmen" merges it as one change that undo takes back whole.
     void ImportBtnClick();

@@ -15,7 +15,6 @@ void TProfListModel::Reset(const TDynaArray *Profs)
     beginResetModel();
     FProfs = Profs;
     FRows = Profs ? static_cast<int>(Profs->Count()) : 0;
-    FEditedNames.clear();
     endResetModel();
 }
 
@@ -31,8 +30,6 @@ int TProfListModel::columnCount(const QModelIndex &Parent) const
 
 QString TProfListModel::NameOf(int Row) const
 {
-    if (const auto Edited = FEditedNames.constFind(Row); Edited != FEditedNames.cend())
-        return *Edited;
     return platform::FromAnsi(ProfAt(*FProfs, static_cast<std::uint32_t>(Row)).Name);
 }
 
@@ -77,7 +74,6 @@ bool TProfListModel::setData(const QModelIndex &Index, const QVariant &Value, in
 {
     if (!Index.isValid() || Index.column() != colProfessor || Role != Qt::EditRole || Index.row() >= FRows)
         return false;
-    FEditedNames.insert(Index.row(), Value.toString());
-    emit dataChanged(Index, Index, {Qt::DisplayRole, Qt::EditRole});
+    emit NameEdited(Index.row(), Value.toString());
     return true;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QHash>
 
 class TDynaArray;
 
@@ -13,8 +12,8 @@ class TDynaArray;
 // Records are read in place and the cursor variables are never moved: the view asks for cells while
 // a command may be waiting in a modal dialog with a professor made current.
 //
-// A name edited in place changes only the shown text; Reset, the refill after every change of the
-// model, shows the stored names again.
+// A name edited in place is not kept here: setData hands it on through NameEdited, and the list goes
+// on showing the stored name until the owner of the records has changed them and called Reset.
 class TProfListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -30,7 +29,7 @@ public:
     explicit TProfListModel(QObject *Parent = nullptr);
     ~TProfListModel() override;
 
-    // Shows Profs (null shows nothing) as they are now, and forgets names edited in place.
+    // Shows Profs (null shows nothing) as they are now.
     void Reset(const TDynaArray *Profs);
 
     int rowCount(const QModelIndex &Parent = QModelIndex()) const override;
@@ -40,11 +39,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex &Index) const override;
     bool setData(const QModelIndex &Index, const QVariant &Value, int Role = Qt::EditRole) override;
 
+signals:
+    // The name of the professor in Row was edited in place to Name, as typed; the model is unchanged.
+    void NameEdited(int Row, const QString &Name);
+
 private:
     QString NameOf(int Row) const;
     QString FaecherOf(int Row) const;
 
     const TDynaArray *FProfs = nullptr;
     int FRows = 0;
-    QHash<int, QString> FEditedNames;
 };

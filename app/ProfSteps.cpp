@@ -123,6 +123,33 @@ int TEditProfStep::Backward()
     return static_cast<int>(Row);
 }
 
+TRenameProfStep::TRenameProfStep(TStepModel Model, std::uint32_t Row, std::string Before, std::string After)
+    : TProfStep(Model, QCoreApplication::translate("TProfStep", "Umbenennen")), Row(Row), Before(std::move(Before)),
+      After(std::move(After))
+{
+}
+
+int TRenameProfStep::Forward()
+{
+    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    RenameProf(*Model.CurProf, After);
+    return static_cast<int>(Row);
+}
+
+int TRenameProfStep::Backward()
+{
+    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    RenameProf(*Model.CurProf, Before);
+    return static_cast<int>(Row);
+}
+
+TProfStep::TGrowth TRenameProfStep::ForwardGrowth() const
+{
+    // Only the name's share differs; the subjects count the same on both sides.
+    return {static_cast<std::int64_t>(ProfMemory({After, {}})) - static_cast<std::int64_t>(ProfMemory({Before, {}})),
+            0};
+}
+
 TDeleteProfStep::TDeleteProfStep(TStepModel Model, std::uint32_t Row, TProfValues Prof)
     : TProfStep(Model, QCoreApplication::translate("TProfStep", "Professor %1 gelöscht").arg(Quoted(Prof.Name))),
       Row(Row), Prof(std::move(Prof))

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 
 // The model the steps change: the professor array and its two cursor variables, held by their owner
@@ -120,6 +121,22 @@ protected:
 private:
     std::uint32_t Row;
     TProfValues Before, After;
+};
+
+// A name edited in place in the professor list: the professor at Row renamed, its subjects untouched.
+class TRenameProfStep : public TProfStep
+{
+public:
+    TRenameProfStep(TStepModel Model, std::uint32_t Row, std::string Before, std::string After);
+
+protected:
+    int Forward() override;
+    int Backward() override;
+    TGrowth ForwardGrowth() const override;
+
+private:
+    std::uint32_t Row;
+    std::string Before, After;
 };
 
 // "Professor löschen": the professor at Row, put back there by undo.

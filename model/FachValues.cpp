@@ -66,13 +66,17 @@ TProfRec &AddProf(TDynaArray &Profs, TProfRec *&, TFachRec *&CurFach, std::strin
     return Prof;
 }
 
-void ReplaceProf(TProfRec &Prof, TFachRec *&CurFach, std::string_view Name, const std::vector<TFachValues> &Faecher)
+void RenameProf(TProfRec &Prof, std::string_view Name)
 {
     char *NewName = nullptr;
     AllocPChar(NewName, Name);
     StrDispose(Prof.Name);
     Prof.Name = NewName;
+}
 
+void ReplaceProf(TProfRec &Prof, TFachRec *&CurFach, std::string_view Name, const std::vector<TFachValues> &Faecher)
+{
+    RenameProf(Prof, Name);
     ReleaseFachStrings(*Prof.Faecher, CurFach);
     Prof.Faecher->Clear();
     AppendFaecher(*Prof.Faecher, CurFach, Faecher);

@@ -44,6 +44,9 @@ void AppendFaecher(TDynaArray &Faecher, TFachRec *&CurFach, const std::vector<TF
 TProfRec &AddProf(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach, std::string_view Name,
                   const std::vector<TFachValues> &Faecher);
 
+// Gives Prof a new name, its subjects untouched. A name that cannot be copied leaves Prof as it was.
+void RenameProf(TProfRec &Prof, std::string_view Name);
+
 // Gives Prof a new name and new subjects: releases its old name and its subjects' strings, empties
 // its subject array (the same array object) and fills it again from Faecher. CurFach points at the
 // last new subject afterwards. A name that cannot be copied leaves Prof as it was; subjects that

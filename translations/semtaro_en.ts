@@ -793,6 +793,10 @@
         <translation>Professor %1 edited</translation>
     </message>
     <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
         <source>Professor %1 gelöscht</source>
         <translation>Professor %1 deleted</translation>
     </message>

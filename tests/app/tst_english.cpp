@@ -3,6 +3,7 @@
 #include "app/DataFileLock.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
+#include "app/ProfSteps.h"
 #include "controls/ButtonsXP.h"
 #include "platform/MessageBoxes.h"
 #include "tests/support/DataFileBytes.h"
@@ -276,6 +277,9 @@ void TstEnglish::captionsAreEnglish_data()
     QTest::newRow("save as") << Ausgabe->SaveBtn->Caption() << "Save As...";
     QTest::newRow("output OK") << Ausgabe->BitBtn1->Caption() << "OK";
     QTest::newRow("professor title") << Prof->windowTitle() << "Edit Professor";
+    // What undo and redo name in the status bar for a name edited in place.
+    QTest::newRow("rename step") << TRenameProfStep({Form->Profs, Form->CurProf, Form->CurFach}, 0, "A", "B").text()
+                                 << "Rename";
 }
 
 void TstEnglish::captionsAreEnglish()

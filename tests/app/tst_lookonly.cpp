@@ -133,6 +133,7 @@ private slots:
     void leaseLostWithoutAChangeTurnsLookOnly();
     void leaseLostAtASaveKeepsTheChange_data();
     void leaseLostAtASaveKeepsTheChange();
+    void nameEditedWhileTheLeaseIsLostChangesNothing();
 };
 
 void TstLookOnly::initTestCase()
@@ -468,6 +469,36 @@ void TstLookOnly::leaseLostAtASaveKeepsTheChange()
     QCOMPARE(Dialogs.size(), 1);
     QCOMPARE(ReadAllBytes(Copy), DataFileBytes(After));
     QCOMPARE(ReadAllBytes(F.DataPath()), DataFileBytes(Theirs));
+}
+
+// A name being edited in place when the lease is found lost: the window turns look-only with the editor
+// still open, and its Enter renames nothing, saves nothing and offers no copy.
+void TstLookOnly::nameEditedWhileTheLeaseIsLostChangesNothing()
+{
+    TLookFixture F;
+    const QByteArray Before = DataFileBytes(ThreeProfs());
+    TMainForm *Form = F.Editing();
+    QVERIFY(ShowActive(Form));
+    Form->ListView1->setFocus();
+    Form->ListView1->SetItemIndex(1);
+    QTest::keyClick(Form->ListView1, Qt::Key_F2);
+    auto *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(Editor);
+    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Editor, QStringLiteral("Neu"));
+
+    QVERIFY(TakeOverFromHostB(F.DataPath()));
+    QVERIFY(!Form->Lease()->CheckNow());
+    QVERIFY(Form->LookOnly());
+    QCOMPARE(QApplication::focusWidget(), Editor);
+    QTest::keyClick(Editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+
+    QCOMPARE(F.Errors.size(), 1);
+    QCOMPARE(F.Questions, QStringList());
+    QCOMPARE(F.Names(), NamesOf(ThreeProfs()));
+    QVERIFY(!Form->Unsaved());
+    QCOMPARE(ReadAllBytes(F.DataPath()), Before);
 }
 
 QTEST_MAIN(TstLookOnly)

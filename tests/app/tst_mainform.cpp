@@ -11,6 +11,7 @@
 #include "ui/AusgabeFUnit.h"
 
 #include "tests/support/MainFixture.h"
+#include "tests/support/RenameInPlace.h"
 
 #include <QtTest>
 
@@ -73,7 +74,8 @@ private slots:
     void unreadableDataFileIsNeverSavedOver();
     void pipeAsDataFileIsNeverReadNorReplaced();
     void versionWrittenElsewhereIsKeptAsideAndNamed();
-    void inPlaceEditLeavesModelAlone();
+    void inPlaceRenameIsSaved_data();
+    void inPlaceRenameIsSaved();
     void endeClosesWithoutWriting();
     void buttonShowsWindowModally_data();
     void buttonShowsWindowModally();
@@ -406,28 +408,51 @@ void TstMainForm::versionWrittenElsewhereIsKeptAsideAndNamed()
     QCOMPARE(F.Captions(0).size(), 2);
 }
 
-void TstMainForm::inPlaceEditLeavesModelAlone()
+void TstMainForm::inPlaceRenameIsSaved_data()
 {
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("Renamed");
+    QTest::newRow("a new name with umlauts: saved") << QStringLiteral("Prof. Dr. Müller-Lüdenscheid") << true;
+    QTest::newRow("emptied: the old name comes back") << QString() << false;
+    QTest::newRow("only blanks: the old name comes back") << QStringLiteral("   ") << false;
+    QTest::newRow("the same name: nothing written") << QStringLiteral("Prof. Dr. Müller") << false;
+}
+
+// F2 on a professor, a name typed, Enter: a new name is the model's, saved in Windows-1252 like a name
+// from "Professor bearbeiten", and the list shows it from the model, also after a refill and in a
+// window opened on the file anew. A name that would change nothing visible writes nothing. Either way
+// the professor stays selected and the list keeps the focus.
+void TstMainForm::inPlaceRenameIsSaved()
+{
+    QFETCH(QString, Typed);
+    QFETCH(bool, Renamed);
     TMainFixture F;
-    const QByteArray Bytes = DataFileBytes(ThreeProfs());
-    QVERIFY(F.WriteData(Bytes));
+    QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
     QVERIFY(F.ShowActive());
-    Form->ListView1->setFocus();
-    Form->ListView1->SetItemIndex(1);
-    QTest::keyClick(Form->ListView1, Qt::Key_F2);
-    auto *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY(Editor);
-    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(Editor, QStringLiteral("Neu"));
-    QTest::keyClick(Editor, Qt::Key_Return);
-    QTRY_COMPARE(Form->ListView1->model()->index(1, 0).data().toString(), QStringLiteral("Neu"));
+    QStringList Shown = F.Captions(0);
+    QList<TProfBytes> Expected = ThreeProfs();
+    if (Renamed) {
+        Shown[1] = Typed;
+        Expected[1].Name = Typed.toLatin1();
+    }
+
+    QVERIFY(RenameInPlace(Form, 1, Typed));
     QVERIFY(F.Questions.isEmpty());
-    Form->Profs->Select(1);
-    QCOMPARE(QByteArray(Form->CurProf->Name), QByteArray("Prof. Dr. M\xfcller"));
-    QVERIFY(!F.DataRewritten());
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(F.Captions(0), Shown);
+    QCOMPARE(Form->ListView1->ItemIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), Form->ListView1);
+    QCOMPARE(F.DataRewritten(), Renamed);
+    QCOMPARE(F.ReadData(), DataFileBytes(Expected));
+    QCOMPARE(QByteArray(ProfAt(*Form->Profs, 1).Name), Expected[1].Name);
     Form->ListProfs();
-    QCOMPARE(Form->ListView1->model()->index(1, 0).data().toString(), QStringLiteral("Prof. Dr. Müller"));
+    QCOMPARE(F.Captions(0), Shown);
+
+    F.Form.reset();
+    F.Create();
+    QCOMPARE(F.Captions(0), Shown);
+    QVERIFY(F.Errors.isEmpty());
 }
 
 void TstMainForm::endeClosesWithoutWriting()

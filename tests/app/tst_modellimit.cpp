@@ -14,6 +14,7 @@
 #include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/RenameInPlace.h"
 #include "tests/support/TypeText.h"
 #include "tests/support/WhenModal.h"
 #include "ui/FachFUnit.h"
@@ -124,6 +125,7 @@ enum TGrowth
 {
     NewProf,
     NewFach,
+    Rename,
     Import,
     Redo,
     UndoDelete,
@@ -153,6 +155,7 @@ void TstModelLimit::changeBeyondTheLimitIsRefused_data()
     QTest::addColumn<int>("Profs"); // the professors the plan would have
     QTest::newRow("Neuer Professor") << int(NewProf) << 4;
     QTest::newRow("Neues Fach") << int(NewFach) << 3;
+    QTest::newRow("a longer name edited in place") << int(Rename) << 3;
     QTest::newRow("Importieren") << int(Import) << 4;
     QTest::newRow("redo of Neuer Professor") << int(Redo) << 4;
     QTest::newRow("undo of Professor löschen") << int(UndoDelete) << 3;
@@ -196,6 +199,9 @@ void TstModelLimit::changeBeyondTheLimitIsRefused()
             QVERIFY(Act.Ran());
             break;
         }
+        case Rename:
+            QVERIFY(RenameInPlace(Form, 1, QStringLiteral("Prof. Dr. Müller-Lüdenscheid von Hohenberg")));
+            break;
         case Import: {
             TFileDialogGuard Dialog{
                 [&](platform::TFileDialogKind, const QString &, const QString &, const QString &Filter) {

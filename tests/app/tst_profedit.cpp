@@ -16,7 +16,10 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 
 // Adding, changing and deleting professors from the main window, through the professor dialog and
 // its subject commands, down to the bytes of the data file.
@@ -51,6 +54,8 @@ class TstProfEdit : public QObject
 private slots:
     void newProfessorIsAppendedAndSaved_data();
     void newProfessorIsAppendedAndSaved();
+    void newProfessorWithNothingEnteredIsNotAdded_data();
+    void newProfessorWithNothingEnteredIsNotAdded();
     void editProfessorKeepsPlaceAndTakesTableOrder();
     void storedValuesThroughTheDialogs_data();
     void storedValuesThroughTheDialogs();
@@ -69,7 +74,7 @@ void TstProfEdit::newProfessorIsAppendedAndSaved_data()
     QTest::addColumn<int>("CloseBy");
     QTest::newRow("OK, with two subjects") << true << QStringLiteral("Prof. Dr. Jürgen Weiß") << true << int(ByOkClick);
     QTest::newRow("Enter in the name field") << true << QStringLiteral("Dr. Özdemir") << false << int(ByEnterInName);
-    QTest::newRow("title bar, nothing typed: empty name") << true << QString() << false << int(ByTitleBar);
+    QTest::newRow("no name, with subjects: they show") << true << QString() << true << int(ByTitleBar);
     QTest::newRow("title bar, no data file yet") << false << QStringLiteral("Erste") << true << int(ByTitleBar);
     QTest::newRow("a name another professor has") << true << QStringLiteral("Dr. Albrecht") << false << int(ByOkClick);
 }
@@ -128,6 +133,50 @@ void TstProfEdit::newProfessorIsAppendedAndSaved()
     QCOMPARE(F.Captions(0).last(), Name);
     QCOMPARE(F.Captions(0).size(), Expected.size());
     QCOMPARE(F.Captions(1).last(), WithSubjects ? QStringLiteral("Übungen zur Größe, Analysis, ") : QString());
+}
+
+void TstProfEdit::newProfessorWithNothingEnteredIsNotAdded_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<int>("CloseBy");
+    QTest::newRow("OK") << QString() << int(ByOkClick);
+    QTest::newRow("Enter in the name field") << QString() << int(ByEnterInName);
+    QTest::newRow("title bar") << QString() << int(ByTitleBar);
+    QTest::newRow("only blanks typed, OK") << QStringLiteral("   ") << int(ByOkClick);
+}
+
+// "Neuer Professor" closed without a name or a subject: no professor that the list could not show, no
+// save, and nothing for Ctrl+Z to take back.
+void TstProfEdit::newProfessorWithNothingEnteredIsNotAdded()
+{
+    QFETCH(QString, Typed);
+    QFETCH(int, CloseBy);
+    TEditFixture F;
+    const QByteArray Bytes = DataFileBytes(ThreeProfs());
+    QVERIFY(F.WriteData(Bytes));
+    TMainForm *Form = F.Create();
+    QVERIFY(F.ShowActive());
+    const QDateTime Stamp = QFileInfo(F.DataPath()).lastModified();
+    const QStringList Names = F.Captions(0);
+
+    TWhenModal Act(&F.Prof, [&] {
+        TypeText(F.Prof.Edit1, Typed);
+        CloseDialog(F.Prof, TCloseBy(CloseBy));
+    });
+    Form->NewBtn->click();
+    QVERIFY(Act.Ran());
+    QVERIFY(!Act.ActLeftOpen());
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(Form->Profs->Count(), 3u);
+    QCOMPARE(F.Captions(0), Names);
+    QCOMPARE(F.ReadData(), Bytes);
+    QCOMPARE(QFileInfo(F.DataPath()).lastModified(), Stamp);
+
+    QApplication::setActiveWindow(Form);
+    QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(F.Captions(0), Names);
+    QCOMPARE(QFileInfo(F.DataPath()).lastModified(), Stamp);
+    QVERIFY(!Form->StatusBar1->currentMessage().startsWith(QStringLiteral("Rückgängig")));
 }
 
 // "Professor bearbeiten": the professor stays where it was, its subjects take the table's order

@@ -10,6 +10,7 @@
 #include "tests/support/EditDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/RenameInPlace.h"
 #include "tests/support/SmallTmpfs.h"
 #include "tests/support/TypeText.h"
 #include "tests/support/WhenModal.h"
@@ -36,6 +37,7 @@ enum TChange
     NewProf,
     EditProf,
     DeleteProf,
+    RenameInList,
 };
 
 // Makes one change through the window as the user would; returns the row it touched.
@@ -65,6 +67,9 @@ int MakeChange(TUndoFixture &F, int Change)
         Form->EditBtn->click();
         return 0;
     }
+    case RenameInList:
+        // In place: F2 on the second professor, a new name, Enter.
+        return RenameInPlace(Form, 1, QStringLiteral("Dr. Weber")) ? 1 : -1;
     default:
         Form->ListView1->SetItemIndex(1);
         F.Answers << platform::idYes;
@@ -112,6 +117,7 @@ enum TStepKind
 {
     AddStep,
     EditStep,
+    RenameStep,
     DeleteStep,
     ImportChangingStep,
     ImportAddingStep,
@@ -125,6 +131,8 @@ TProfStep *MakeStep(TStepFixture &F, int Kind)
     case EditStep:
         return new TEditProfStep(F.Model, 0, ProfValuesAt(F.Profs, F.CurFach, 0),
                                  {"Zeller-Nord", {{"Mathematik", "MA", 1, 2020, 4}}});
+    case RenameStep:
+        return new TRenameProfStep(F.Model, 2, "Albrecht", "Albrecht-Lang");
     case DeleteStep:
         return new TDeleteProfStep(F.Model, 1, ProfValuesAt(F.Profs, F.CurFach, 1));
     case ImportChangingStep:
@@ -174,6 +182,11 @@ void TstUndo::stepsTakeBackAndMakeAgainOnTheModel_data()
         << QStringList{"P Zeller-Nord", "  F Mathematik|MA|1|2020|4", "P Mueller", "P Albrecht",
                        "  F Chemie|CH|2|2019|3"}
         << QStringLiteral("Professor „Zeller-Nord“ bearbeitet") << 0 << 0;
+    QTest::newRow("rename: the name alone, subjects kept")
+        << int(RenameStep)
+        << QStringList{"P Zeller",        "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4", "P Mueller",
+                       "P Albrecht-Lang", "  F Chemie|CH|2|2019|3"}
+        << QStringLiteral("Umbenennen") << 2 << 2;
     QTest::newRow("delete: the middle row, put back there")
         << int(DeleteStep)
         << QStringList{"P Zeller", "  F Mathematik|MA|1|2020|2", "  F Physik|PH|2|2021|4", "P Albrecht",
@@ -280,6 +293,8 @@ void TstUndo::undoAndRedoRestoreTheFileByteForByte_data()
     QTest::newRow("Professor bearbeiten, Ctrl+Shift+Z")
         << int(EditProf) << QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)
         << QStringLiteral("Professor „Dr. Weber“ bearbeitet") << 0;
+    QTest::newRow("a name edited in place, Ctrl+Y")
+        << int(RenameInList) << QKeyCombination(Qt::CTRL, Qt::Key_Y) << QStringLiteral("Umbenennen") << 1;
     QTest::newRow("Professor löschen, Ctrl+Y") << int(DeleteProf) << QKeyCombination(Qt::CTRL, Qt::Key_Y)
                                                << QStringLiteral("Professor „Prof. Dr. Müller“ gelöscht") << 1;
 }

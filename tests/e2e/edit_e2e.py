@@ -5,20 +5,24 @@ the keyboard alone (xdotool), with the data file checked byte for byte after eve
 
 Usage: edit_e2e.py PROGRAM [PICTURE_DIR]
 
-First run, from an empty folder: a professor is added with two subjects, one with umlauts; one
-subject is then edited and the other deleted; a second professor is added and the first deleted.
-After each step options.dat must equal the bytes this script computes from the model it expects.
+First run, from an empty folder: "Neuer Professor" closed with nothing entered writes no file; a
+professor is added with two subjects, one with umlauts; one subject is then edited and the other
+deleted; a second professor is added and the first deleted; that one is renamed in the list (F2),
+Ctrl+Z takes the new name back, and an emptied name writes nothing. After each step options.dat must
+equal the bytes this script computes from the model it expects.
 Second run, from a file with a subject of semester code 5: "Professor bearbeiten" and "OK" store it
 with code 2. With a second argument the pictures of both dialogs, showing realistic data, are saved
-there as professor-dialog.png and subject-dialog.png. Exit code 77 (skipped) when Xvfb or xdotool is
-missing, or ImageMagick's import when pictures are asked for.
+there as professor-dialog.png and subject-dialog.png, and one of the main window while a name is
+edited in the list as rename-in-place.png. Exit code 77 (skipped) when Xvfb or xdotool is missing, or
+ImageMagick's import when pictures are asked for.
 """
 import datetime
 import os
 import sys
+import time
 
 from e2e_support import Session, check, find_window, finish, focus, options_bytes, press, \
-    screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, window_gone
+    screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, wait_for, window_gone
 
 PROF_TITLE = "Professor bearbeiten"
 FACH_TITLE = "Fach bearbeiten"
@@ -80,7 +84,13 @@ def expect(s, model, what):
         print("     expected %r\n     found    %r" % (options_bytes(model), data), flush=True)
 
 
-def first_run(program_src, xvfb, display):
+def file_stamp(path):
+    """The file's identity and modification time: a save puts a new file in its place."""
+    info = os.stat(path)
+    return info.st_ino, info.st_mtime_ns
+
+
+def first_run(program_src, xvfb, display, pictures):
     print("== editing from an empty folder", flush=True)
     this_year = datetime.date.today().year
     with Session(program_src, xvfb, display) as s:
@@ -88,7 +98,15 @@ def first_run(program_src, xvfb, display):
         if main is None:
             return
 
-        # 1. "Neuer Professor" (the start focus) with two subjects.
+        # 0. "Neuer Professor" (the start focus) closed at once with Enter: nobody added, no file written.
+        press(s.env, "space")
+        if dialog(s, PROF_TITLE) is None:
+            return
+        press(s.env, "Return")
+        back_to(s, main, PROF_TITLE)
+        check(s.data() is None, "no data file after a new professor with nothing entered")
+
+        # 1. "Neuer Professor" with two subjects.
         press(s.env, "space")
         prof = dialog(s, PROF_TITLE)
         if prof is None:
@@ -152,6 +170,25 @@ def first_run(program_src, xvfb, display):
         press(s.env, "Home", "Escape")
         answer_yes(s, main)
         expect(s, [oeztuerk], "the second professor alone")
+
+        # 4. Her name edited in the list: F2, a new name, Enter; then Ctrl+Z; then the name emptied.
+        press(s.env, "Home", "F2", "ctrl+a")
+        type_text(s.env, "Dr. Anna Köhler-Ost")
+        if pictures:
+            check(screenshot(s.env, main, os.path.join(pictures, "rename-in-place.png")),
+                  "picture of a name edited in the list saved")
+        press(s.env, "Return")
+        renamed = ("Dr. Anna Köhler-Ost", [])
+        wait_for(lambda: s.data() == options_bytes([renamed]), 5.0)
+        expect(s, [renamed], "the name edited in the list")
+        press(s.env, "ctrl+z")
+        wait_for(lambda: s.data() == options_bytes([oeztuerk]), 5.0)
+        expect(s, [oeztuerk], "the old name again after Ctrl+Z")
+        written = file_stamp(s.data_path)
+        press(s.env, "F2", "ctrl+a", "BackSpace", "Return")
+        time.sleep(1.0)
+        expect(s, [oeztuerk], "the old name after the name was emptied in the list")
+        check(file_stamp(s.data_path) == written, "an emptied name writes no file")
         s.quit_with_beenden(main, focused="list")
         expect(s, [oeztuerk], "the same after the end")
 
@@ -201,7 +238,7 @@ def main():
         skip_without("import")
     xvfb, display = start_xvfb()
     try:
-        first_run(sys.argv[1], xvfb, display)
+        first_run(sys.argv[1], xvfb, display, pictures)
         second_run(sys.argv[1], xvfb, display, pictures)
     finally:
         stop_xvfb(xvfb)

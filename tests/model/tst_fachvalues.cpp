@@ -200,6 +200,27 @@ private slots:
         QCOMPARE(TFailingAllocator::LiveBlocks(), std::size_t(0));
     }
 
+    // A new name alone: the subject array and its records stay where they are. A name that cannot be
+    // copied changes nothing, and nothing allocated is left behind.
+    void renameProfKeepsSubjects()
+    {
+        TFailingAllocator Allocator;
+        {
+            TModelFixture M;
+            AddProf(M.Profs, M.CurProf, M.CurFach, "Alt", Three);
+            const TDynaArray *const Array = ProfAt(M, 0).Faecher;
+            const void *const Records = Array->Data();
+            const QStringList Before = M.Describe();
+            const int Failures = FailEveryAllocation([&] { RenameProf(ProfAt(M, 0), "Neu"); },
+                                                     [&](int) { return M.Describe() == Before; });
+            QCOMPARE(Failures, 1);
+            QCOMPARE(M.Describe(), Lines("Neu", Three));
+            QCOMPARE(ProfAt(M, 0).Faecher, Array);
+            QCOMPARE(ProfAt(M, 0).Faecher->Data(), Records);
+        }
+        QCOMPARE(TFailingAllocator::LiveBlocks(), std::size_t(0));
+    }
+
     void fachValuesOfEmptyArrayIsEmpty()
     {
         TModelFixture M;

@@ -406,17 +406,19 @@ void TMainForm::FormCreate()
     // From here on no output may replace the data file or one of its own files.
     SetGuardedDataFile(DataPath());
 
+    // Today's semester is chosen while the model is still empty: each choice counts the subjects due,
+    // and a large plan is counted once, by the load's refill, instead of three times.
+    const platform::TDate Date = platform::Today();
+    const TSemesterYear Today = SemesterOfDate(Date.Year, Date.Month);
+    Jahr->SetValue(static_cast<int>(Today.Year));
+    Quartal->setCurrentIndex(SemesterIndex(Today.Semester));
+
     // A damaged file must not keep the window from opening: show why and go on with what was read.
     try {
         OpenAll();
     } catch (const std::exception &E) {
         platform::ShowException(E);
     }
-
-    const platform::TDate Date = platform::Today();
-    const TSemesterYear Today = SemesterOfDate(Date.Year, Date.Month);
-    Jahr->SetValue(static_cast<int>(Today.Year));
-    Quartal->setCurrentIndex(SemesterIndex(Today.Semester));
 }
 
 void TMainForm::FormDestroy()

@@ -3,6 +3,7 @@
 #include "system/MemoryLimit.h"
 #include "tests/model/FailingAllocator.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -486,8 +487,7 @@ private slots:
                 QString("Die Datei „%1“ kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), SaveCause));
             QCOMPARE(KindOf(Node), NodeKind);
         }
-        QCOMPARE(QDir(Dir.path() + "/things")
-                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(Entries(Dir.path() + "/things"),
                  ThroughLink && Kind != "missing folder" ? QStringList{"options.dat"} : QStringList{});
         QCOMPARE(OtherFiles(Dir.path()), QStringList{});
     }

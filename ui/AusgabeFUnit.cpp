@@ -35,7 +35,6 @@ void ShowAsPaper(QTextEdit *View)
 
 } // namespace
 
-
 void ShowSemesterList(TDynaArray &Profs, std::int32_t SemesterIndex, std::int32_t Year)
 {
     const TSemester Semester = SemesterOfIndex(SemesterIndex);

@@ -6,6 +6,7 @@
 #include "tests/support/MainFixture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SystemHookGuards.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

@@ -9,6 +9,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SshfsMount.h"
+#include "tests/support/TestFiles.h"
 #include "tests/ui/AusgabeFixture.h"
 
 #include <QtTest>
@@ -29,12 +30,6 @@ using TRun = TProgramRun;
 TRun Semtaro(const QStringList &Arguments, const QString &Dir)
 {
     return RunSemtaro(Arguments, Dir);
-}
-
-bool WriteBytes(const QString &Path, const QByteArray &Bytes)
-{
-    QFile File(Path);
-    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
 }
 
 // The text a line of a man page shows: a font macro's arguments (".B", ".I" joined by blanks; ".RB",
@@ -68,11 +63,6 @@ QString ManLineText(const QString &Line)
     return Shown.replace(QLatin1String("\\-"), QLatin1String("-"));
 }
 
-QStringList Entries(const QString &Dir)
-{
-    return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 // The real program run by bash with Tail after its arguments, as a script runs it: "> /dev/full",
 // ">&-" (its standard output closed), "| head -c1". With pipefail, the code is the program's, also
 // 141 for a SIGPIPE; its standard error is the test's.
@@ -100,9 +90,9 @@ struct TCommandFolder
         : Data(std::move(DataBytes))
     {
         const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
-        Valid = Dir.isValid() && WriteBytes(Dir.filePath("options.dat"), Data) &&
-                WriteBytes(Dir.filePath("good.csv"), Header + "Lang;Physik;PH;SS;2027;2\n") &&
-                WriteBytes(Dir.filePath("bad.csv"), Header + "Lang;Physik;PH;SS;20x6;2\n");
+        Valid = Dir.isValid() && WriteAllBytes(Dir.filePath("options.dat"), Data) &&
+                WriteAllBytes(Dir.filePath("good.csv"), Header + "Lang;Physik;PH;SS;2027;2\n") &&
+                WriteAllBytes(Dir.filePath("bad.csv"), Header + "Lang;Physik;PH;SS;20x6;2\n");
     }
     QString Path() const { return Dir.path(); }
     QString FilePath(const QString &Name) const { return Dir.filePath(Name); }
@@ -183,7 +173,7 @@ void TstCommandLine::listIsWhatTheWindowMakes()
     TModelFixture Model;
     FillWs2011(Model);
     const QString Data = Dir.filePath(QStringLiteral("options.dat"));
-    QVERIFY(WriteBytes(Data, QByteArray::fromStdString(EncodeProfs(Model.Profs, Model.CurProf, Model.CurFach))));
+    QVERIFY(WriteAllBytes(Data, QByteArray::fromStdString(EncodeProfs(Model.Profs, Model.CurProf, Model.CurFach))));
 
     // The window: the output window as "Semester auflisten" shows it, saved as PDF and CSV.
     const TSemesterList List = BuildSemesterList(Model.Profs, 1, "WS", 2011);
@@ -226,7 +216,7 @@ void TstCommandLine::exportThenImportGivesTheSameDataFile()
                   {{"Analysis; I", "AN", 1, 2020, 2}, {"=Formel", "", 2, 2021, 4}});
     Model.AddProf("Dr. Ohne F\xe4\x63her");
     const QByteArray Bytes = QByteArray::fromStdString(EncodeProfs(Model.Profs, Model.CurProf, Model.CurFach));
-    QVERIFY(WriteBytes(Dir.filePath(QStringLiteral("a.dat")), Bytes));
+    QVERIFY(WriteAllBytes(Dir.filePath(QStringLiteral("a.dat")), Bytes));
 
     const TRun Export = Semtaro({"export", "plan.csv", "--datei", "a.dat"}, Dir.path());
     QVERIFY2(Export.Code == 0, qPrintable(Describe(Export)));
@@ -239,7 +229,7 @@ void TstCommandLine::exportThenImportGivesTheSameDataFile()
     // Imported again, it changes nothing and writes nothing.
     const TRun Again = Semtaro({"import", "plan.csv", "--datei", "b.dat"}, Dir.path());
     QCOMPARE(Again.Out, QStringLiteral("Der Import aus „plan.csv“ ändert nichts.\n"));
-    QCOMPARE(Entries(Dir.path()), (QStringList{"a.dat", "b.dat", "plan.csv"}));
+    QCOMPARE(EntriesWithoutSystem(Dir.path()), (QStringList{"a.dat", "b.dat", "plan.csv"}));
 }
 
 void TstCommandLine::exitCodes_data()
@@ -320,11 +310,11 @@ void TstCommandLine::exitCodes()
     const QByteArray Data = DataFileBytes({{"Weber", {{"Analysis", "AN", 2, 2026, 2}}}});
     const QByteArray Damaged = Data.left(Data.size() - 3);
     const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\n";
-    QVERIFY(WriteBytes(Dir.filePath("options.dat"), Data));
-    QVERIFY(WriteBytes(Dir.filePath("damaged.dat"), Damaged));
-    QVERIFY(WriteBytes(Dir.filePath("good.csv"), Header + "Lang;Physik;PH;SS;2027;2\n"));
-    QVERIFY(WriteBytes(Dir.filePath("bad.csv"), Header + "Lang;Physik;PH;SS;20x6;2\n"));
-    const QStringList Before = Entries(Dir.path());
+    QVERIFY(WriteAllBytes(Dir.filePath("options.dat"), Data));
+    QVERIFY(WriteAllBytes(Dir.filePath("damaged.dat"), Damaged));
+    QVERIFY(WriteAllBytes(Dir.filePath("good.csv"), Header + "Lang;Physik;PH;SS;2027;2\n"));
+    QVERIFY(WriteAllBytes(Dir.filePath("bad.csv"), Header + "Lang;Physik;PH;SS;20x6;2\n"));
+    const QStringList Before = EntriesWithoutSystem(Dir.path());
 
     // The window's lock on options.dat, taken as the program takes it at its start.
     std::optional<TDataFileLock> Window;
@@ -341,7 +331,7 @@ void TstCommandLine::exitCodes()
     QCOMPARE(ReadAllBytes(Dir.filePath("options.dat")), Data);
     QCOMPARE(ReadAllBytes(Dir.filePath("damaged.dat")), Damaged);
     Window.reset();
-    QCOMPARE(Entries(Dir.path()), Before);
+    QCOMPARE(EntriesWithoutSystem(Dir.path()), Before);
 }
 
 // One parser for both faces: the window opens when no command, help or version is asked for, whatever the
@@ -403,7 +393,7 @@ void TstCommandLine::helpInAnyOrder()
           QStringLiteral("\n  5  die Importdatei hat Fehler, oder der Plan würde mit ihr zu groß für diesen Rechner\n"),
           QStringLiteral("\nEine Datei namens - ist ./-.\n")})
         QVERIFY2(Run.Out.contains(Line), qPrintable(Run.Out));
-    QCOMPARE(Entries(Dir.path()), QStringList{});
+    QCOMPARE(EntriesWithoutSystem(Dir.path()), QStringList{});
 }
 
 // The man page's synopsis, rendered from its macros, names each command as the table does.
@@ -469,7 +459,7 @@ void TstCommandLine::optionsAnywhere()
     QVERIFY2(Run.Code == 0 && Run.Err.isEmpty(), qPrintable(Describe(Run)));
     QCOMPARE(Run.Out, Reference.Out);
     QCOMPARE(ReadAllBytes(Folder.FilePath("options.dat")), ReadAllBytes(Expected.FilePath("options.dat")));
-    QCOMPARE(Entries(Folder.Path()), Entries(Expected.Path()));
+    QCOMPARE(EntriesWithoutSystem(Folder.Path()), EntriesWithoutSystem(Expected.Path()));
 }
 
 // What a script sees when the standard output cannot take the output: exit 4 and a word on the
@@ -525,7 +515,7 @@ void TstCommandLine::brokenOutput()
     QFETCH(bool, Imported);
     const TCommandFolder Folder;
     QVERIFY(Folder.Valid);
-    const QStringList Before = Entries(Folder.Path());
+    const QStringList Before = EntriesWithoutSystem(Folder.Path());
     const TRun Run = SemtaroInShell(Arguments, Tail, Folder.Path());
     QVERIFY2(Run.Code == Code, qPrintable(Describe(Run)));
     if (Said.isEmpty())
@@ -543,7 +533,7 @@ void TstCommandLine::brokenOutput()
     } else {
         QCOMPARE(Data, Folder.Data);
     }
-    QCOMPARE(Entries(Folder.Path()), After);
+    QCOMPARE(EntriesWithoutSystem(Folder.Path()), After);
 }
 
 // "-" as the file of "export", "liste --csv" and "liste --pdf" is the standard output: it gets the very
@@ -579,11 +569,11 @@ void TstCommandLine::dashIsTheStandardOutput()
     QVERIFY2(ToFile.Code == 0 && ToFile.Out.isEmpty() && ToFile.Err.isEmpty(), qPrintable(Said(ToFile)));
     const auto [Expected, Dates] = WithoutMakingTime(ReadAllBytes(Folder.FilePath(File)));
     QVERIFY2(Expected.size() > 65536, qPrintable(QString::number(Expected.size())));
-    const QStringList Before = Entries(Folder.Path());
+    const QStringList Before = EntriesWithoutSystem(Folder.Path());
 
     const TRun ToOut = Semtaro(Writing(QStringLiteral("-")), Folder.Path());
     QVERIFY2(ToOut.Code == 0 && ToOut.Err.isEmpty(), qPrintable(Said(ToOut)));
-    QCOMPARE(Entries(Folder.Path()), Before);
+    QCOMPARE(EntriesWithoutSystem(Folder.Path()), Before);
     const auto [Out, OutDates] = WithoutMakingTime(ToOut.OutBytes);
     QCOMPARE(OutDates, Dates);
     QCOMPARE(Out, Expected);
@@ -620,8 +610,8 @@ void TstCommandLine::writingCommandsRemoveTheirLeftovers()
     const QString Pid = QString::number(GonePid());
     const QString Leftover = Folder.FilePath("options.dat.tmp-" + Pid + "-0");
     const QString Foreign = Folder.FilePath("other.dat.tmp-" + Pid + "-0");
-    QVERIFY(WriteBytes(Leftover, "half a save"));
-    QVERIFY(WriteBytes(Foreign, "half a save of another file"));
+    QVERIFY(WriteAllBytes(Leftover, "half a save"));
+    QVERIFY(WriteAllBytes(Foreign, "half a save of another file"));
     std::optional<TDataFileLock> Window;
     if (Code == 1) {
         Window.emplace(platform::FileSystemPath(Folder.Path() + '/'));
@@ -643,14 +633,14 @@ void TstCommandLine::exportKeepsTheUsersLookAlikes()
     const QString Pid = QString::number(GonePid());
     const QString UsersFile = Folder.FilePath("Bericht.csv.semtaro-export-" + Pid + "-1");
     const QString Link = Folder.FilePath("Bericht.csv.semtaro-export-" + Pid + "-2");
-    QVERIFY(WriteBytes(UsersFile, "the user's own bytes"));
-    QVERIFY(WriteBytes(Elsewhere.filePath("target"), "target bytes"));
+    QVERIFY(WriteAllBytes(UsersFile, "the user's own bytes"));
+    QVERIFY(WriteAllBytes(Elsewhere.filePath("target"), "target bytes"));
     QVERIFY(QFile::link(Elsewhere.filePath("target"), Link));
-    const QStringList Before = Entries(Folder.Path());
+    const QStringList Before = EntriesWithoutSystem(Folder.Path());
 
     const TRun Run = Semtaro({"export", "Bericht.csv", "--datei", "options.dat"}, Folder.Path());
     QVERIFY2(Run.Code == 0 && Run.Err.isEmpty(), qPrintable(Describe(Run)));
-    QStringList After = Entries(Folder.Path());
+    QStringList After = EntriesWithoutSystem(Folder.Path());
     After.removeOne(QStringLiteral("Bericht.csv"));
     QCOMPARE(After, Before);
     QCOMPARE(ReadAllBytes(UsersFile), QByteArray("the user's own bytes"));
@@ -669,14 +659,14 @@ void TstCommandLine::exportOntoSshfs()
     const TCommandFolder Folder;
     QVERIFY(Folder.Valid);
     const QString LookAlike = "Bericht.csv.semtaro-export-" + QString::number(GonePid()) + "-1";
-    QVERIFY(WriteBytes(Mount.Remote() + "/" + LookAlike, "the user's own bytes"));
+    QVERIFY(WriteAllBytes(Mount.Remote() + "/" + LookAlike, "the user's own bytes"));
 
     const TRun Local = Semtaro({"export", "Bericht.csv", "--datei", "options.dat"}, Folder.Path());
     QVERIFY2(Local.Code == 0, qPrintable(Describe(Local)));
     const TRun Shared = Semtaro({"export", Mount.Mounted() + "/Bericht.csv", "--datei", "options.dat"}, Folder.Path());
     QVERIFY2(Shared.Code == 0 && Shared.Out.isEmpty() && Shared.Err.isEmpty(), qPrintable(Describe(Shared)));
     QCOMPARE(ReadAllBytes(Mount.Remote() + "/Bericht.csv"), ReadAllBytes(Folder.FilePath("Bericht.csv")));
-    QCOMPARE(Entries(Mount.Remote()), (QStringList{"Bericht.csv", LookAlike}));
+    QCOMPARE(EntriesWithoutSystem(Mount.Remote()), (QStringList{"Bericht.csv", LookAlike}));
     QCOMPARE(ReadAllBytes(Mount.Remote() + "/" + LookAlike), QByteArray("the user's own bytes"));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DataFileLock.h"
 #include "app/LockLease.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -59,18 +60,6 @@ QString ThisUser()
     return QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
 }
 
-bool WriteFile(const QString &Path, const QByteArray &Bytes)
-{
-    QFile File(Path);
-    return File.open(QIODevice::WriteOnly | QIODevice::Truncate) && File.write(Bytes) == Bytes.size();
-}
-
-QByteArray ReadFile(const QString &Path)
-{
-    QFile File(Path);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
 // Sets the file's time stamp SecondsBack seconds before now.
 bool SetStampBack(const QString &Path, int SecondsBack)
 {
@@ -113,11 +102,6 @@ struct TUnreapedChild
     TUnreapedChild &operator=(const TUnreapedChild &) = delete;
     pid_t Pid;
 };
-
-QStringList Entries(const QString &Folder)
-{
-    return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-}
 
 struct TUser
 {
@@ -262,7 +246,7 @@ void TstDataFileLock::lockTakenRemovesClockFilesLeftBehind()
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
     const QString Left = Dir.filePath(Name);
-    QVERIFY(WriteFile(Left, QByteArray()));
+    QVERIFY(WriteAllBytes(Left, QByteArray()));
     QVERIFY(SetStampBack(Left, SecondsBack));
     {
         const TDataFileLock Lock((Dir.path() + "/").toStdString());
@@ -647,7 +631,7 @@ void TstDataFileLock::lockFoundInPlace()
         Bytes = QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + Machine + '\n';
     if (Kind == "empty")
         Bytes.clear();
-    QVERIFY(WriteFile(LockFile, Bytes));
+    QVERIFY(WriteAllBytes(LockFile, Bytes));
     QVERIFY(SetStampBack(LockFile, SecondsBack));
 
     std::optional<TDataFileLock> Lock;
@@ -656,7 +640,7 @@ void TstDataFileLock::lockFoundInPlace()
     if (State == TDataFileLock::Held) {
         QCOMPARE(Lock->Message(), QString());
         QCOMPARE(Lock->Holder().Pid, qint64(0));
-        QVERIFY(ReadFile(LockFile).startsWith(QByteArray::number(::getpid()) + "\nSemtaro\n"));
+        QVERIFY(ReadBytesOrEmpty(LockFile).startsWith(QByteArray::number(::getpid()) + "\nSemtaro\n"));
         QVERIFY(SecondsSinceStamp(LockFile) < 10);
         Lock.reset();
         QCOMPARE(Entries(Root), QStringList());
@@ -673,7 +657,7 @@ void TstDataFileLock::lockFoundInPlace()
     Lock.reset();
     // Neither the refused lock nor the look at the clock leaves anything behind.
     QCOMPARE(Entries(Root), QStringList{"options.dat.lock"});
-    QCOMPARE(ReadFile(LockFile), Bytes);
+    QCOMPARE(ReadBytesOrEmpty(LockFile), Bytes);
 }
 
 // A held lock renewed: its time stamp moves to the present, its bytes stay. One that another copy took
@@ -700,7 +684,7 @@ void TstDataFileLock::renewKeepsTheLeaseOrFindsItLost()
     const QString LockFile = Root + "/options.dat.lock";
     auto Lock = std::make_unique<TDataFileLock>((Root + "/").toStdString());
     QCOMPARE(Lock->State(), TDataFileLock::Held);
-    const QByteArray Ours0 = ReadFile(LockFile);
+    const QByteArray Ours0 = ReadBytesOrEmpty(LockFile);
     QVERIFY(SetStampBack(LockFile, 100));
 
     QByteArray Other;
@@ -712,13 +696,13 @@ void TstDataFileLock::renewKeepsTheLeaseOrFindsItLost()
                           Meanwhile.endsWith("here") ? QSysInfo::machineHostName() : QStringLiteral("hostB"),
                           QSysInfo::machineUniqueId(), "schmidt", QDateTime::currentDateTime(), "window");
         QVERIFY(QFile::remove(LockFile));
-        QVERIFY(WriteFile(LockFile, Other));
+        QVERIFY(WriteAllBytes(LockFile, Other));
     }
 
     QCOMPARE(Lock->Renew(), Ours);
     if (Ours) {
         QCOMPARE(Lock->State(), TDataFileLock::Held);
-        QCOMPARE(ReadFile(LockFile), Ours0);
+        QCOMPARE(ReadBytesOrEmpty(LockFile), Ours0);
         QVERIFY2(SecondsSinceStamp(LockFile) < 10, "the renewal moves the time stamp to the present");
         QVERIFY(Lock->Renew());
         Lock.reset();
@@ -739,7 +723,7 @@ void TstDataFileLock::renewKeepsTheLeaseOrFindsItLost()
     QVERIFY(Lock->Message().contains(Meanwhile.endsWith("here") ? "auf diesem Rechner (Benutzer schmidt, Prozess 1, "
                                                                 : "auf dem Rechner „hostB“ (Benutzer schmidt, "));
     Lock.reset();
-    QCOMPARE(ReadFile(LockFile), Other);
+    QCOMPARE(ReadBytesOrEmpty(LockFile), Other);
 }
 
 void TstDataFileLock::leaseRenewsFromTheEventLoopAndSaysLostOnce()
@@ -796,8 +780,8 @@ void TstDataFileLock::commandWaitsForAnotherCommand()
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
     const QString LockFile = Dir.path() + "/options.dat.lock";
-    QVERIFY(WriteFile(LockFile, LockLines(1, QSysInfo::machineHostName(), QSysInfo::machineUniqueId(), "root",
-                                          QDateTime::currentDateTime(), HolderKind.constData())));
+    QVERIFY(WriteAllBytes(LockFile, LockLines(1, QSysInfo::machineHostName(), QSysInfo::machineUniqueId(), "root",
+                                              QDateTime::currentDateTime(), HolderKind.constData())));
     std::thread Holder([&LockFile, FreedAfterMs] {
         if (FreedAfterMs < 0)
             return;
@@ -813,7 +797,7 @@ void TstDataFileLock::commandWaitsForAnotherCommand()
     QCOMPARE(int(Lock.State()), State);
     QVERIFY2(Ms >= MinMs && Ms <= MaxMs, qPrintable(QString::number(Ms) + " ms"));
     if (State == TDataFileLock::Held)
-        QVERIFY(ReadFile(LockFile).contains("\ncommand\n"));
+        QVERIFY(ReadBytesOrEmpty(LockFile).contains("\ncommand\n"));
 }
 
 // A lock left behind in a folder that may not be written (made read-only after its holder went, or
@@ -849,7 +833,7 @@ void TstDataFileLock::lockLeftInAFolderThatMayNotBeWritten()
         Holder == "here"
             ? QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
             : LockLines(Pid, Host, QSysInfo::machineUniqueId(), "mueller", QDateTime::currentDateTime(), "window");
-    QVERIFY(WriteFile(LockFile, Bytes));
+    QVERIFY(WriteAllBytes(LockFile, Bytes));
     QVERIFY(SetStampBack(LockFile, SecondsBack));
     QVERIFY(::chmod(QFile::encodeName(Dir.path()).constData(), 0555) == 0);
     std::optional<TUser> Other;
@@ -873,7 +857,7 @@ void TstDataFileLock::lockLeftInAFolderThatMayNotBeWritten()
     Lock.reset();
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
     QCOMPARE(Entries(Dir.path()), QStringList{"options.dat.lock"});
-    QCOMPARE(ReadFile(LockFile), Bytes);
+    QCOMPARE(ReadBytesOrEmpty(LockFile), Bytes);
 }
 
 int main(int argc, char *argv[])

@@ -5,6 +5,7 @@
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -210,8 +211,7 @@ void TstDataPlace::installedProgramKeepsItsDataInTheUsersFolder()
     Form.DelBtnClick();
     QCOMPARE(Errors, QStringList());
     QCOMPARE(ReadAllBytes(Data), DataFileBytes(Profs));
-    QCOMPARE(QDir(Dir.filePath("prefix/bin")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"semtaro"});
+    QCOMPARE(EntriesWithoutSystem(Dir.filePath("prefix/bin")), QStringList{"semtaro"});
 }
 
 // Which data file: --datei, the user's setting, the machine's (the first folder of XDG_CONFIG_DIRS that

@@ -8,6 +8,7 @@
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -68,7 +69,7 @@ public:
         return Texts;
     }
 
-    QStringList Entries() const { return QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList Entries() const { return VisibleEntries(Dir.path()); }
 
     QTemporaryDir Dir;
     QStringList Errors;

@@ -7,6 +7,7 @@
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
 #include "schedule/ListSemester.h"
+#include "tests/support/TestFiles.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 
@@ -352,8 +353,7 @@ void TstMainForm::unreadableDataFileIsNeverSavedOver()
                                     QStringLiteral("“")),
              qPrintable(F.Errors[1]));
     QVERIFY(QFileInfo(F.DataPath()).isDir());
-    QCOMPARE(QDir(F.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("options.dat")});
+    QCOMPARE(EntriesWithoutSystem(F.Dir.path()), QStringList{QStringLiteral("options.dat")});
 }
 
 // A named pipe in the data file's place keeps the window neither waiting nor saving over it.

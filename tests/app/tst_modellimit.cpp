@@ -15,6 +15,7 @@
 #include "tests/support/MainFixture.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/RenameInPlace.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TypeText.h"
 #include "tests/support/WhenModal.h"
 #include "ui/FachFUnit.h"
@@ -92,11 +93,6 @@ TCommandResult RunCommand(const QStringList &Arguments)
     Result.Code = Line.Run(Streams.Out, Streams.Err);
     Result.Err = Streams.ErrText();
     return Result;
-}
-
-QStringList Entries(const QString &Dir)
-{
-    return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // The real program (SEMTARO_PROGRAM) with its address space limited to Limit bytes, as "ulimit -v"
@@ -248,7 +244,7 @@ void TstModelLimit::fileTooBigIsNeitherCopiedNorSaved()
     TLimitFixture F;
     QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     const QByteArray Bytes = F.ReadData();
-    const QStringList Files = Entries(F.Dir.path());
+    const QStringList Files = EntriesWithoutSystem(F.Dir.path());
     const sys::TModelMemoryLimitGuard Limit(MemoryOfFile(F.DataPath()) - 1);
     TMainForm *Form = F.Create();
     QVERIFY(F.ShowActive());
@@ -257,7 +253,7 @@ void TstModelLimit::fileTooBigIsNeitherCopiedNorSaved()
     QVERIFY2(F.Errors[0].contains(TooBig), qPrintable(F.Errors[0]));
     QVERIFY(Form->TooBig());
     QCOMPARE(F.Captions(0), QStringList{});
-    QCOMPARE(Entries(F.Dir.path()), Files);
+    QCOMPARE(EntriesWithoutSystem(F.Dir.path()), Files);
     QVERIFY(!Form->NewBtn->isEnabled());
     QVERIFY(!Form->EditBtn->isEnabled());
     QVERIFY(!Form->ImportBtn->isEnabled());
@@ -277,7 +273,7 @@ void TstModelLimit::fileTooBigIsNeitherCopiedNorSaved()
     QVERIFY(Form->close());
     QCOMPARE(F.ReadData(), Bytes);
     QVERIFY(!F.DataRewritten());
-    QCOMPARE(Entries(F.Dir.path()), Files);
+    QCOMPARE(EntriesWithoutSystem(F.Dir.path()), Files);
 }
 
 // The command line under the same limit: an import beyond it ends with 5, naming the professors and

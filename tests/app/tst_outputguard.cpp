@@ -5,6 +5,7 @@
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WhenModal.h"
 #include "ui/AusgabeFUnit.h"
 

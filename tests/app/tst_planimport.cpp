@@ -7,6 +7,7 @@
 #include "platform/ReportView.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,12 +24,6 @@
 namespace {
 
 const QByteArray Header = "Professor;Fach;K\xC3\xBCrzel;Start Semester;Startjahr;Intervall\r\n";
-
-bool WriteBytes(const QString &Path, const QByteArray &Bytes)
-{
-    QFile File(Path);
-    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
-}
 
 // A file dialog that always chooses Path, with the filter it was offered.
 platform::TFileDialogHook Choosing(const QString &Path)
@@ -86,9 +81,9 @@ void TstPlanImport::importShowsWhatItDoesAndIsOneStep()
     QVERIFY(F.ShowActive());
     const QByteArray Before = F.ReadData();
     const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
-    QVERIFY(WriteBytes(Plan, Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\n"
-                                      "Neu;Chemie;CH;SS;2031;2\r\n"
-                                      "Neu;Biologie;;WS;2031;4\r\n"));
+    QVERIFY(WriteAllBytes(Plan, Header + "Prof. Dr. Zeller;Mathematik;MA;WS;2030;3\r\n"
+                                         "Neu;Chemie;CH;SS;2031;2\r\n"
+                                         "Neu;Biologie;;WS;2031;4\r\n"));
     QStringList Asked;
     TFileDialogGuard Dialog{
         [&](platform::TFileDialogKind Kind, const QString &Caption, const QString &, const QString &Filter) {
@@ -126,7 +121,7 @@ void TstPlanImport::importWithErrorsChangesNothing()
     QVERIFY(F.ShowActive());
     const QByteArray Before = F.ReadData();
     const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
-    QVERIFY(WriteBytes(Plan, Header + "Neu;Chemie;CH;SS;20x6;2\r\n;Physik;PH;XS;2031;2\r\n"));
+    QVERIFY(WriteAllBytes(Plan, Header + "Neu;Chemie;CH;SS;20x6;2\r\n;Physik;PH;XS;2031;2\r\n"));
     TFileDialogGuard Dialog{Choosing(Plan)};
     Form->ImportBtn->click();
     QVERIFY(F.Questions.isEmpty());
@@ -188,7 +183,7 @@ void TstPlanImport::windowSaysWhatTheCommandLineSays()
     QVERIFY(F.ShowActive());
     const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
     if (!File.isNull())
-        QVERIFY(WriteBytes(Plan, File));
+        QVERIFY(WriteAllBytes(Plan, File));
     TFileDialogGuard Dialog{Choosing(Plan)};
     F.Answer = platform::idCancel;
     Form->ImportBtn->click();
@@ -211,7 +206,7 @@ void TstPlanImport::importSaysWhatItTakesThoughUnusual()
     TMainForm *Form = F.Create();
     QVERIFY(F.ShowActive());
     const QString Plan = F.Dir.filePath(QStringLiteral("plan.csv"));
-    QVERIFY(WriteBytes(Plan, Header + "Neu;Chemie;C\tH;7;1899;0\r\n"));
+    QVERIFY(WriteAllBytes(Plan, Header + "Neu;Chemie;C\tH;7;1899;0\r\n"));
     const TProgramRun Run = RunSemtaro({"import", Plan, "--probe", "--datei", F.DataPath()}, F.Dir.path(), true);
     QVERIFY2(Run.Code == 0, qPrintable(Describe(Run)));
     TFileDialogGuard Dialog{Choosing(Plan)};
@@ -293,7 +288,7 @@ void TstPlanImport::spreadsheetUnicodeTextComesBack()
     QList<TProfBytes> Profs = ThreeProfs();
     Profs << TProfBytes{"Prof. Dr. Zeller", {{"Logik", "", 7, 2030, 1}}} << TProfBytes{"", {}}
           << TProfBytes{"", {{"Statistik", "ST", 2, 1999, 6}}};
-    QVERIFY(WriteBytes(Data, DataFileBytes(Profs)));
+    QVERIFY(WriteAllBytes(Data, DataFileBytes(Profs)));
     const QString Csv = Dir.filePath(QStringLiteral("plan.csv"));
     const TProgramRun Export = RunSemtaro({"export", Csv, "--datei", Data}, Dir.path());
     QVERIFY2(Export.Code == 0, qPrintable(Describe(Export)));
@@ -307,7 +302,7 @@ void TstPlanImport::spreadsheetUnicodeTextComesBack()
     QVERIFY2(Text.startsWith("\xFF\xFE"), Text.left(16).toHex().constData());
     QVERIFY(Text.contains(QByteArray("\t\0", 2)));
     const QString Unicode = Dir.filePath(QStringLiteral("plan.txt"));
-    QVERIFY(WriteBytes(Unicode, Text));
+    QVERIFY(WriteAllBytes(Unicode, Text));
 
     const QString Empty = Dir.filePath(QStringLiteral("empty.dat"));
     const TProgramRun Import = RunSemtaro({"import", Unicode, "--datei", Empty}, Dir.path());

@@ -7,6 +7,7 @@
 #include "system/NewFile.h"
 #include "system/ReplacementFile.h"
 #include "tests/support/DataFileBytes.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -35,16 +36,9 @@ QString Server(const QString &Name = {})
     return qEnvironmentVariable("SEMTARO_SHARED_SERVER") + "/" + Name;
 }
 
-QStringList Entries(const QString &Folder)
-{
-    return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
 bool WriteServerFile(const QString &Path, const QByteArray &Bytes, mode_t Mode)
 {
-    QFile File(Path);
-    return File.open(QIODevice::WriteOnly | QIODevice::Truncate) && File.write(Bytes) == Bytes.size() &&
-           (File.close(), ::chmod(QFile::encodeName(Path).constData(), Mode) == 0);
+    return WriteAllBytes(Path, Bytes) && ::chmod(QFile::encodeName(Path).constData(), Mode) == 0;
 }
 
 struct stat StatOf(const QString &Path)

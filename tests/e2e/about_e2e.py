@@ -20,7 +20,7 @@ import tempfile
 import time
 
 from e2e_support import Session, check, find_window, finish, focus, on_screen, press, screenshot, skip_without, \
-    skip_without_x, start_xvfb, stop_xvfb, window_gone, window_geometry, xdo
+    skip_without_x, start_xvfb, stop_xvfb, wait_for, window_gone, window_geometry, xdo
 
 ABOUT_TITLE = "Info"
 ABOUT_BUTTON = "Über das Programm..."
@@ -36,15 +36,15 @@ def fake_xdg_open(directory, record):
 
 def wait_for_lines(path, timeout=10.0):
     """The lines of the file once it has any, or [] after the timeout."""
-    end = time.time() + timeout
-    while time.time() < end:
-        if os.path.exists(path):
-            with open(path) as f:
-                lines = f.read().splitlines()
-            if lines:
-                return lines
-        time.sleep(0.2)
-    return []
+
+    def lines():
+        if not os.path.exists(path):
+            return []
+        with open(path) as f:
+            return f.read().splitlines()
+
+    wait_for(lambda: lines() != [], timeout)
+    return lines()
 
 
 def run(program_src, address, xvfb, display, picture, fake_dir):

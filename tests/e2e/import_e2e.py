@@ -19,7 +19,7 @@ import tempfile
 import time
 
 from e2e_support import Session, check, find_window, finish, focus, options_bytes, other_window, press, screenshot, \
-    skip_without, skip_without_x, start_xvfb, stop_xvfb, type_text, window_gone
+    skip_without, skip_without_x, start_xvfb, stop_xvfb, type_text, wait_for, window_gone
 from main_e2e import MODEL
 
 HEADER = "Professor;Fach;Kürzel;Start Semester;Startjahr;Intervall\r\n"
@@ -97,9 +97,8 @@ def take_a_small_import(program_src, xvfb, display, folder):
         focus(s.env, question)
         press(s.env, "Return")
         check(window_gone(s.env, "Importieren", timeout=5.0), "Enter answers it")
-        time.sleep(0.5)
-        check(s.data() == options_bytes(MODEL + [("Dr. Neumann", [("Logik", "LO", 2, 2030, 2)])]),
-              "the data file holds the new professor at its end")
+        expected = options_bytes(MODEL + [("Dr. Neumann", [("Logik", "LO", 2, 2030, 2)])])
+        check(wait_for(lambda: s.data() == expected), "the data file holds the new professor at its end")
         s.quit_with_beenden(window, focused="Importieren...")
 
 

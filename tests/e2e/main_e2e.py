@@ -18,10 +18,9 @@ or ImageMagick's import when a picture is asked for: scripts/setup installs them
 """
 import os
 import sys
-import time
 
 from e2e_support import MAIN_TITLE, Session, check, find_window, finish, focus, on_screen, options_bytes, press, \
-    screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, window_gone, xdo
+    screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, wait_for, window_gone, xdo
 
 MODEL = [
     ("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2), ("Lineare Algebra", "LA", 1, 2020, 4)]),
@@ -113,12 +112,7 @@ def with_damaged_data_file(program_src, xvfb, display):
 
 def wait_data(s, expected, timeout=10.0):
     """Whether options.dat holds expected within timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if s.data() == expected:
-            return True
-        time.sleep(0.1)
-    return s.data() == expected
+    return wait_for(lambda: s.data() == expected, timeout)
 
 
 def undo_and_redo_a_deletion(program_src, xvfb, display):

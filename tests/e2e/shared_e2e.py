@@ -23,7 +23,7 @@ import tempfile
 import time
 
 from e2e_support import MAIN_TAB_ORDER, MAIN_TITLE, check, clipboard, find_window, finish, focus, options_bytes, \
-    press, screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, window_gone
+    press, screenshot, skip_without, skip_without_x, start_xvfb, stop_xvfb, tabs, type_text, wait_for, window_gone
 
 MODEL = [
     ("Prof. Dr. Müller", [("Analysis I", "AN1", 2, 2019, 2)]),
@@ -75,10 +75,7 @@ def exported(env, window, start, path):
     if not window_gone(env, "Exportieren", timeout=2.0):
         press(env, "Return")
     check(window_gone(env, "Exportieren"), "the file dialog closes")
-    end = time.time() + 10
-    while time.time() < end and not os.path.exists(path):
-        time.sleep(0.2)
-    if not check(os.path.exists(path), "the export is written"):
+    if not check(wait_for(lambda: os.path.exists(path)), "the export is written"):
         return None
     with open(path, "rb") as f:
         text = f.read().decode("utf-8-sig")
@@ -127,13 +124,14 @@ def two_windows(env, program, start_a, start_b, data_a, data_b, server_data, hol
     def saved(expected=None):
         """The file's bytes; with expected, once they are those (the save follows the closing of the
         question, over the network), or after 10 seconds."""
-        end = time.time() + 10
-        while True:
+
+        def data():
             with open(server_data, "rb") as f:
-                data = f.read()
-            if expected is None or data == expected or time.time() > end:
-                return data
-            time.sleep(0.2)
+                return f.read()
+
+        if expected is not None:
+            wait_for(lambda: data() == expected)
+        return data()
 
     a = Copy(start_a, program, data_a, env, scratch)
     b = None

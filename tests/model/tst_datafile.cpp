@@ -3,6 +3,7 @@
 #include "system/MemoryLimit.h"
 #include "tests/model/FailingAllocator.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -481,13 +482,11 @@ private slots:
             QCOMPARE(SaveError, QString("saved"));
             QCOMPARE(ReadAllBytes(Target), Le32(1) + Counted("A") + Le32(0));
         } else {
-            QCOMPARE(
-                SaveError,
-                QString("Die Datei „%1“ kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), SaveCause));
+            QCOMPARE(SaveError,
+                     QString("Die Datei „%1“ kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), SaveCause));
             QCOMPARE(KindOf(Node), NodeKind);
         }
-        QCOMPARE(QDir(Dir.path() + "/things")
-                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(Entries(Dir.path() + "/things"),
                  ThroughLink && Kind != "missing folder" ? QStringList{"options.dat"} : QStringList{});
         QCOMPARE(OtherFiles(Dir.path()), QStringList{});
     }
@@ -972,8 +971,7 @@ private slots:
         const QString Output = QString::fromLocal8Bit(Tool.readAllStandardOutput()).trimmed();
         ::chmod(qPrintable(Dir.path()), 0700);
         QCOMPARE(Tool.exitCode(), 1);
-        QCOMPARE(Output,
-                 QString("Die Datei „%1“ kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), Cause));
+        QCOMPARE(Output, QString("Die Datei „%1“ kann nicht gespeichert werden: %2").arg(DataPath(Dir.path()), Cause));
         if (HasFile)
             QCOMPARE(ReadAllBytes(DataPath(Dir.path())), Old);
         else
@@ -1018,9 +1016,9 @@ private slots:
             SaveDataFile(ProgDir, Big.File, Big.Profs, Big.CurProf, Big.CurFach);
             QFAIL("the save reported success on a full disk");
         } catch (const EInOutError &E) {
-            QCOMPARE(QString(E.what()),
-                     QString("Die Datei „%1“ kann nicht gespeichert werden: No space left on device")
-                         .arg(DataPath(Mount)));
+            QCOMPARE(
+                QString(E.what()),
+                QString("Die Datei „%1“ kann nicht gespeichert werden: No space left on device").arg(DataPath(Mount)));
         }
         QCOMPARE(ReadAllBytes(DataPath(Mount)), Old);
         QCOMPARE(QDir(Mount).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "options.dat"}));

@@ -5,6 +5,7 @@
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/RefusedLargeBlocks.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

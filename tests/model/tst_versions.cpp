@@ -6,6 +6,7 @@
 #include "tests/support/ModelFixture.h"
 #include "tests/support/SmallTmpfs.h"
 #include "tests/support/SystemHookGuards.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

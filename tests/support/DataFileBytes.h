@@ -6,7 +6,6 @@
 // wrote with the code under test alone.
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -69,17 +68,4 @@ inline QList<TProfBytes> ThreeProfs()
            "enordnungen",
            "", 2, 2019, 3}}},
     };
-}
-
-// The file's bytes, or "<missing>" when it cannot be read (so a comparison shows why it failed).
-inline QByteArray ReadAllBytes(const QString &Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<missing>");
-}
-
-inline bool WriteAllBytes(const QString &Path, const QByteArray &Bytes)
-{
-    QFile F(Path);
-    return F.open(QIODevice::WriteOnly | QIODevice::Truncate) && F.write(Bytes) == Bytes.size();
 }

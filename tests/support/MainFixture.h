@@ -8,6 +8,7 @@
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/DataFileParts.h"
-#include "tests/support/DataFileBytes.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "system/ByteHash.h"
 #include "system/FileIdentity.h"
 #include "system/FileIo.h"
-#include "tests/support/DataFileBytes.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "system/ByteHash.h"
 #include "system/FileError.h"
 #include "system/FileReader.h"
-#include "tests/support/DataFileBytes.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

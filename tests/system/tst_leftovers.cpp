@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/Leftovers.h"
 #include "system/ReplacementFile.h"
-#include "tests/support/DataFileBytes.h"
 #include "tests/support/SshfsMount.h"
 #include "tests/support/SystemHookGuards.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -47,11 +47,6 @@ bool NamePresent(const QString &Path)
 {
     const QFileInfo Info(Path);
     return Info.exists() || Info.isSymLink();
-}
-
-QStringList Entries(const QString &Dir)
-{
-    return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // The id of a process that has ended and been reaped, so that nothing runs under it.
@@ -161,8 +156,7 @@ void TstLeftovers::onlyReplacementsOfTheDataFileGo()
     QCOMPARE(ReadAllBytes(Target), QByteArray("target bytes"));
     if (Kind == TKind::Directory)
         QCOMPARE(ReadAllBytes(Entry + "/inside"), QByteArray("kept"));
-    QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
-             Removed ? 1 : 2);
+    QCOMPARE(Entries(Dir.path()).size(), Removed ? 1 : 2);
 }
 
 // A process that ends between writing the new version and putting it in place, the way a crash

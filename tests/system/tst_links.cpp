@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/FileError.h"
 #include "system/Links.h"
-#include "tests/support/DataFileBytes.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/FileIo.h"
 #include "system/NewFile.h"
-#include "tests/support/DataFileBytes.h"
 #include "tests/support/SystemHookGuards.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 #include "system/FileError.h"
 #include "system/FileIdentity.h"
 #include "system/ReplacementFile.h"
-#include "tests/support/DataFileBytes.h"
 #include "tests/support/SystemHookGuards.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -28,11 +28,6 @@ mode_t CurrentUmask()
     const mode_t Mask = ::umask(0);
     ::umask(Mask);
     return Mask;
-}
-
-QStringList Entries(const QString &Dir)
-{
-    return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace

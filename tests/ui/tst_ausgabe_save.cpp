@@ -10,6 +10,7 @@
 #include "tests/support/HookGuards.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/SmallTmpfs.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/UmaskGuard.h"
 #include "tests/support/cups/PrivateCups.h"
 
@@ -31,17 +32,6 @@ struct TAsked
 {
     QString Caption, Proposed, Filter;
 };
-
-QByteArray FileBytes(const QString &Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<missing>");
-}
-
-QStringList Entries(const QString &Dir)
-{
-    return QDir(Dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-}
 
 mode_t BitsOf(const QString &Path)
 {
@@ -144,8 +134,7 @@ private slots:
         if (Kind == 0)
             QCOMPARE(PdfLines(Path), QStringList{QStringLiteral("Evalutions Liste WS 2011/2012")} + DueIn2011Ws);
         // Nothing but the file is left in the folder.
-        QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Liste.pdf")});
+        QCOMPARE(EntriesWithoutSystem(Dir.path()), QStringList{QStringLiteral("Liste.pdf")});
     }
 
     // One row per due entry after the header, quoted where a field needs it, in UTF-8 with a BOM.
@@ -184,7 +173,7 @@ private slots:
         const QString Path = Dir.filePath(QStringLiteral("Liste.CSV"));
         SaveWhileShown(List, "WS 2026/2027", Path);
         QCOMPARE(BoxTexts(), QStringList{});
-        const QByteArray Bytes = FileBytes(Path);
+        const QByteArray Bytes = ReadAllBytes(Path);
         QVERIFY(Bytes.startsWith("\xEF\xBB\xBF"));
         QList<QByteArray> Rows = Bytes.mid(3).split('\n');
         QCOMPARE(Rows.takeLast(), QByteArray());
@@ -198,8 +187,7 @@ private slots:
                      QString::fromLatin1(Due.Prof + ";" + Due.Fach + ";" + Due.Kuerzel).toUtf8() + ";WS 2026/2027\r");
         }
         QCOMPARE(Rows.last(), Row + '\r');
-        QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Liste.CSV")});
+        QCOMPARE(EntriesWithoutSystem(Dir.path()), QStringList{QStringLiteral("Liste.CSV")});
     }
 
     // The name proposed in the documents folder, after the listed semester; no answer writes nothing.
@@ -265,7 +253,7 @@ private slots:
                        Filter);
         QCOMPARE(BoxTexts(), QStringList{});
         QCOMPARE(Entries(Dir.path()), QStringList{Written});
-        QCOMPARE(KindOf(FileBytes(Dir.filePath(Written))), Kind);
+        QCOMPARE(KindOf(ReadAllBytes(Dir.filePath(Written))), Kind);
     }
 
     // A new file gets the usual bits, 0666 less the umask; a file replaced keeps its own bits; a link is
@@ -310,12 +298,12 @@ private slots:
         // Through a link: the file it names gets the new contents, the link stays a link.
         const QString Link = Dir.filePath(QStringLiteral("link-") + Name);
         QVERIFY(QFile::link(Target, Link));
-        const QByteArray Before = FileBytes(Target);
+        const QByteArray Before = ReadAllBytes(Target);
         QVERIFY(QFile::remove(Target));
         SaveWhileShown(List, "WS 2011/2012", Link);
         QCOMPARE(BoxTexts(), QStringList{});
         QVERIFY(QFileInfo(Link).isSymLink());
-        QCOMPARE(KindOf(FileBytes(Target)), KindOf(Before));
+        QCOMPARE(KindOf(ReadAllBytes(Target)), KindOf(Before));
         QCOMPARE(Entries(Dir.path()), (QStringList{QStringLiteral("link-") + Name, Name}));
     }
 
@@ -352,7 +340,7 @@ private slots:
         QCOMPARE(Boxes.size(), 1);
         QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: ").arg(Target)),
                  qPrintable(Boxes[0].Text));
-        QCOMPARE(FileBytes(Target), Old);
+        QCOMPARE(ReadAllBytes(Target), Old);
         QCOMPARE(Entries(Dir.path()), (QStringList{QStringLiteral("filler"), Name}));
     }
 
@@ -416,8 +404,7 @@ private slots:
         QCOMPARE(Boxes.size(), 1);
         QVERIFY2(Boxes[0].Text.startsWith(QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: ").arg(Path)),
                  qPrintable(Boxes[0].Text));
-        QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("file.txt")});
+        QCOMPARE(EntriesWithoutSystem(Dir.path()), QStringList{QStringLiteral("file.txt")});
         QCOMPARE(QFileInfo(Blocker.fileName()).size(), 0);
     }
 };

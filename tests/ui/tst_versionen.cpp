@@ -9,6 +9,7 @@
 #include "platform/ReportView.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/MainFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WhenModal.h"
 #include "ui/VersionenFUnit.h"
 

@@ -4,6 +4,7 @@
 #include "model/DataFile.h"
 #include "platform/Application.h"
 #include "platform/ErrorText.h"
+#include "system/DataFileNames.h"
 #include "system/FileError.h"
 #include "system/FolderEntries.h"
 #include "system/Links.h"
@@ -394,6 +395,11 @@ TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &F
     }
     if (FState != Held)
         Content.clear();
+}
+
+QString TDataFileLock::LockFile() const
+{
+    return platform::QtPath(sys::LockFileOf(platform::FileSystemPath(FDataFile)));
 }
 
 TDataFileLock::~TDataFileLock()

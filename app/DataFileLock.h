@@ -100,7 +100,7 @@ public:
     // given when a save cannot follow them.
     QString DataFile() const { return FDataFile; }
     // The lock's file, beside DataFile().
-    QString LockFile() const { return FDataFile + QStringLiteral(".lock"); }
+    QString LockFile() const;
     // What the user is told when the program may not go on (HeldElsewhere, Blocked); empty otherwise.
     QString Message() const { return FMessage; }
     // When HeldElsewhere, the first sentence of Message(): who holds the file, without the advice to

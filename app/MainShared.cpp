@@ -18,6 +18,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
+#include "system/DataFileNames.h"
 #include "system/FileReader.h"
 #include "system/Leftovers.h"
 
@@ -55,7 +56,9 @@ bool LockFree(const std::string &Folder, const std::string &Name, int &Ticks)
     // The lock lies beside the file a link names.
     const QFileInfo Data(platform::QtPath(Folder + Name));
     const QString Resolved = Data.isSymLink() ? Data.canonicalFilePath() : QString();
-    if (!QFileInfo::exists((Resolved.isEmpty() ? Data.filePath() : Resolved) + QStringLiteral(".lock")))
+    const QString Lock =
+        platform::QtPath(sys::LockFileOf(platform::FileSystemPath(Resolved.isEmpty() ? Data.filePath() : Resolved)));
+    if (!QFileInfo::exists(Lock))
         return true;
     if (++Ticks % TriesEvery != 0)
         return false;

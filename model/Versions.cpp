@@ -4,6 +4,7 @@
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "system/Clock.h"
+#include "system/DataFileNames.h"
 #include "system/FileError.h"
 #include "system/FileIo.h"
 #include "system/FileReader.h"
@@ -178,9 +179,9 @@ std::vector<TFoundVersion> FindVersions(const std::string &Folder)
 std::string FolderOf(const std::string &DataPath)
 {
     try {
-        return sys::ResolvedPath(DataPath) + ".versionen/";
+        return sys::VersionsFolderOf(sys::ResolvedPath(DataPath)) + "/";
     } catch (const sys::EFileError &) {
-        return DataPath + ".versionen/";
+        return sys::VersionsFolderOf(DataPath) + "/";
     }
 }
 
@@ -337,7 +338,7 @@ std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
     if (!S_ISREG(Info.st_mode))
         return {};
 
-    const std::string Folder = Data + ".versionen/";
+    const std::string Folder = sys::VersionsFolderOf(Data) + "/";
     const std::int64_t Now = sys::Now();
     const TVersionCause Why = Cause == TSaveCause::Import    ? TVersionCause::Import
                               : Cause == TSaveCause::Restore ? TVersionCause::Restore

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/DataFileParts.h"
 
+#include "system/DataFileNames.h"
 #include "system/FileError.h"
 #include "system/FolderEntries.h"
 #include "system/Links.h"
@@ -79,16 +80,17 @@ bool SameAsOneIn(const std::string &Target, const std::string &Folder)
 
 TDataFilePart PartBeside(const std::string &Target, const std::string &Base)
 {
-    const std::string Versions = Base + ".versionen";
+    const std::string Lock = LockFileOf(Base);
+    const std::string Versions = VersionsFolderOf(Base);
     if (Target == Base)
         return TDataFilePart::DataFile;
-    if (Target == Base + ".lock")
+    if (Target == Lock)
         return TDataFilePart::Lock;
     if (Target.starts_with(Base + ".tmp-"))
         return TDataFilePart::Replacement;
     if (Target == Versions || Target.starts_with(Versions + "/"))
         return TDataFilePart::Version;
-    if (SameFile(Target, Base + ".lock"))
+    if (SameFile(Target, Lock))
         return TDataFilePart::Lock;
     // The versions folder reached under another name (a bind mount), or a version linked elsewhere.
     if (SameFile(Split(Target).first, Versions) || SameAsOneIn(Target, Versions))

@@ -143,13 +143,19 @@ QString UserName()
     return QString::number(::geteuid());
 }
 
+// This machine's name as the lock holds it, decoded as the locks written so far decoded it.
+QString HostName()
+{
+    return QString::fromLocal8Bit(sys::HostName());
+}
+
 // The lock file of this process.
 QByteArray LockContent(TDataFileLock::TKind Kind)
 {
     QByteArrayList Lines(LineCount);
     Lines[PidLine] = QByteArray::number(qint64(::getpid()));
     Lines[ProgramLine] = "Semtaro";
-    Lines[HostLine] = QSysInfo::machineHostName().toUtf8();
+    Lines[HostLine] = HostName().toUtf8();
     Lines[MachineLine] = QSysInfo::machineUniqueId();
     Lines[UserLine] = UserName().toUtf8();
     Lines[SinceLine] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8();
@@ -173,7 +179,7 @@ TLockHolder HolderOf(const QByteArray &Content)
     const QString OurMachine = QString::fromUtf8(QSysInfo::machineUniqueId());
     // A host name alone may be shared (two machines installed as "debian"), a machine id too (two
     // machines from one image): a process id means a process here only when both agree.
-    Holder.ThisMachine = !Holder.Host.isEmpty() && Holder.Host == QSysInfo::machineHostName() &&
+    Holder.ThisMachine = !Holder.Host.isEmpty() && Holder.Host == HostName() &&
                          (Machine.isEmpty() || OurMachine.isEmpty() || Machine == OurMachine);
     return Holder;
 }

@@ -67,10 +67,9 @@ bool IsHostChar(char C)
 // This machine's name as a version's name carries it: letters, digits, "-" and "." only.
 std::string HostName()
 {
-    char Name[256] = {};
-    if (::gethostname(Name, sizeof Name - 1) != 0 || !Name[0])
+    std::string Host = sys::HostName();
+    if (Host.empty())
         return "localhost";
-    std::string Host(Name);
     std::replace_if(
         Host.begin(), Host.end(), [](char C) { return !IsHostChar(C); }, '-');
     return Host;

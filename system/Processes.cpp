@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace sys {
@@ -52,6 +53,14 @@ bool ProcessGone(long Pid)
     if (::kill(static_cast<pid_t>(Pid), 0) != 0)
         return errno == ESRCH;
     return EndedButNotReaped(Pid);
+}
+
+std::string HostName()
+{
+    utsname Names{};
+    if (::uname(&Names) != 0)
+        return {};
+    return Names.nodename;
 }
 
 } // namespace sys

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 namespace sys {
 
 // Whether no process of this machine has the id Pid any more, so that what it left behind has no
@@ -8,5 +10,9 @@ namespace sys {
 // nothing and never runs again. A process that runs under another user is not gone, although it cannot
 // be signalled. An id of 0 or less names no single process and is never gone.
 bool ProcessGone(long Pid);
+
+// This machine's host name: the kernel's node name, which gethostname gives too and by which every lock
+// written so far names its holder's machine; empty when the system gives none.
+std::string HostName();
 
 } // namespace sys

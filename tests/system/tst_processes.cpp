@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <QSysInfo>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +78,15 @@ private slots:
         if (!Reaped)
             QVERIFY(Reap());
         QCOMPARE(Result, Gone);
+    }
+
+    // The locks written so far name their machine as QSysInfo does: a lock this machine wrote must
+    // still read as its own.
+    void hostNameAsTheLocksName()
+    {
+        const QString Host = QString::fromLocal8Bit(sys::HostName());
+        QVERIFY(!Host.isEmpty());
+        QCOMPARE(Host, QSysInfo::machineHostName());
     }
 };
 

@@ -347,8 +347,8 @@ void ReadProfs(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
     const std::uint64_t Limit = sys::ModelMemoryLimit();
     const TLayout L = Survey(F, Limit);
     if (L.Memory > Limit)
-        throw EModelTooBig("Zu wenig Arbeitsspeicher: der Inhalt bräuchte mehr als die " + MemoryText(Limit, false) +
-                               ", die dieser Rechner dem Programm erlaubt",
+        throw EModelTooBig(std::string(OutOfMemoryText()) + ": der Inhalt bräuchte mehr als die " +
+                               MemoryText(Limit, false) + ", die dieser Rechner dem Programm erlaubt",
                            L.Memory, Limit, L.Profs);
     ReadLaidOut(F, L, Profs, CurFach);
 }
@@ -368,7 +368,7 @@ std::string Timestamp()
 std::string CauseOf(const std::exception &E)
 {
     if (dynamic_cast<const std::bad_alloc *>(&E) || dynamic_cast<const std::length_error *>(&E))
-        return EOutOfMemory().what();
+        return OutOfMemoryText();
     return E.what();
 }
 
@@ -583,9 +583,9 @@ void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, const std::string
     const std::uint64_t Limit = sys::ModelMemoryLimit();
     if (Need <= Limit)
         return;
-    throw EModelTooBig("Zu wenig Arbeitsspeicher: der Plan mit " + Grouped(Profs) + " Professoren bräuchte etwa " +
-                           MemoryText(Need, true) + ", mehr als die " + MemoryText(Limit, false) +
-                           ", die dieser Rechner dem Programm erlaubt" + Outcome,
+    throw EModelTooBig(std::string(OutOfMemoryText()) + ": der Plan mit " + Grouped(Profs) +
+                           " Professoren bräuchte etwa " + MemoryText(Need, true) + ", mehr als die " +
+                           MemoryText(Limit, false) + ", die dieser Rechner dem Programm erlaubt" + Outcome,
                        Need, Limit, Profs);
 }
 

@@ -23,11 +23,18 @@ public:
     using EInOutError::EInOutError;
 };
 
+// The words the user is shown when memory runs out, whichever part ran out of it: the core's own
+// messages begin with them, and both faces show them for the standard library's std::bad_alloc.
+inline const char *OutOfMemoryText()
+{
+    return "Zu wenig Arbeitsspeicher";
+}
+
 // A memory block or string buffer could not be had.
 class EOutOfMemory : public std::runtime_error
 {
 public:
-    EOutOfMemory() : std::runtime_error("Zu wenig Arbeitsspeicher") {}
+    EOutOfMemory() : std::runtime_error(OutOfMemoryText()) {}
 };
 
 // The model would take more memory than this machine allows it (sys::ModelMemoryLimit): a change

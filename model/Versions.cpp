@@ -306,7 +306,7 @@ void LoadVersion(const TVersionInfo &V, TDynaArray &Profs, TProfRec *&CurProf, T
         Profs.Clear();
         const bool NoMemory = dynamic_cast<const std::bad_alloc *>(&E) != nullptr;
         throw EInOutError("Die Version „" + V.Path + "“ kann nicht geladen werden: " +
-                          (NoMemory ? std::string(EOutOfMemory().what()) : std::string(E.what())));
+                          (NoMemory ? std::string(OutOfMemoryText()) : std::string(E.what())));
     }
 }
 

@@ -87,8 +87,8 @@ void SaveFileSafely(const QString &FileName, std::string_view Bytes)
         File.Commit();
     } catch (const sys::EFileError &E) {
         ThrowSaveError(FileName, QString::fromLocal8Bit(E.what()));
-    } catch (const std::bad_alloc &) {
-        ThrowSaveError(FileName, QString::fromUtf8(EOutOfMemory().what()));
+    } catch (const std::bad_alloc &E) {
+        ThrowSaveError(FileName, platform::ExceptionText(E));
     }
 }
 

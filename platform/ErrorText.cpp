@@ -28,7 +28,7 @@ QString MessageText(std::string_view Message)
 QString ExceptionText(const std::exception &E)
 {
     if (dynamic_cast<const std::bad_alloc *>(&E))
-        return QString::fromUtf8(EOutOfMemory().what());
+        return QString::fromUtf8(OutOfMemoryText());
     return MessageText(E.what());
 }
 

@@ -436,8 +436,7 @@ TSemesterYear ProposalStart(const TCommand &C)
             Fail(exWrongUse, QStringLiteral("Es fehlen Angaben."));
         if (C.Count() == 3)
             return {Semester(C.At(1)), Year(C.At(2))};
-        const platform::TDate Today = platform::Today();
-        return SemesterOfDate(Today.Year, Today.Month);
+        return platform::CurrentSemester();
     }
     const QString From = C.Value("ab");
     if (ParseSemester(From.toStdString()) && C.Count() == 2)

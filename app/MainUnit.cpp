@@ -408,8 +408,7 @@ void TMainForm::FormCreate()
 
     // Today's semester is chosen while the model is still empty: each choice counts the subjects due,
     // and a large plan is counted once, by the load's refill, instead of three times.
-    const platform::TDate Date = platform::Today();
-    const TSemesterYear Today = SemesterOfDate(Date.Year, Date.Month);
+    const TSemesterYear Today = platform::CurrentSemester();
     Jahr->SetValue(static_cast<int>(Today.Year));
     Quartal->setCurrentIndex(SemesterIndex(Today.Semester));
 

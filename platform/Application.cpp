@@ -86,4 +86,10 @@ TClock SetClock(TClock Clock)
     return Previous;
 }
 
+TSemesterYear CurrentSemester()
+{
+    const TDate Date = Today();
+    return SemesterOfDate(Date.Year, Date.Month);
+}
+
 } // namespace platform

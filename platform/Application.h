@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "schedule/Semester.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,5 +37,9 @@ using TClock = std::function<TDate()>;
 TDate Today();
 // Installs a clock and returns the previous one; an empty clock returns to the system clock.
 TClock SetClock(TClock Clock);
+
+// Today's semester (SemesterOfDate of Today()), which the windows preset and the command line plans
+// from: one place, so that a clock a test installs moves every face alike.
+TSemesterYear CurrentSemester();
 
 } // namespace platform

@@ -168,8 +168,7 @@ QStringList TFachForm::RowCells() const
 void TFachForm::ShowNextDue()
 {
     const TDueRule Rule{SemesterCode(SemesterOfIndex(Quartal->currentIndex())), Jahr->Value(), InterVal->Value()};
-    const platform::TDate Date = platform::Today();
-    const TSemesterYear Now = SemesterOfDate(Date.Year, Date.Month);
+    const TSemesterYear Now = platform::CurrentSemester();
     QStringList Names;
     for (const TSemesterYear &Due : NextDueSemesters(Rule, Now.Semester, Now.Year, 3))
         if (Due.Year <= LastYear)
@@ -188,8 +187,7 @@ void TFachForm::ShowNextDue()
 
 void TFachForm::TakeLoad()
 {
-    const platform::TDate Date = platform::Today();
-    const TSemesterYear Now = SemesterOfDate(Date.Year, Date.Month);
+    const TSemesterYear Now = platform::CurrentSemester();
     FPlanIndex = SemesterIndex(Now.Semester);
     FPlanYear = static_cast<std::int32_t>(Now.Year);
     FLoad = Load ? Load(FPlanIndex, FPlanYear) : TPlanCounts{};

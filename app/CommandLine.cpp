@@ -929,7 +929,7 @@ int RunCommandLine(int argc, char **argv, const TCommandLine &Line)
     qInstallMessageHandler(QuietMessages);
     QGuiApplication App(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Semtaro"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(platform::ApplicationVersion());
     // The command line speaks German: only German's plural forms are installed.
     InstallProgramTranslation(App, TLanguage::German);
     return Line.Run(stdout, stderr);

@@ -211,7 +211,7 @@ TMainForm::~TMainForm()
 void TMainForm::CreateControls()
 {
     platform::TBuildScope Building;
-    setWindowTitle(QStringLiteral("Brenwick Semtaro 1.0"));
+    setWindowTitle(QStringLiteral("Brenwick Semtaro ") + platform::ApplicationVersion());
     // 870 by 600 pixels including the frame of a usual desktop.
     resize(854, 564);
     SetCenterOnScreen(true);

@@ -52,6 +52,11 @@ QString ApplicationTitle()
     return Title();
 }
 
+QString ApplicationVersion()
+{
+    return QStringLiteral(SEMTARO_VERSION);
+}
+
 QString QtPath(const std::string &Path)
 {
     return QFile::decodeName(QByteArray::fromStdString(Path));

@@ -15,6 +15,9 @@ namespace platform {
 void SetApplicationTitle(const QString &Title);
 QString ApplicationTitle();
 
+// The program's version ("1.0"), as the build's project() gives it to every text that names it.
+QString ApplicationVersion();
+
 // A path as the core keeps it, in the file system's encoding, and as Qt takes it; and back.
 QString QtPath(const std::string &Path);
 std::string FileSystemPath(const QString &Path);

@@ -241,8 +241,8 @@
         <translation>Product picture of Semtaro</translation>
     </message>
     <message>
-        <source>Semtaro 1.0 – Evaluationsplanung für die Lehre</source>
-        <translation>Semtaro 1.0 – Evaluation Planning for Teaching</translation>
+        <source>Semtaro %1 – Evaluationsplanung für die Lehre</source>
+        <translation>Semtaro %1 – Evaluation Planning for Teaching</translation>
     </message>
     <message>
         <source>Entwickelt von Brenwick Software für die Lehrevaluation eines Fachbereichs. Fragen und Hinweise bitte an semtaro@brenwick.example.</source>

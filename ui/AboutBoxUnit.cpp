@@ -100,7 +100,8 @@ TAboutBox::TAboutBox() : platform::TForm(Qt::Dialog)
     ProgramIcon->setFixedSize(306, 322);
     ProgramIcon->setAccessibleName(tr("Produktbild von Semtaro"));
 
-    ProductName = PanelLabel(tr("Semtaro 1.0 – Evaluationsplanung für die Lehre"), Panel1, false);
+    ProductName = PanelLabel(tr("Semtaro %1 – Evaluationsplanung für die Lehre").arg(platform::ApplicationVersion()),
+                             Panel1, false);
     // QFont's pixel size is the em height, the height of the characters without the leading above
     // them: 24 gives a character height of 24 pixels. fontconfig stands Liberation Sans Narrow in
     // for Arial Narrow where that is missing.

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/Processes.h"
 
+#include "system/FileError.h"
+#include "system/FileIo.h"
+
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <signal.h>
+#include <string_view>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 namespace sys {
 
@@ -21,25 +21,22 @@ namespace {
 // process counts as running.
 bool EndedButNotReaped(long Pid)
 {
-    char Path[40];
-    std::snprintf(Path, sizeof Path, "/proc/%ld/stat", Pid);
-    const int Fd = ::open(Path, O_RDONLY | O_CLOEXEC);
-    if (Fd < 0)
+    const TFd Stat(OpenForReading("/proc/" + std::to_string(Pid) + "/stat"));
+    if (Stat.Get() < 0)
         return false;
-    // The name is at most 15 bytes long, so the state lies well within the first line's start.
-    char Line[256];
-    ssize_t Got;
-    do
-        Got = ::read(Fd, Line, sizeof Line - 1);
-    while (Got < 0 && errno == EINTR);
-    ::close(Fd);
-    if (Got <= 0)
+    std::string Line;
+    try {
+        ReadPieces(Stat.Get(), [&Line](std::string_view Piece) {
+            Line.append(Piece);
+            return true;
+        });
+    } catch (const EFileError &) {
         return false;
-    Line[Got] = '\0';
-    const char *NameEnd = std::strrchr(Line, ')');
-    if (!NameEnd || NameEnd[1] != ' ')
+    }
+    const std::size_t NameEnd = Line.rfind(')');
+    if (NameEnd == std::string::npos || NameEnd + 2 >= Line.size() || Line[NameEnd + 1] != ' ')
         return false;
-    const char State = NameEnd[2];
+    const char State = Line[NameEnd + 2];
     return State == 'Z' || State == 'X';
 }
 

@@ -17,9 +17,10 @@
 #include "ui/ProfFUnit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
 
@@ -33,33 +34,32 @@ constexpr int Refused = 1;
 // most (a window system that never exposes it, say). Meanwhile the events of the window system and
 // the timers run, but key presses and clicks wait for the event loop that runs afterwards: the user
 // may press a key as soon as the window appears, and what that key does may need what the program
-// makes after this.
+// makes after this. The wait sleeps in an event loop of its own until then; no loop asks over and over.
 void ShowAndWaitForFirstPaint(QWidget &Window)
 {
+    QEventLoop Wait;
     class TFirstPaint : public QObject
     {
     public:
-        bool Painted = false;
+        explicit TFirstPaint(QEventLoop &Wait) : Wait(Wait) {}
 
     protected:
         bool eventFilter(QObject *Watched, QEvent *Event) override
         {
-            // Noted before the paint itself runs; the event loop's pass that delivered it draws the
-            // whole window before the next look at the flag.
+            // Queued: the window's controls are painted in the same pass, before the wait ends.
             if (Event->type() == QEvent::Paint)
-                Painted = true;
+                QMetaObject::invokeMethod(&Wait, &QEventLoop::quit, Qt::QueuedConnection);
             return QObject::eventFilter(Watched, Event);
         }
-    } FirstPaint;
+
+    private:
+        QEventLoop &Wait;
+    } FirstPaint(Wait);
+    constexpr int MaxWaitMs = 3000;
+    QTimer::singleShot(MaxWaitMs, &Wait, &QEventLoop::quit);
     Window.installEventFilter(&FirstPaint);
     Window.show();
-    QElapsedTimer Waited;
-    Waited.start();
-    constexpr int MaxWaitMs = 3000;
-    while (!FirstPaint.Painted && Waited.elapsed() < MaxWaitMs)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, MaxWaitMs);
-    // One more pass: the paint event noted above is followed by those of the window's controls.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Wait.exec(QEventLoop::ExcludeUserInputEvents);
     Window.removeEventFilter(&FirstPaint);
 }
 
@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
         // Created in this order, each once; the main window's creation loads the data file, so it
         // runs before the other windows exist. They are destroyed in the reverse order. The main
         // window is on the screen before the others are made, which no one sees until a command
-        // opens one: a start shows the window as soon as a bare Qt window would be shown.
+        // opens one, so that making them does not delay the first sight of it.
         auto Main = std::make_unique<TMainForm>(Start);
         MainForm = Main.get();
         if (Lock)
@@ -153,7 +153,9 @@ int main(int argc, char *argv[])
         auto Plan = std::make_unique<TPlanForm>();
         PlanForm = Plan.get();
 
-        Result = App.exec();
+        // The window may have been closed while it was being shown: then the program has ended.
+        if (Main->isVisible())
+            Result = App.exec();
 
         PlanForm = nullptr;
         AboutBox = nullptr;

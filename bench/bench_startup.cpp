@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole starts of the program side by side with a bare Qt window's, at several sizes of the data file.
 //
-//   bench_startup [runs]
+//   bench_startup [runs [program]]
 //   bench_startup write DIR PROFESSORS SUBJECTS   only writes DIR's data file, to profile a start by hand
+//
+// program is the semtaro to time, by default the one built with this benchmark. Naming another
+// tree's build puts two trees side by side on the same machine, since a ratio measured on one
+// machine says little about one measured on another: the bare window's own time differs by a
+// factor of three between the machines this project has been measured on.
 //
 // Each size gets a program folder of its own in a scratch directory: a copy of the built semtaro,
 // which keeps its data beside it (no install marker there), and the data file written by the core.
@@ -103,12 +108,12 @@ void WriteInChild(const std::string &Folder, const TSize &Size)
 }
 
 // The median start of the program at one size, in seconds.
-double Measure(const TSize &Size, const std::string &Scratch, int Runs)
+double Measure(const TSize &Size, const std::string &Scratch, int Runs, const std::string &Built)
 {
     const std::string Folder = Scratch + std::to_string(Size.Profs) + "x" + std::to_string(Size.Subjects) + "/";
     std::filesystem::create_directory(Folder);
     const std::string Program = Folder + "semtaro";
-    std::filesystem::copy_file(SEMTARO_PROGRAM, Program);
+    std::filesystem::copy_file(Built, Program);
     if (Size.Profs > 0)
         WriteInChild(Folder, Size);
 
@@ -142,6 +147,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const int Runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 9);
+    const std::string Built = argc > 2 ? argv[2] : SEMTARO_PROGRAM;
     const char *Tmp = std::getenv("TMPDIR");
     const std::string Parent = Tmp && *Tmp ? Tmp : "/tmp";
     const TSize Sizes[] = {{"no data file", 0, 10},
@@ -153,10 +159,11 @@ int main(int argc, char **argv)
     ::setenv("SEMTARO_EXIT_AFTER_FIRST_PAINT", "1", 1);
     try {
         TScratchDir Scratch(Parent, "bench_startup");
-        std::printf("%d starts of each, alternating; medians, the ratio pair by pair (min-max), peak memory\n", Runs);
+        std::printf("%s\n%d starts of each, alternating; medians, the ratio pair by pair (min-max), peak memory\n",
+                    Built.c_str(), Runs);
         std::vector<double> Medians;
         for (const TSize &Size : Sizes)
-            Medians.push_back(Measure(Size, Scratch.Path, Runs));
+            Medians.push_back(Measure(Size, Scratch.Path, Runs, Built));
         // Whether the start grows with the subjects: five times as many, next to the same professors.
         std::printf("1,000 professors x 50 vs x 10: %.2f\n", Medians[3] / Medians[2]);
         return 0;

@@ -31,7 +31,7 @@
 #include "platform/UpdatesSuspended.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachRow.h"

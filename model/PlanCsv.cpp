@@ -2,7 +2,7 @@
 #include "model/PlanCsv.h"
 
 #include "model/ProfRec.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <cstddef>
 

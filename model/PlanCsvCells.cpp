@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/PlanCsvCells.h"
 
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 #include "system/Windows1252.h"
 
 const char *const PlanColumns[PlanColumnCount] = {"Professor", "Fach",      "Kürzel",      "Start Semester",

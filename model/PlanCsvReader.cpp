@@ -4,7 +4,7 @@
 #include "model/PlanCsvCells.h"
 #include "model/PlanCsvText.h"
 #include "model/ProfNameIndex.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 #include "system/Windows1252.h"
 
 #include <algorithm>

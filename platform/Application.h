@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/ProfRec.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <algorithm>
 #include <cstdint>

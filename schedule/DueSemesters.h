@@ -3,7 +3,7 @@
 
 #include "model/ProfRec.h"
 #include "schedule/DueRule.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "model/FachValues.h"
 #include "model/ProfRec.h"
 #include "schedule/DueRule.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <array>
 #include <cstddef>

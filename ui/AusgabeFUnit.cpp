@@ -8,7 +8,7 @@
 #include "platform/MessageBoxes.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <QDir>
 #include <QFont>

@@ -3,7 +3,7 @@
 
 #include "platform/Form.h"
 #include "schedule/LoadPlan.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 #include "ui/FachRow.h"
 
 #include "platform/Ansi.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/MessageBoxes.h"
 #include "schedule/ListSemester.h"
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/PlanChart.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schedule/Semester.h"
+#include "model/Semester.h"
 
 #include <charconv>
 

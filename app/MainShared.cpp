@@ -10,6 +10,7 @@
 
 #include "controls/ButtonsXP.h"
 #include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/Errors.h"
 #include "model/ProfModel.h"
 #include "output/ExportFile.h"

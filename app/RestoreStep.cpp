@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RestoreStep.h"
 
-#include "model/DataFile.h"
+#include "model/ModelMemory.h"
 #include "model/PlanValues.h"
 
 #include <QCoreApplication>

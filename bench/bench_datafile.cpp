@@ -6,6 +6,7 @@
 // Usage: bench_datafile [directory] [runs]
 #include "bench/ScratchDir.h"
 #include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/FachValues.h"
 #include "tests/support/ModelHolder.h"
 

@@ -12,6 +12,7 @@
 #include "bench/RecordingReporter.h"
 #include "bench/ScratchDir.h"
 #include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/DataFileState.h"
 #include "model/FachValues.h"
 #include "model/PlanCsv.h"

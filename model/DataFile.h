@@ -2,17 +2,13 @@
 #pragma once
 
 #include "model/DataFileState.h"
-#include "model/FachValues.h"
 #include "model/ProfRec.h"
 #include "model/Versions.h"
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
-// The data file "options.dat": little-endian, no header. The professor count, then per professor
-// its name as a counted string (4-byte length, then the bytes), its subject count and its subjects
-// (name, abbreviation, semester code, start year, interval). Strings are the stored bytes, unconverted.
+// Where the data file is, and its load and save: what a load does with a file it cannot read, and
+// what a save keeps before it replaces the file (model/Versions.h). The bytes are model/DataFileFormat.h's.
 
 // ProgDir followed by "options.dat". ProgDir ends in a path separator.
 std::string DataFilePath(const std::string &ProgDir);
@@ -56,35 +52,3 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
                     TFachRec *&CurFach);
 TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
                            TFachRec *&CurFach, TSaveCause Cause = TSaveCause::Change);
-
-// The bytes SaveDataFile would write.
-std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
-// Appends the professors encoded in Bytes to Profs; throws as the reads of LoadDataFile do.
-void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach);
-
-// The memory the model takes, counted the way a load counts a file before it reads it, so that a
-// model that fits here loads again from the file it is saved to. Roughly what the records, their
-// blocks and their strings take.
-std::uint64_t ModelMemory(const TDynaArray &Profs);
-// What one professor with its subjects adds to it.
-std::uint64_t ProfMemory(const TProfValues &Prof);
-// Throws EModelTooBig, saying that a plan of Profs professors would need Need bytes, unless Need is
-// within sys::ModelMemoryLimit(). Then ends the message with Outcome (". Die Änderung wird nicht
-// gemacht" or the like).
-void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, const std::string &Outcome);
-// "Die Datei „Path“ ist zu groß für diesen Rechner: ..." with the limit, for a file that does not load
-// for its size alone.
-std::string DataFileTooBigText(const std::string &Path, std::uint64_t Limit);
-
-// What the data file at Path holds, counted as a load would read it but without making a record, so
-// that a list of many files costs no load of each.
-struct TDataCounts
-{
-    std::uint64_t Profs = 0;
-    std::uint64_t Faecher = 0;
-    std::uint64_t Size = 0;
-    // Why a load would fail: damaged, too large for memory, or unreadable; empty when it loads.
-    std::string Problem;
-};
-// Throws nothing; a missing file is a Problem too.
-TDataCounts CountDataFileAt(const std::string &Path);

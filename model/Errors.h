@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +30,15 @@ public:
 inline const char *OutOfMemoryText()
 {
     return "Zu wenig Arbeitsspeicher";
+}
+
+// The cause of a failure in the words the user is shown: the standard library names its own
+// exceptions for programmers.
+inline std::string CauseText(const std::exception &E)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&E) || dynamic_cast<const std::length_error *>(&E))
+        return OutOfMemoryText();
+    return E.what();
 }
 
 // A memory block or string buffer could not be had.

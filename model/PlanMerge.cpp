@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/PlanMerge.h"
 
-#include "model/DataFile.h"
-
+#include "model/ModelMemory.h"
 #include "model/ProfNameIndex.h"
 #include "model/ProfRec.h"
 

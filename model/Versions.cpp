@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Versions.h"
 
-#include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/Errors.h"
 #include "system/Clock.h"
 #include "system/DataFileNames.h"

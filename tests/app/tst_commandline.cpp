@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 #include "app/DataFileLock.h"
-#include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/DataFileState.h"
 #include "platform/Application.h"
 #include "tests/support/DataFileBytes.h"

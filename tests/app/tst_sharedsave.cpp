@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/DataFileState.h"
 #include "model/ProfModel.h"
 #include "output/ExportFile.h"

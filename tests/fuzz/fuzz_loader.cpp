@@ -4,6 +4,7 @@
 // the disk: written as a data file, loaded, saved and loaded again, so that the copy of a damaged
 // file and the refusal to save are fuzzed as well.
 #include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/Errors.h"
 #include "system/SystemMessage.h"
 #include "tests/support/ModelHolder.h"

@@ -5,7 +5,7 @@
 //   nothing;
 // - read as a plan file, whatever the reader accepts merges into a model and comes back unchanged
 //   through the export and a second import, and whatever it refuses is refused with whole errors.
-#include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/PlanCsv.h"
 #include "model/ProfModel.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Errors.h"
+#include "model/ModelMemory.h"
 #include "system/MemoryLimit.h"
 #include "tests/model/FailingAllocator.h"
 #include "tests/support/ModelFixture.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/DataFileFormat.h"
 #include "model/PlanCsv.h"
 #include "output/ImportTexts.h"
 #include "tests/support/ModelFixture.h"

@@ -4,6 +4,7 @@
 #include "app/ProfListModel.h"
 #include "controls/ButtonsXP.h"
 #include "model/DataFile.h"
+#include "model/DataFileFormat.h"
 #include "model/ProfModel.h"
 #include "model/Versions.h"
 #include "platform/ReportView.h"

@@ -125,7 +125,9 @@ void ReadModel(const std::string &Path, TProfModel &Model)
             DecodeProfs(*Bytes, Model.Profs, Model.CurFach);
     } catch (const EModelTooBig &E) {
         // In the words the window has for the same file.
-        Fail(exDataUnreadable, platform::MessageText(DataFileTooBigText(Path, E.Limit)));
+        TFileProblem TooBig{TFileProblem::TooBig, Path};
+        TooBig.Limit = E.Limit;
+        Fail(exDataUnreadable, platform::FileProblemText(TooBig));
     } catch (const std::exception &E) {
         Fail(exDataUnreadable, QStringLiteral("Die Datendatei %1 kann nicht gelesen werden: %2")
                                    .arg(Quoted(platform::QtPath(Path)), platform::ExceptionText(E)));
@@ -346,9 +348,9 @@ void RefuseOverMemoryLimit(const TProfModel &Model, const TPlanMerge &Merge, con
     const auto Need =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(ModelMemory(Model.Profs)) + MergeGrowth(Merge, Before));
     try {
-        CheckModelMemory(Need, Model.Profs.Count() + Merge.Added.size(), ". Die Datendatei bleibt unverändert");
+        CheckModelMemory(Need, Model.Profs.Count() + Merge.Added.size(), EModelTooBig::DataFileUnchanged);
     } catch (const EModelTooBig &E) {
-        Fail(exImportErrors, platform::MessageText(E.what()));
+        Fail(exImportErrors, platform::ModelTooBigText(E));
     }
 }
 
@@ -384,7 +386,7 @@ TPlanMerge MergeIntoDataFile(const std::string &DataPath, const QString &FileNam
             SaveDataFileAt(DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Import);
         // Saved; the other version was kept aside.
         if (!Saved.KeptAside.empty())
-            Print(Streams.Err, QString::fromStdString(Saved.Message) + '\n');
+            Print(Streams.Err, platform::KeptAsideOnSaveText(DataPath, Saved.KeptAside) + '\n');
     } catch (const std::exception &E) {
         Fail(exOutputFailed, platform::ExceptionText(E));
     }
@@ -533,7 +535,7 @@ int Versions(const TCommand &, const std::string &DataPath)
         if (!V.Loads)
             Notes += QStringLiteral("Version %1 (%2) kann nicht geladen werden: %3\n")
                          .arg(I + 1)
-                         .arg(Quoted(platform::QtPath(V.Path)), QString::fromStdString(V.Problem));
+                         .arg(Quoted(platform::QtPath(V.Path)), platform::FileProblemText(*V.Problem));
     }
     Print(Streams.Out, Out);
     Print(Streams.Err, Notes);
@@ -558,7 +560,7 @@ int Restore(const TCommand &C, const std::string &DataPath)
                                 .arg(Nr.Value)
                                 .arg(Quoted(platform::QtPath(V.Path)));
     if (!V.Loads)
-        Fail(exDataUnreadable, Refused.arg(QString::fromStdString(V.Problem)));
+        Fail(exDataUnreadable, Refused.arg(platform::FileProblemText(*V.Problem)));
     TProfModel Model;
     try {
         LoadVersion(V, Model.Profs, Model.CurProf, Model.CurFach);

@@ -167,8 +167,8 @@ void TMainForm::EnableChanges(bool Enabled)
 bool TMainForm::MayWrite()
 {
     if (FLookOnly && !FLeaseLost)
-        throw EInOutError(tr("Die Datei „%1“ wird nur angesehen und nicht gespeichert.")
-                              .arg(platform::QtPath(DataPath()))
+        throw EInOutError(tr("Die Datei %1 wird nur angesehen und nicht gespeichert.")
+                              .arg(platform::Quoted(platform::QtPath(DataPath())))
                               .toStdString());
     if (!FLeaseLost && FLease) {
         CheckingLease = true;

@@ -16,6 +16,7 @@
 #include "model/Errors.h"
 #include "model/FachValues.h"
 #include "model/PlanCsv.h"
+#include "model/Semester.h"
 #include "output/ExportFile.h"
 #include "output/ImportFile.h"
 #include "output/ImportTexts.h"
@@ -31,7 +32,6 @@
 #include "platform/UpdatesSuspended.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
-#include "model/Semester.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/FachRow.h"
@@ -444,7 +444,7 @@ void TMainForm::OpenAll()
         // Nothing of it was read: the commands that change the plan are off, Delete (the button
         // Escape presses) refuses instead, so that Escape still never ends the program.
         DataFileNotPreserved = true;
-        TooBigText = platform::MessageText(E.what());
+        TooBigText = platform::ExceptionText(E);
         for (TBitBtnXP *Button : {NewBtn, EditBtn, ImportBtn})
             Button->setEnabled(false);
         ListProfs();
@@ -469,10 +469,10 @@ void TMainForm::SaveAll(TSaveCause Cause)
     TSaveResult Saved;
     try {
         if (DataFileNotPreserved)
-            throw EInOutError(tr("Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen "
+            throw EInOutError(tr("Änderungen werden nicht gespeichert: %1 konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
                                  "starten Sie das Programm neu")
-                                  .arg(QString::fromStdString(DataPath()))
+                                  .arg(platform::Quoted(platform::QtPath(DataPath())))
                                   .toStdString());
         Saved = SaveDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach, Cause);
     } catch (...) {
@@ -482,7 +482,7 @@ void TMainForm::SaveAll(TSaveCause Cause)
     SetUnsaved(false);
     // Saved; the message only says where the other version went.
     if (!Saved.KeptAside.empty())
-        platform::ShowErrorBox(platform::MessageText(Saved.Message));
+        platform::ShowErrorBox(platform::KeptAsideOnSaveText(DataPath(), Saved.KeptAside));
 }
 
 void TMainForm::RefuseChangesIfTooBig() const

@@ -38,7 +38,7 @@ void TProfStep::CheckGrowth(TGrowth Growth) const
     const TDynaArray &Profs = *Model.Profs;
     CheckModelMemory(ModelMemory(Profs) + static_cast<std::uint64_t>(Growth.Bytes),
                      static_cast<std::uint64_t>(std::int64_t(Profs.Count()) + Growth.Profs),
-                     QCoreApplication::translate("TProfStep", ". Die Änderung wird nicht gemacht").toStdString());
+                     EModelTooBig::ChangeNotMade);
 }
 
 template <class TFn> void TProfStep::Run(TFn Fn)

@@ -35,23 +35,28 @@ std::string Timestamp()
 [[noreturn]] void ThrowKeptAside(const std::string &Path, const sys::TFileReader &File, const std::string &Cause)
 {
     const std::string Prefix = Path + ".damaged-";
-    std::string Copy;
+    TFileProblem Problem{TFileProblem::KeptAside, Path, Cause};
     try {
-        Copy = sys::FindFileHolding(Prefix, File.Fd(), File.Size());
-        if (Copy.empty())
-            Copy = sys::CopyToNewFile(Prefix + Timestamp(), File.Fd(), File.Size(), sys::PermissionsOf(Path, 0600));
+        Problem.Copy = sys::FindFileHolding(Prefix, File.Fd(), File.Size());
+        if (Problem.Copy.empty())
+            Problem.Copy =
+                sys::CopyToNewFile(Prefix + Timestamp(), File.Fd(), File.Size(), sys::PermissionsOf(Path, 0600));
     } catch (const std::exception &E) {
-        throw EDataFileNotPreserved(Cause + ". Die Datendatei konnte nicht beiseitegelegt werden (" + CauseText(E) +
-                                    "), darum werden Änderungen nicht darüber gespeichert");
+        Problem.Kind = TFileProblem::NotKeptAside;
+        Problem.Detail = CauseText(E);
+        throw EDataFileNotPreserved(Problem);
     }
-    // Quoted, so that the full stop of the error box does not stick to the name.
-    throw EInOutError(Cause + ". Die Datendatei wurde unverändert nach „" + Copy + "“ kopiert");
+    throw EInOutError(Problem);
 }
 
 [[noreturn]] void ThrowNotRead(const std::string &Path, const std::string &Cause)
 {
-    throw EDataFileNotPreserved("Die Datei „" + Path + "“ kann nicht gelesen werden: " + Cause +
-                                ". Änderungen werden nicht darüber gespeichert");
+    throw EDataFileNotPreserved(TFileProblem{TFileProblem::NotRead, Path, Cause});
+}
+
+[[noreturn]] void ThrowNotSaved(const std::string &Path, const std::string &Cause)
+{
+    throw EInOutError(TFileProblem{TFileProblem::NotSaved, Path, Cause});
 }
 
 // A file this large is not read to its end just to tell, at a save, a file merely touched from one
@@ -126,7 +131,9 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
         RememberBytes(State, File);
     } catch (const EModelTooBig &E) {
         // Too big for this machine, not damaged: it stays as it is, and no copy fills the disk.
-        throw EDataFileTooBig(DataFileTooBigText(Path, E.Limit));
+        TFileProblem TooBig{TFileProblem::TooBig, Path};
+        TooBig.Limit = E.Limit;
+        throw EDataFileTooBig(TooBig);
     } catch (const sys::EFileError &E) {
         ThrowNotRead(Path, E.what());
     } catch (const std::exception &E) {
@@ -158,18 +165,13 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
         State.RememberHash(Hash.Get());
     } catch (const sys::EFileError &E) {
         DropVersionOfFailedSave(Path, Version);
-        throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + E.what());
+        ThrowNotSaved(Path, E.what());
     } catch (const std::exception &E) {
         DropVersionOfFailedSave(Path, Version);
         // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
-        throw EInOutError("Die Datei „" + Path + "“ kann nicht gespeichert werden: " + CauseText(E));
+        ThrowNotSaved(Path, CauseText(E));
     }
     if (!Version.empty())
         ThinVersions(Path, Written);
-    if (Other.empty())
-        return {};
-    return {Other, "Gespeichert. Die Datei „" + Path +
-                       "“ war inzwischen außerhalb des Programms geändert worden; diese Fassung liegt jetzt "
-                       "unverändert in „" +
-                       Other + "“"};
+    return {Other};
 }

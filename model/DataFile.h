@@ -15,10 +15,10 @@ std::string DataFilePath(const std::string &ProgDir);
 
 // Appends the professors of ProgDir's data file to Profs, which is empty. A missing file loads
 // nothing and reports nothing. A file whose model would take more memory than sys::ModelMemoryLimit()
-// allows throws EDataFileTooBig (DataFileTooBigText) before anything is made of it, and is not copied
+// allows throws EDataFileTooBig (a TooBig problem) before anything is made of it, and is not copied
 // aside: it is too big for this machine, not damaged. A file that cannot be read to its end keeps the
-// professors and subjects read completely, is kept aside unchanged, and throws EInOutError whose
-// message says why and where the copy is: a new copy, or one made before that holds the same bytes.
+// professors and subjects read completely, is kept aside unchanged, and throws EInOutError with a
+// KeptAside problem: why, and where the copy is: a new copy, or one made before that holds the same bytes.
 // When the file cannot be read at all (also for want of memory), or the copy cannot be made, it throws
 // EDataFileNotPreserved: the caller must then not save over the file.
 // State learns which file was read (or that there was none) and a hash of all its bytes.
@@ -26,16 +26,14 @@ void LoadDataFile(const std::string &ProgDir, TDataFileState &State, TDynaArray 
                   TFachRec *&CurFach);
 
 // What a save did besides writing the file: when it found another version in the file's place, the
-// path of the copy it kept of that version, and the message that says so ("Gespeichert. Die Datei
-// „…“ war inzwischen außerhalb des Programms geändert worden; ..."); both empty otherwise.
+// path of the copy it kept of that version; empty otherwise.
 struct TSaveResult
 {
     std::string KeptAside;
-    std::string Message;
 };
 
 // Rewrites ProgDir's data file from Profs. Either the whole new contents reach the disk or the file
-// stays as it was; any failure throws EInOutError naming the file and the cause. When the file on
+// stays as it was; any failure throws EInOutError with a NotSaved problem. When the file on
 // the disk is no longer the version State holds, the one last read or written through it (another
 // file was put in its place, or it was rewritten), that version is first copied aside under a new
 // name, which the result names. A State that was told of no load

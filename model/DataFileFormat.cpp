@@ -296,7 +296,7 @@ void ReadAll(TDataReader &F, TDynaArray &Profs, TFachRec *&CurFach)
     const std::uint64_t Limit = sys::ModelMemoryLimit();
     const TLayout L = Survey(F, Limit);
     if (L.Memory > Limit)
-        ThrowContentTooBig(L.Memory, Limit, L.Profs);
+        throw EModelTooBig(L.Memory, Limit, L.Profs, EModelTooBig::NotLoaded);
     ReadLaidOut(F, L, Profs, CurFach);
 }
 
@@ -354,7 +354,7 @@ TDataCounts CountDataFileAt(const std::string &Path)
     try {
         sys::TFileReader File;
         if (!File.Open(Path)) {
-            Counts.Problem = "Die Datei fehlt";
+            Counts.Problem = TFileProblem{TFileProblem::Missing, Path};
             return Counts;
         }
         Counts.Size = File.Size();
@@ -363,12 +363,15 @@ TDataCounts CountDataFileAt(const std::string &Path)
         const TLayout L = Survey(F, Limit);
         Counts.Profs = L.Profs;
         Counts.Faecher = L.AllFaecher;
-        if (L.Memory > Limit)
-            Counts.Problem = DataFileTooBigText(Path, Limit);
-        else
-            Counts.Problem = L.Cause;
+        if (L.Memory > Limit) {
+            TFileProblem TooBig{TFileProblem::TooBig, Path};
+            TooBig.Limit = Limit;
+            Counts.Problem = TooBig;
+        } else if (!L.Cause.empty()) {
+            Counts.Problem = TFileProblem{TFileProblem::Plain, Path, L.Cause};
+        }
     } catch (const std::exception &E) {
-        Counts.Problem = CauseText(E);
+        Counts.Problem = TFileProblem{TFileProblem::Plain, Path, CauseText(E)};
     }
     return Counts;
 }

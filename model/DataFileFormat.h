@@ -2,11 +2,13 @@
 #pragma once
 
 #include "model/DynaArray.h"
+#include "model/Errors.h"
 #include "model/ProfRec.h"
 #include "system/FileReader.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +44,8 @@ struct TDataCounts
     std::uint64_t Profs = 0;
     std::uint64_t Faecher = 0;
     std::uint64_t Size = 0;
-    // Why a load would fail: damaged, too large for memory, or unreadable; empty when it loads.
-    std::string Problem;
+    // Why a load would fail: missing, damaged, too large for memory, or unreadable; none when it loads.
+    std::optional<TFileProblem> Problem;
 };
 // Throws nothing; a missing file is a Problem too.
 TDataCounts CountDataFileAt(const std::string &Path);

@@ -6,15 +6,46 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-// Errors of the model that end a command. Their message reaches the user unchanged
-// through the standard error box.
+// Errors of the model that end a command. They carry what went wrong as values; the faces word them
+// in the language of their texts (platform::ExceptionText), as they word an import's problems.
 
-// A read or write of the data file failed.
+// Marks Text as one the faces translate in Context: the core keeps the German words, and lupdate
+// takes this name for QT_TRANSLATE_NOOP (app/CMakeLists.txt), so that the core needs no Qt for it.
+#define SEMTARO_TRANSLATE_NOOP(Context, Text) Text
+
+// What went wrong with the data file or a version of it, with the values its words need.
+struct TFileProblem
+{
+    enum TKind
+    {
+        Plain,            // Cause says it all: the format's own words ("Read beyond end of file") or a sentence
+        Missing,          // there is no file at Path
+        KeptAside,        // a load could not read the file to its end: Cause why; Copy holds its bytes unchanged
+        NotKeptAside,     // the same, and no copy could be made: Cause why not read; Detail why no copy
+        NotRead,          // the file at Path cannot be read at all: Cause
+        NotSaved,         // the file at Path cannot be saved: Cause
+        TooBig,           // the content of the file at Path would take more memory than Limit bytes
+        VersionNotLoaded, // the version at Path cannot be loaded: Cause
+        VersionMissing,   // the version at Path is gone
+    };
+    TKind Kind = Plain;
+    std::string Path;
+    std::string Cause;
+    std::string Copy;
+    std::string Detail;
+    std::uint64_t Limit = 0;
+};
+
+// A read or write of the data file failed. what() is the innermost cause, for programmers; the user
+// is shown the problem in words.
 class EInOutError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EInOutError(const std::string &Cause) : std::runtime_error(Cause) { Problem.Cause = Cause; }
+    explicit EInOutError(TFileProblem P) : std::runtime_error(P.Cause), Problem(std::move(P)) {}
+    TFileProblem Problem;
 };
 
 // The data file could not be read completely, and its bytes could not be kept elsewhere either.
@@ -29,7 +60,7 @@ public:
 // messages begin with them, and both faces show them for the standard library's std::bad_alloc.
 inline const char *OutOfMemoryText()
 {
-    return "Zu wenig Arbeitsspeicher";
+    return SEMTARO_TRANSLATE_NOOP("Errors", "Zu wenig Arbeitsspeicher");
 }
 
 // The cause of a failure in the words the user is shown: the standard library names its own
@@ -51,15 +82,22 @@ public:
 // The model would take more memory than this machine allows it (sys::ModelMemoryLimit): a change
 // that would grow it so far is not made, a file that would load into more is not loaded. Need is
 // what the model would take (for a load cut short at the limit: as much as was counted), Limit the
-// limit, Profs the professors the model would hold.
+// limit, Profs the professors the model would hold, Outcome what comes of it.
 class EModelTooBig : public std::runtime_error
 {
 public:
-    EModelTooBig(const std::string &Message, std::uint64_t Need, std::uint64_t Limit, std::uint64_t Profs)
-        : std::runtime_error(Message), Need(Need), Limit(Limit), Profs(Profs)
+    enum TOutcome
+    {
+        NotLoaded,        // a file's content: nothing of it is read
+        ChangeNotMade,    // a change in the window
+        DataFileUnchanged // an import on the command line
+    };
+    EModelTooBig(std::uint64_t Need, std::uint64_t Limit, std::uint64_t Profs, TOutcome Outcome)
+        : std::runtime_error(OutOfMemoryText()), Need(Need), Limit(Limit), Profs(Profs), Outcome(Outcome)
     {
     }
     std::uint64_t Need, Limit, Profs;
+    TOutcome Outcome;
 };
 
 // The data file loads into more memory than this machine allows. It is not damaged: it is neither

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -18,24 +17,6 @@ constexpr std::uint64_t AllocationOverhead = 16;
 std::uint64_t StoredLength(std::string_view S)
 {
     return std::min(S.size(), S.find('\0'));
-}
-
-const std::uint64_t MiB = std::uint64_t(1) << 20;
-
-// 1234567 as "1.234.567".
-std::string Grouped(std::uint64_t Value)
-{
-    std::string Digits = std::to_string(Value);
-    for (std::size_t At = Digits.size(); At > 3; At -= 3)
-        Digits.insert(At - 3, 1, '.');
-    return Digits;
-}
-
-// Bytes as the user reads them: in MB, below 10 MB in KB; rounded up or down.
-std::string MemoryText(std::uint64_t Bytes, bool Up)
-{
-    const std::uint64_t Unit = Bytes >= 10 * MiB ? MiB : 1024;
-    return Grouped((Bytes + (Up ? Unit - 1 : 0)) / Unit) + (Unit == MiB ? " MB" : " KB");
 }
 
 } // namespace
@@ -81,27 +62,9 @@ std::uint64_t ProfMemory(const TProfValues &Prof)
     return Memory;
 }
 
-void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, const std::string &Outcome)
+void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, EModelTooBig::TOutcome Outcome)
 {
     const std::uint64_t Limit = sys::ModelMemoryLimit();
-    if (Need <= Limit)
-        return;
-    throw EModelTooBig(std::string(OutOfMemoryText()) + ": der Plan mit " + Grouped(Profs) +
-                           " Professoren bräuchte etwa " + MemoryText(Need, true) + ", mehr als die " +
-                           MemoryText(Limit, false) + ", die dieser Rechner dem Programm erlaubt" + Outcome,
-                       Need, Limit, Profs);
-}
-
-void ThrowContentTooBig(std::uint64_t Need, std::uint64_t Limit, std::uint64_t Profs)
-{
-    throw EModelTooBig(std::string(OutOfMemoryText()) + ": der Inhalt bräuchte mehr als die " +
-                           MemoryText(Limit, false) + ", die dieser Rechner dem Programm erlaubt",
-                       Need, Limit, Profs);
-}
-
-std::string DataFileTooBigText(const std::string &Path, std::uint64_t Limit)
-{
-    return "Die Datei „" + Path + "“ ist zu groß für diesen Rechner: ihr Inhalt bräuchte mehr als die " +
-           MemoryText(Limit, false) + " Arbeitsspeicher, die er dem Programm erlaubt. Sie wird nicht geöffnet, " +
-           "und nichts wird darüber gespeichert";
+    if (Need > Limit)
+        throw EModelTooBig(Need, Limit, Profs, Outcome);
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "model/DynaArray.h"
+#include "model/Errors.h"
 #include "model/FachValues.h"
 
 #include <cstdint>
-#include <string>
 
 // The memory rule: what the model takes, counted the same way by a load before it reads a file, by
 // every change before it grows the model, and by the list of versions, so that "fits" means the same
@@ -24,13 +24,6 @@ std::uint64_t ModelMemory(const TDynaArray &Profs);
 // What one professor with its subjects adds to it.
 std::uint64_t ProfMemory(const TProfValues &Prof);
 
-// Throws EModelTooBig, saying that a plan of Profs professors would need Need bytes, unless Need is
-// within sys::ModelMemoryLimit(). Then ends the message with Outcome (". Die Änderung wird nicht
-// gemacht" or the like).
-void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, const std::string &Outcome);
-// Throws EModelTooBig for a file whose content, counted as far as Need bytes and Profs professors,
-// would take more than Limit.
-[[noreturn]] void ThrowContentTooBig(std::uint64_t Need, std::uint64_t Limit, std::uint64_t Profs);
-// "Die Datei „Path“ ist zu groß für diesen Rechner: ..." with the limit, for a file that does not load
-// for its size alone.
-std::string DataFileTooBigText(const std::string &Path, std::uint64_t Limit);
+// Throws EModelTooBig with Outcome, for a plan of Profs professors that would need Need bytes, unless
+// Need is within sys::ModelMemoryLimit().
+void CheckModelMemory(std::uint64_t Need, std::uint64_t Profs, EModelTooBig::TOutcome Outcome);

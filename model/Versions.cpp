@@ -284,7 +284,7 @@ std::vector<TVersionInfo> ListVersions(const std::string &DataPath)
         V.Host = Found.Said.Host;
         V.Cause = Found.Said.Cause;
         const TDataCounts Counts = CountDataFileAt(V.Path);
-        V.Loads = Counts.Problem.empty();
+        V.Loads = !Counts.Problem;
         V.Problem = Counts.Problem;
         V.Profs = V.Loads ? static_cast<std::size_t>(Counts.Profs) : 0;
         V.Faecher = V.Loads ? static_cast<std::size_t>(Counts.Faecher) : 0;
@@ -296,18 +296,19 @@ std::vector<TVersionInfo> ListVersions(const std::string &DataPath)
 
 void LoadVersion(const TVersionInfo &V, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach)
 {
+    bool Found = false;
     try {
-        const std::optional<std::string> Bytes = sys::ReadWholeFile(V.Path);
-        if (!Bytes)
-            throw EInOutError("Die Datei fehlt");
-        DecodeProfs(*Bytes, Profs, CurFach);
+        if (const std::optional<std::string> Bytes = sys::ReadWholeFile(V.Path)) {
+            Found = true;
+            DecodeProfs(*Bytes, Profs, CurFach);
+        }
     } catch (const std::exception &E) {
         ReleaseProfs(Profs, CurProf, CurFach);
         Profs.Clear();
-        const bool NoMemory = dynamic_cast<const std::bad_alloc *>(&E) != nullptr;
-        throw EInOutError("Die Version „" + V.Path + "“ kann nicht geladen werden: " +
-                          (NoMemory ? std::string(OutOfMemoryText()) : std::string(E.what())));
+        throw EInOutError(TFileProblem{TFileProblem::VersionNotLoaded, V.Path, CauseText(E)});
     }
+    if (!Found)
+        throw EInOutError(TFileProblem{TFileProblem::VersionMissing, V.Path});
 }
 
 std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)

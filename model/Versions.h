@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/Errors.h"
 #include "model/ProfRec.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ struct TVersionInfo
     std::string Host;      // the machine that kept it; empty when not known
     TVersionCause Cause = TVersionCause::FirstChangeOfDay;
     bool Loads = false; // false: damaged, too large or unreadable; Problem says why; never restored
-    std::string Problem;
+    std::optional<TFileProblem> Problem;
     std::size_t Profs = 0; // what it holds, counted without loading it; 0 when it does not load
     std::size_t Faecher = 0;
     std::uint64_t Size = 0; // in bytes

@@ -79,7 +79,7 @@ void ShowErrorBox(const QString &Message)
 
 void ShowException(const std::exception &E)
 {
-    ShowErrorBox(MessageText(E.what()));
+    ShowErrorBox(ExceptionText(E));
 }
 
 void RunHandler(const std::function<void()> &Handler) noexcept

@@ -2,6 +2,68 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>ErrorText</name>
+    <message>
+        <source>de_DE</source>
+        <translation>en_GB</translation>
+    </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Die Datei fehlt</source>
+        <translation>The file is missing</translation>
+    </message>
+    <message>
+        <source>%1. Die Datendatei wurde unverändert nach %2 kopiert</source>
+        <translation>%1. The data file was copied unchanged to %2</translation>
+    </message>
+    <message>
+        <source>%1. Die Datendatei konnte nicht beiseitegelegt werden (%2), darum werden Änderungen nicht darüber gespeichert</source>
+        <translation>%1. The data file could not be put aside (%2), so no changes are saved over it</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden: %2. Änderungen werden nicht darüber gespeichert</source>
+        <translation>The file %1 cannot be read: %2. No changes are saved over it</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gespeichert werden: %2</source>
+        <translation>The file %1 cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist zu groß für diesen Rechner: ihr Inhalt bräuchte mehr als die %2 Arbeitsspeicher, die er dem Programm erlaubt. Sie wird nicht geöffnet, und nichts wird darüber gespeichert</source>
+        <translation>The file %1 is too big for this computer: its content would need more than the %2 of memory that the computer allows the program. It is not opened, and nothing is saved over it</translation>
+    </message>
+    <message>
+        <source>Die Version %1 kann nicht geladen werden: %2</source>
+        <translation>The version %1 cannot be loaded: %2</translation>
+    </message>
+    <message>
+        <source>%1: der Inhalt bräuchte mehr als die %2, die dieser Rechner dem Programm erlaubt</source>
+        <translation>%1: the content would need more than the %2 that this computer allows the program</translation>
+    </message>
+    <message>
+        <source>%1: der Plan mit %2 Professoren bräuchte etwa %3, mehr als die %4, die dieser Rechner dem Programm erlaubt. Die Änderung wird nicht gemacht</source>
+        <translation>%1: the plan with %2 professors would need about %3, more than the %4 that this computer allows the program. The change is not made</translation>
+    </message>
+    <message>
+        <source>%1: der Plan mit %2 Professoren bräuchte etwa %3, mehr als die %4, die dieser Rechner dem Programm erlaubt. Die Datendatei bleibt unverändert</source>
+        <translation>%1: the plan with %2 professors would need about %3, more than the %4 that this computer allows the program. The data file stays unchanged</translation>
+    </message>
+    <message>
+        <source>Gespeichert. Die Datei %1 war inzwischen außerhalb des Programms geändert worden; diese Fassung liegt jetzt unverändert in %2</source>
+        <translation>Saved. The file %1 had been changed outside the program in the meantime; that version is now kept unchanged in %2</translation>
+    </message>
+</context>
+<context>
+    <name>Errors</name>
+    <message>
+        <source>Zu wenig Arbeitsspeicher</source>
+        <translation>Not enough memory</translation>
+    </message>
+</context>
+<context>
     <name>ExportFile</name>
     <message>
         <source>Die Datei „%1“ kann nicht gespeichert werden: %2</source>
@@ -544,10 +606,6 @@
         <translation>The latest changes are not saved</translation>
     </message>
     <message>
-        <source>Änderungen werden nicht gespeichert: „%1“ konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und starten Sie das Programm neu</source>
-        <translation>Changes are not saved: “%1” could not be read at start-up, and no copy of it could be made. Move the file away and start the program again</translation>
-    </message>
-    <message>
         <source>Wollen Sie den Professor wirklich löschen?</source>
         <translation>Do you really want to delete the professor?</translation>
     </message>
@@ -593,10 +651,6 @@
     <message>
         <source>ein anderes Semtaro</source>
         <translation>another Semtaro</translation>
-    </message>
-    <message>
-        <source>Die Datei „%1“ wird nur angesehen und nicht gespeichert.</source>
-        <translation>The file “%1” is only viewed, never saved.</translation>
     </message>
     <message>
         <source>%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange nicht erneuert (der Rechner schlief wohl). Die letzte Änderung ist nicht in der Datei gespeichert; sie bleibt in diesem Fenster.</source>
@@ -657,6 +711,14 @@
     <message>
         <source>Frühere Stände...</source>
         <translation>Earlier Versions...</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wird nur angesehen und nicht gespeichert.</source>
+        <translation>The file %1 is only viewed, never saved.</translation>
+    </message>
+    <message>
+        <source>Änderungen werden nicht gespeichert: %1 konnte beim Start nicht gelesen werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und starten Sie das Programm neu</source>
+        <translation>Changes are not saved: %1 could not be read at start-up, and no copy of it could be made. Move the file away and start the program again</translation>
     </message>
 </context>
 <context>
@@ -779,10 +841,6 @@
     <message>
         <source>„%1“</source>
         <translation>“%1”</translation>
-    </message>
-    <message>
-        <source>. Die Änderung wird nicht gemacht</source>
-        <translation>. The change is not made</translation>
     </message>
     <message>
         <source>Professor %1 hinzugefügt</source>

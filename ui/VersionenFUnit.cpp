@@ -278,7 +278,7 @@ void TVersionenForm::ShowSelected()
     }
     const TVersionInfo &Version = FVersions[static_cast<std::size_t>(Row)];
     if (!Version.Loads) {
-        FProblem = platform::MessageText(Version.Problem);
+        FProblem = Version.Problem ? platform::FileProblemText(*Version.Problem) : QString();
     } else {
         auto Loaded = std::make_unique<TProfModel>();
         try {

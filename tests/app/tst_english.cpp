@@ -5,7 +5,13 @@
 #include "app/MainUnit.h"
 #include "app/ProfSteps.h"
 #include "controls/ButtonsXP.h"
+#include "model/DataFile.h"
+#include "model/ModelMemory.h"
+#include "model/ProfModel.h"
+#include "platform/Application.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageBoxes.h"
+#include "system/MemoryLimit.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/MainFixture.h"
 #include "ui/AboutBoxUnit.h"
@@ -171,6 +177,8 @@ private slots:
     void lockMessagesAreEnglish();
     void importMessagesAreEnglish_data();
     void importMessagesAreEnglish();
+    void dataFileMessagesAreEnglish_data();
+    void dataFileMessagesAreEnglish();
     void germanTranslatesOnlyPlurals_data();
     void germanTranslatesOnlyPlurals();
     void languageChosen_data();
@@ -403,6 +411,77 @@ void TstEnglish::importMessagesAreEnglish()
     Main->Answer = platform::idCancel;
     Main->Form->ImportBtn->click();
     QCOMPARE(Main->Errors + Main->Questions, QStringList{Shown});
+}
+
+// What the core finds wrong with a data file, in English words and quotes: each row makes the problem
+// with the real load or save on a file of its own, or with the memory rule at a limit of 1 MiB. DIR
+// stands for the row's folder.
+void TstEnglish::dataFileMessagesAreEnglish_data()
+{
+    QTest::addColumn<QString>("Situation");
+    QTest::addColumn<QString>("Pattern");
+    QTest::newRow("damaged, kept aside")
+        << "damaged"
+        << "Read beyond end of file\\. The data file was copied unchanged to “DIR/options\\.dat\\.damaged-[0-9-]+”";
+    QTest::newRow("not saved") << "save into a missing folder"
+                               << "The file “DIR/missing/options\\.dat” cannot be saved: .+";
+    QTest::newRow("too big for this computer")
+        << "too big"
+        << "The file “DIR/options\\.dat” is too big for this computer: its content would need more than the "
+           "1,024 KB of memory that the computer allows the program\\. It is not opened, and nothing is saved over it";
+    QTest::newRow("a change over the limit")
+        << "change over the limit"
+        << "Not enough memory: the plan with 1,200 professors would need about 5,120 KB, more than the 1,024 KB "
+           "that this computer allows the program\\. The change is not made";
+    QTest::newRow("an import over the limit")
+        << "import over the limit"
+        << "Not enough memory: the plan with 1,200 professors would need about 5,120 KB, more than the 1,024 KB "
+           "that this computer allows the program\\. The data file stays unchanged";
+}
+
+void TstEnglish::dataFileMessagesAreEnglish()
+{
+    QFETCH(QString, Situation);
+    QFETCH(QString, Pattern);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const std::string Path = QFile::encodeName(Dir.filePath(QStringLiteral("options.dat"))).toStdString();
+    const sys::TModelMemoryLimitGuard Limit(1 << 20);
+    TProfModel Model;
+    TDataFileState State;
+    QString Shown;
+    try {
+        if (Situation == "damaged" || Situation == "too big") {
+            QByteArray Bytes = DataFileBytes(ThreeProfs());
+            if (Situation == "damaged")
+                Bytes.chop(3);
+            else // one professor whose subject count asks for far more than the limit
+                Bytes = QByteArray::fromHex("01000000"
+                                            "01000000"
+                                            "41"
+                                            "ffffff00") +
+                        QByteArray(400000, '\0');
+            QFile File(QString::fromStdString(Path));
+            QVERIFY(File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size());
+            File.close();
+            LoadDataFileAt(Path, State, Model.Profs, Model.CurProf, Model.CurFach);
+        } else if (Situation == "save into a missing folder") {
+            const std::string Missing =
+                QFile::encodeName(Dir.filePath(QStringLiteral("missing/options.dat"))).toStdString();
+            SaveDataFileAt(Missing, State, Model.Profs, Model.CurProf, Model.CurFach);
+        } else {
+            CheckModelMemory(5 << 20, 1200,
+                             Situation == "change over the limit" ? EModelTooBig::ChangeNotMade
+                                                                  : EModelTooBig::DataFileUnchanged);
+        }
+        QFAIL("no error");
+    } catch (const std::exception &E) {
+        Shown = platform::ExceptionText(E);
+    }
+    const QRegularExpression Expected(
+        QRegularExpression::anchoredPattern(QString(Pattern).replace("DIR", QRegularExpression::escape(Dir.path()))));
+    QVERIFY2(Expected.match(Shown).hasMatch(), qPrintable(Shown));
+    QCOMPARE(GermanIn(Shown), QString());
 }
 
 // German is the source language: its translation holds only the plural forms, in every context where

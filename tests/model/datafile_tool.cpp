@@ -8,6 +8,7 @@
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "model/FachValues.h"
+#include "platform/ErrorText.h"
 #include "tests/support/PeakMemory.h"
 
 #include <csignal>
@@ -49,10 +50,10 @@ int main(int argc, char **argv)
             std::puts("saved");
         }
     } catch (const EDataFileNotPreserved &E) {
-        std::printf("not preserved: %s\n", E.what());
+        std::printf("not preserved: %s\n", qPrintable(platform::ExceptionText(E)));
         Result = 1;
     } catch (const std::exception &E) {
-        std::printf("%s\n", E.what());
+        std::printf("%s\n", qPrintable(platform::ExceptionText(E)));
         Result = 1;
     }
     ReleaseProfs(Profs, CurProf, CurFach);

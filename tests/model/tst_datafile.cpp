@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Errors.h"
 #include "model/ModelMemory.h"
+#include "platform/ErrorText.h"
 #include "system/MemoryLimit.h"
 #include "tests/model/FailingAllocator.h"
 #include "tests/support/ModelFixture.h"
@@ -55,9 +56,9 @@ QString LoadError(const QTemporaryDir &Dir, TFileModel &M)
     try {
         LoadDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
     } catch (const EDataFileNotPreserved &E) {
-        return "not preserved: " + QString::fromStdString(E.what());
+        return "not preserved: " + platform::ExceptionText(E);
     } catch (const EInOutError &E) {
-        return QString::fromStdString(E.what());
+        return platform::ExceptionText(E);
     }
     return "no error";
 }
@@ -473,7 +474,7 @@ private slots:
         try {
             SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
         } catch (const EInOutError &E) {
-            SaveError = QString::fromStdString(E.what());
+            SaveError = platform::ExceptionText(E);
         }
         QVERIFY(Clock.elapsed() < 1000);
         // Whatever was there stays, of the same kind; the link stays a link.
@@ -595,7 +596,7 @@ private slots:
         QCOMPARE(ValuesMemory, Need);
         {
             const sys::TModelMemoryLimitGuard Limit(Need);
-            QVERIFY_THROWS_NO_EXCEPTION(CheckModelMemory(Need, std::uint64_t(Profs), ""));
+            QVERIFY_THROWS_NO_EXCEPTION(CheckModelMemory(Need, std::uint64_t(Profs), EModelTooBig::ChangeNotMade));
             SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
             TFileModel Loaded;
             QCOMPARE(LoadError(Dir, Loaded), QString("no error"));
@@ -604,7 +605,8 @@ private slots:
         }
         const QByteArray Saved = ReadAllBytes(DataPath(Dir.path()));
         const sys::TModelMemoryLimitGuard Limit(Need - 1);
-        QVERIFY_THROWS_EXCEPTION(EModelTooBig, CheckModelMemory(Need, std::uint64_t(Profs), ""));
+        QVERIFY_THROWS_EXCEPTION(EModelTooBig,
+                                 CheckModelMemory(Need, std::uint64_t(Profs), EModelTooBig::ChangeNotMade));
         TFileModel Loaded;
         const QString Error = LoadError(Dir, Loaded);
         QVERIFY2(
@@ -698,7 +700,9 @@ private slots:
 
         M.AddProf("Neu");
         const TSaveResult Result = SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
-        const QString Message = Result.Message.empty() ? "no message" : QString::fromStdString(Result.Message);
+        const QString Message = Result.KeptAside.empty()
+                                    ? "no message"
+                                    : platform::KeptAsideOnSaveText(Path.toStdString(), Result.KeptAside);
         const QByteArray Saved = ReadAllBytes(Path);
         QCOMPARE(Saved.right(Counted("Neu").size() + 4), Counted("Neu") + Le32(0));
         const QStringList Copies = OtherFiles(Dir.path());
@@ -718,7 +722,7 @@ private slots:
 
         // The next save replaces what this program wrote itself: no second copy, no message.
         const TSaveResult Again = SaveDataFile(ProgDirOf(Dir), M.File, M.Profs, M.CurProf, M.CurFach);
-        QVERIFY(Again.KeptAside.empty() && Again.Message.empty());
+        QVERIFY(Again.KeptAside.empty());
         QCOMPARE(OtherFiles(Dir.path()), Copies);
     }
 
@@ -1018,7 +1022,7 @@ private slots:
             QFAIL("the save reported success on a full disk");
         } catch (const EInOutError &E) {
             QCOMPARE(
-                QString(E.what()),
+                platform::ExceptionText(E),
                 QString("Die Datei „%1“ kann nicht gespeichert werden: No space left on device").arg(DataPath(Mount)));
         }
         QCOMPARE(ReadAllBytes(DataPath(Mount)), Old);

@@ -2,6 +2,7 @@
 #include "model/DataFile.h"
 #include "model/DataFileState.h"
 #include "model/Errors.h"
+#include "platform/ErrorText.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/RefusedLargeBlocks.h"
@@ -51,7 +52,7 @@ void TstSaveOom::saveWithoutMemoryKeepsTheFile()
     try {
         SaveDataFile(ProgDir, State, M.Profs, M.CurProf, M.CurFach);
     } catch (const EInOutError &E) {
-        Message = QString::fromUtf8(E.what());
+        Message = platform::ExceptionText(E);
     }
     RefuseLarge = false;
     QCOMPARE(Message, QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: Zu wenig Arbeitsspeicher")

@@ -2,6 +2,7 @@
 #include "model/DataFile.h"
 #include "model/Errors.h"
 #include "model/Versions.h"
+#include "platform/ErrorText.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/SmallTmpfs.h"
@@ -366,7 +367,7 @@ void TstVersions::listing()
 
     QStringList Seen;
     for (const TVersionInfo &V : ListVersions(Dir.filePath("options.dat").toStdString())) {
-        QVERIFY(V.Loads == V.Problem.empty());
+        QVERIFY(V.Loads == !V.Problem);
         Seen << (V.Loads ? QStringLiteral("%1 %2").arg(V.Profs).arg(V.Faecher) : QStringLiteral("damaged"));
     }
     QCOMPARE(Seen, Expected);
@@ -422,7 +423,7 @@ void TstVersions::versionThatCannotBeWrittenStopsTheSave()
         SaveAt(Data.toStdString(), 200, TSaveCause::Import, T0 + Minute);
         QFAIL("saved on a full disk");
     } catch (const EInOutError &E) {
-        const QString Message = QString::fromStdString(E.what());
+        const QString Message = platform::ExceptionText(E);
         QVERIFY2(Message.contains(MessagePart) && Message.contains(QString::fromLocal8Bit(strerror(ENOSPC))),
                  qPrintable(Message));
     }

@@ -8,6 +8,7 @@
 #include "cli/PlanCommands.h"
 #include "cli/TransferCommands.h"
 #include "cli/VersionCommands.h"
+#include "schedule/Semester.h"
 
 #include <algorithm>
 
@@ -60,8 +61,9 @@ const char *const HelpIntroduction = "Aufruf: semtaro [BEFEHL ...] [OPTIONEN]\n"
                                      "Fenster und ohne\n"
                                      "Bildschirm, gibt Deutsch aus und endet mit einem Rückgabewert.\n";
 
+// %1 and %2 are the first and the last year the plan holds.
 const char *const HelpNotes =
-    "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von 1900 bis 9999.\n"
+    "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von %1 bis %2.\n"
     "\n"
     "Bei liste --pdf, liste --csv und export steht - als Datei für die Standardausgabe: Sie\n"
     "bekommt genau die Bytes der Datei und sonst nichts, z. B. semtaro export - | gzip > plan.csv.gz.\n"
@@ -242,8 +244,8 @@ void AddOptions(TArgumentParser &Parser)
 QString HelpText()
 {
     return QString::fromUtf8(HelpIntroduction) + QStringLiteral("\nBefehle:\n") + CommandsHelp() + '\n' +
-           QString::fromUtf8(HelpNotes) + QStringLiteral("\nOptionen:\n") + ProgramOptionsHelp() +
-           QStringLiteral("\nRückgabewerte:\n") + ExitCodesHelp();
+           QString::fromUtf8(HelpNotes).arg(FirstYear).arg(LastYear) + QStringLiteral("\nOptionen:\n") +
+           ProgramOptionsHelp() + QStringLiteral("\nRückgabewerte:\n") + ExitCodesHelp();
 }
 
 QStringList CommandSynopses()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CommandLine.h"
+#include "app/CommandLineStart.h"
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
 #include "app/DesktopEntry.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CommandLine.h"
 #include "app/DataFileLock.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
 #include "app/ProfSteps.h"
+#include "cli/CommandLine.h"
 #include "controls/ButtonsXP.h"
 #include "model/DataFile.h"
 #include "model/ModelMemory.h"

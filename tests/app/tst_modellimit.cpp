@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CommandLine.h"
 #include "app/MainUnit.h"
+#include "cli/CommandLine.h"
 #include "controls/ButtonsXP.h"
 #include "model/DataFileFormat.h"
 #include "model/Errors.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CommandLine.h"
 #include "app/DataFileLock.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandTable.h"
+#include "model/DataFile.h"
 #include "model/DataFileFormat.h"
 #include "model/DataFileState.h"
 #include "platform/Application.h"

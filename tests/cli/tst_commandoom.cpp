@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "tests/support/CapturedStreams.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/RefusedLargeBlocks.h"

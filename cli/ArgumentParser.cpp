@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ArgumentParser.h"
+#include "cli/ArgumentParser.h"
 
 #include "platform/ErrorText.h"
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/ArgumentParser.h"
+#include "cli/ArgumentParser.h"
+#include "cli/ExitCode.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 #include <cstdio>
 
 // The program's second face: commands that need no window and no display, for scripts and scheduled
-// jobs. They print German and end with an exit code; the table of commands (CommandLine.cpp) gives
+// jobs. They print German and end with an exit code; the table of commands (cli/CommandTable.cpp) gives
 // their synopses, the help, the checks of their arguments and the dispatch:
 //
 //     semtaro liste SEMESTER JAHR [--pdf DATEI | --csv DATEI | --drucken]
@@ -25,17 +26,6 @@
 //
 // The window and the commands call the same core functions, so a listing, an export or an import gives
 // the same bytes from either face.
-
-// The exit codes, listed in --help.
-enum TExitCode : int
-{
-    exDone = 0,
-    exInUse = 1,
-    exWrongUse = 2,
-    exDataUnreadable = 3,
-    exOutputFailed = 4,
-    exImportErrors = 5,
-};
 
 // The arguments of a start, parsed once for both faces. Qt's own options of the window (-style windows,
 // -platform xcb, ...) are left to the application object, which takes them when it is made.
@@ -61,11 +51,3 @@ private:
     TArgumentParser Parser;
     bool Parsed = false;
 };
-
-// The synopsis of each command as the table has it, "semtaro liste SEMESTER JAHR [...]", one a line in
-// the table's order: what the man page's synopsis says.
-QStringList CommandSynopses();
-
-// The command line as the program runs it: its own application object on the offscreen platform, no
-// translator but German's plural forms, Line run on the standard output and error.
-int RunCommandLine(int argc, char **argv, const TCommandLine &Line);

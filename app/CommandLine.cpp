@@ -4,6 +4,7 @@
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
 #include "app/Language.h"
+#include "app/PlanDocumentCommands.h"
 #include "model/DataFile.h"
 #include "model/DataFileState.h"
 #include "model/Errors.h"
@@ -406,13 +407,31 @@ int Import(const TCommand &C, const std::string &DataPath)
     return exDone;
 }
 
+// "SEMESTER JAHR [ANZAHL]" from argument First on; 12 semesters without ANZAHL.
+TPlanRange PlanRange(const TCommand &C, qsizetype First)
+{
+    const std::int32_t Index = SemesterIndex(Semester(C.At(First)));
+    const std::int32_t Y = Year(C.At(First + 1));
+    const std::int32_t Count =
+        C.Count() > First + 2 ? Number(C.At(First + 2), 1, 10000, QStringLiteral("ANZAHL")) : std::int32_t(PlanLength);
+    return {Index, Y, Count};
+}
+
 int Plan(const TCommand &C, const std::string &DataPath)
 {
-    const std::int32_t Index = SemesterIndex(Semester(C.At(0)));
-    const std::int32_t Y = Year(C.At(1));
-    const std::int32_t Count = C.Count() > 2 ? Number(C.At(2), 1, 10000, QStringLiteral("ANZAHL")) : 12;
+    if (C.IsSet("pdf") && C.IsSet("drucken"))
+        Fail(exWrongUse, QStringLiteral("Nur eine von --pdf und --drucken."));
+    const TPlanRange Range = PlanRange(C, 0);
+    const std::int32_t Index = Range.SemesterIndex;
+    const std::int32_t Y = Range.Year;
+    const std::int32_t Count = Range.Count;
     TProfModel Model;
     ReadModel(DataPath, Model);
+    if (C.IsSet("pdf") || C.IsSet("drucken")) {
+        WritePlanDocument(Model.Profs, Range, DataPath, C.IsSet("pdf") ? C.Value("pdf") : QString(),
+                          WriteStandardOutput);
+        return exDone;
+    }
     QString Out;
     for (std::int32_t Offset = 0; Offset < Count; Offset += std::int32_t(PlanLength)) {
         const TPlanSemester First = PlanSemester(Index, Y, std::size_t(Offset));
@@ -424,6 +443,23 @@ int Plan(const TCommand &C, const std::string &DataPath)
         }
     }
     Print(Streams.Out, Out);
+    return exDone;
+}
+
+// "kalender DATEI.ics [SEMESTER JAHR [ANZAHL]]", from today's semester without SEMESTER JAHR.
+int Calendar(const TCommand &C, const std::string &DataPath)
+{
+    if (C.Count() == 2)
+        Fail(exWrongUse, QStringLiteral("Es fehlen Angaben."));
+    const TSemesterYear Today = platform::CurrentSemester();
+    const TPlanRange Range = C.Count() > 1
+                                 ? PlanRange(C, 1)
+                                 : TPlanRange{SemesterIndex(Today.Semester), static_cast<std::int32_t>(Today.Year),
+                                              std::int32_t(PlanLength)};
+    TProfModel Model;
+    ReadModel(DataPath, Model);
+    WriteCalendar(Model.Profs, Range, C.At(0), WriteStandardOutput,
+                  [](const QString &Problem) { Print(Streams.Err, Problem + '\n'); });
     return exDone;
 }
 
@@ -609,12 +645,22 @@ const std::vector<TCommandEntry> &Commands()
          Import},
         {"plan",
          "SEMESTER JAHR [ANZAHL]",
-         "SEMESTER JAHR [ANZAHL]",
+         "SEMESTER JAHR [ANZAHL] [--pdf DATEI | --drucken]",
          "je Semester eine Zeile \"WS 2026/2027;5\", ANZAHL Semester (sonst 12)",
          2,
          3,
-         {},
+         {{"pdf", "DATEI", "... als Plan für den Fachbereichsrat in einer PDF-Datei, wie \"Planung...\" ihn speichert"},
+          {"drucken", nullptr, "... als Plan für den Fachbereichsrat, ein Druckauftrag auf dem Standarddrucker"}},
          Plan},
+        {"kalender",
+         "DATEI.ics [SEMESTER JAHR [ANZAHL]]",
+         "DATEI.ics [SEMESTER JAHR [ANZAHL]]",
+         "die fälligen Evaluationen als Kalenderdatei (iCalendar), ANZAHL Semester (sonst 12) ab SEMESTER JAHR "
+         "(sonst ab heute)",
+         1,
+         4,
+         {},
+         Calendar},
         {"vorschlag",
          "INTERVALL [SEMESTER JAHR]",
          "INTERVALL [SEMESTER JAHR | --ab SEMESTER]",
@@ -693,9 +739,9 @@ QString HelpText()
                            "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von 1900 bis "
                            "9999.\n"
                            "\n"
-                           "Bei liste --pdf, liste --csv und export steht - als Datei für die Standardausgabe: Sie\n"
-                           "bekommt genau die Bytes der Datei und sonst nichts, z. B. semtaro export - | gzip > "
-                           "plan.csv.gz.\n"
+                           "Bei liste --pdf, liste --csv, plan --pdf, kalender und export steht - als Datei für die\n"
+                           "Standardausgabe: Sie bekommt genau die Bytes der Datei und sonst nichts, z. B.\n"
+                           "semtaro export - | gzip > plan.csv.gz.\n"
                            "Eine Datei namens - ist ./-.\n"
                            "\n"
                            "Die Datendatei: die mit --datei, sonst die eigene Wahl (semtaro datendatei PFAD, in\n"

@@ -17,17 +17,6 @@
 
 TPlanForm *PlanForm = nullptr;
 
-QString ShortSemesterName(const TPlanSemester &Semester)
-{
-    const QString Abbrev = QLatin1String(SemesterAbbrev(SemesterOfIndex(Semester.SemesterIndex)));
-    if (SemesterOfIndex(Semester.SemesterIndex) == TSemester::SS)
-        return QStringLiteral("%1 %2").arg(Abbrev).arg(Semester.Year);
-    return QStringLiteral("%1 %2/%3")
-        .arg(Abbrev)
-        .arg(Semester.Year)
-        .arg((Semester.Year + 1) % 100, 2, 10, QLatin1Char('0'));
-}
-
 TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 {
     platform::TBuildScope Building;

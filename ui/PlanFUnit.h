@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/DynaArray.h"
+#include "output/PlanChartState.h"
 #include "platform/Form.h"
 #include "schedule/LoadPlan.h"
 
@@ -14,9 +15,6 @@ class QWidget;
 
 class TBitBtnXP;
 class TPlanChart;
-
-// How the chart names a semester under its bar: "SS 2027", "WS 2027/28".
-QString ShortSemesterName(const TPlanSemester &Semester);
 
 // The plan window "Planung": the due evaluations of the 12 semesters from a chosen one on, as a bar
 // chart and as a table. Not modal: it stays open beside the main window, which calls Refresh after

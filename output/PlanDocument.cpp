@@ -66,17 +66,17 @@ QPalette PagePalette()
     return Palette;
 }
 
+// One face in several sizes: the PDF engine embeds each face once, in an order of its own that changes
+// from run to run, and a document of one face comes out as the same bytes every time.
 QFont FontOf(TPlacedItem::TKind Kind)
 {
     QFont Font(ListViewFont().family());
     switch (Kind) {
     case TPlacedItem::Title:
         Font.setPointSize(18);
-        Font.setBold(true);
         break;
     case TPlacedItem::Heading:
-        Font.setPointSize(12);
-        Font.setBold(true);
+        Font.setPointSize(13);
         break;
     case TPlacedItem::Count:
     case TPlacedItem::Line:

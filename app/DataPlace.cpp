@@ -71,6 +71,17 @@ std::string UserSettingsFile()
         SettingsFileIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 }
 
+std::vector<std::string> MachineSettingsFiles()
+{
+    std::vector<std::string> Files;
+    const QString UserFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (const QString &Folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        if (Folder != UserFolder)
+            Files.push_back(platform::FileSystemPath(SettingsFileIn(Folder)));
+    }
+    return Files;
+}
+
 // Read file by file rather than through QSettings' own user and system scopes: Qt 6.4's system scope
 // is one folder fixed at Qt's build and ignores XDG_CONFIG_DIRS, and the source of the choice must
 // be told apart for `semtaro datendatei`.
@@ -81,13 +92,10 @@ TDataFileChoice ChooseDataFile(const std::string &Option)
     const QString User = platform::QtPath(UserSettingsFile());
     if (const QString Chosen = ChoiceIn(User); !Chosen.isEmpty())
         return {Absolute(Chosen), TDataFileChoice::User, platform::FileSystemPath(User)};
-    const QString UserFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    for (const QString &Folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
-        if (Folder == UserFolder)
-            continue;
-        const QString Machine = SettingsFileIn(Folder);
+    for (const std::string &File : MachineSettingsFiles()) {
+        const QString Machine = platform::QtPath(File);
         if (const QString Chosen = ChoiceIn(Machine); !Chosen.isEmpty())
-            return {Absolute(Chosen), TDataFileChoice::Machine, platform::FileSystemPath(Machine)};
+            return {Absolute(Chosen), TDataFileChoice::Machine, File};
     }
     return {DataFilePath(DataFolder()), TDataFileChoice::Usual, {}};
 }

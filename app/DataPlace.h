@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Where the data file "options.dat" lives, and which data file the program works on.
 //
@@ -55,6 +56,9 @@ TDataFileChoice ChooseDataFile(const std::string &Option = {});
 
 // The user's settings file, whether it exists or not.
 std::string UserSettingsFile();
+// The machine's settings files, in the order a key is looked for in them (the folders of
+// $XDG_CONFIG_DIRS), whether they exist or not.
+std::vector<std::string> MachineSettingsFiles();
 // Keeps Path (made absolute) as the user's choice, or with an empty Path forgets it. Returns false
 // when the settings file cannot be written.
 bool RememberDataFile(const std::string &Path);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainUnit.h"
+#include "app/CalendarSettings.h"
 
 #include "app/DataFileLock.h"
 #include "app/DataPlace.h"
@@ -530,6 +531,13 @@ void TMainForm::ListBtnClick()
 void TMainForm::PlanBtnClick()
 {
     connect(this, &TMainForm::ModelChanged, PlanForm, &TPlanForm::Refresh, Qt::UniqueConnection);
+    PlanForm->DataFile = platform::QtPath(DataPath());
+    // Read at each save, so that a setting mended meanwhile counts.
+    PlanForm->CalendarStarts = [](QStringList &Problems) {
+        const TCalendarSettings Settings = ReadCalendarSettings();
+        Problems = Settings.ProblemTexts();
+        return Settings.Starts;
+    };
     PlanForm->ShowPlan(Profs, Quartal->currentIndex(), Jahr->Value());
 }
 

@@ -16,7 +16,8 @@
 //     semtaro liste SEMESTER JAHR [--pdf DATEI | --csv DATEI | --drucken]
 //     semtaro export DATEI.csv
 //     semtaro import DATEI.csv [--probe]
-//     semtaro plan SEMESTER JAHR [ANZAHL]
+//     semtaro plan SEMESTER JAHR [ANZAHL] [--pdf DATEI | --drucken]
+//     semtaro kalender DATEI.ics [SEMESTER JAHR [ANZAHL]]
 //     semtaro vorschlag INTERVALL [SEMESTER JAHR | --ab SEMESTER]
 //     semtaro datendatei [PFAD | --vergessen]
 //     semtaro versionen

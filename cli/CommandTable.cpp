@@ -65,8 +65,9 @@ const char *const HelpIntroduction = "Aufruf: semtaro [BEFEHL ...] [OPTIONEN]\n"
 const char *const HelpNotes =
     "SEMESTER ist SS oder WS, groß oder klein geschrieben; JAHR eine Jahreszahl von %1 bis %2.\n"
     "\n"
-    "Bei liste --pdf, liste --csv und export steht - als Datei für die Standardausgabe: Sie\n"
-    "bekommt genau die Bytes der Datei und sonst nichts, z. B. semtaro export - | gzip > plan.csv.gz.\n"
+    "Bei liste --pdf, liste --csv, plan --pdf, kalender und export steht - als Datei für die\n"
+    "Standardausgabe: Sie bekommt genau die Bytes der Datei und sonst nichts, z. B.\n"
+    "semtaro export - | gzip > plan.csv.gz.\n"
     "Eine Datei namens - ist ./-.\n"
     "\n"
     "Die Datendatei: die mit --datei, sonst die eigene Wahl (semtaro datendatei PFAD, in\n"
@@ -162,12 +163,22 @@ const std::vector<TCommandEntry> &Commands()
          ImportCommand},
         {"plan",
          "SEMESTER JAHR [ANZAHL]",
-         "SEMESTER JAHR [ANZAHL]",
+         "SEMESTER JAHR [ANZAHL] [--pdf DATEI | --drucken]",
          "je Semester eine Zeile \"WS 2026/2027;5\", ANZAHL Semester (sonst 12)",
          2,
          3,
-         {},
+         {{"pdf", "DATEI", "... als Plan für den Fachbereichsrat in einer PDF-Datei, wie \"Planung...\" ihn speichert"},
+          {"drucken", nullptr, "... als Plan für den Fachbereichsrat, ein Druckauftrag auf dem Standarddrucker"}},
          PlanCommand},
+        {"kalender",
+         "DATEI.ics [SEMESTER JAHR [ANZAHL]]",
+         "DATEI.ics [SEMESTER JAHR [ANZAHL]]",
+         "die fälligen Evaluationen als Kalenderdatei (iCalendar), ANZAHL Semester (sonst 12) ab SEMESTER JAHR "
+         "(sonst ab heute)",
+         1,
+         4,
+         {},
+         CalendarCommand},
         {"vorschlag",
          "INTERVALL [SEMESTER JAHR]",
          "INTERVALL [SEMESTER JAHR | --ab SEMESTER]",

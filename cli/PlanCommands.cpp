@@ -6,6 +6,7 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandFailed.h"
 #include "cli/DataFileAccess.h"
+#include "cli/PlanDocumentCommands.h"
 #include "model/ProfModel.h"
 #include "platform/Application.h"
 #include "schedule/DueSemesters.h"
@@ -43,15 +44,33 @@ TSemesterYear ProposalStart(const TCommand &C)
     return SemesterAndYear(From);
 }
 
+// "SEMESTER JAHR [ANZAHL]" from argument First on; 12 semesters without ANZAHL.
+TPlanRange PlanRange(const TCommand &C, qsizetype First)
+{
+    const std::int32_t Index = SemesterIndex(Semester(C.At(First)));
+    const std::int32_t Y = Year(C.At(First + 1));
+    const std::int32_t Count =
+        C.Count() > First + 2 ? Number(C.At(First + 2), 1, 10000, QStringLiteral("ANZAHL")) : std::int32_t(PlanLength);
+    return {Index, Y, Count};
+}
+
 } // namespace
 
 int PlanCommand(const TCommand &C, TCommandContext &Context)
 {
-    const std::int32_t Index = SemesterIndex(Semester(C.At(0)));
-    const std::int32_t Y = Year(C.At(1));
-    const std::int32_t Count = C.Count() > 2 ? Number(C.At(2), 1, 10000, QStringLiteral("ANZAHL")) : 12;
+    if (C.IsSet("pdf") && C.IsSet("drucken"))
+        Fail(exWrongUse, QStringLiteral("Nur eine von --pdf und --drucken."));
+    const TPlanRange Range = PlanRange(C, 0);
+    const std::int32_t Index = Range.SemesterIndex;
+    const std::int32_t Y = Range.Year;
+    const std::int32_t Count = Range.Count;
     TProfModel Model;
     ReadModel(Context, Model);
+    if (C.IsSet("pdf") || C.IsSet("drucken")) {
+        WritePlanDocument(Model.Profs, Range, Context.DataPath, C.IsSet("pdf") ? C.Value("pdf") : QString(),
+                          [&Context](std::string_view Bytes) { Context.WriteStandardOutput(Bytes); });
+        return exDone;
+    }
     QString Out;
     for (std::int32_t Offset = 0; Offset < Count; Offset += std::int32_t(PlanLength)) {
         const TPlanSemester First = PlanSemester(Index, Y, std::size_t(Offset));
@@ -61,6 +80,23 @@ int PlanCommand(const TCommand &C, TCommandContext &Context)
                    '\n';
     }
     Context.Print(Out);
+    return exDone;
+}
+
+int CalendarCommand(const TCommand &C, TCommandContext &Context)
+{
+    if (C.Count() == 2)
+        Fail(exWrongUse, QStringLiteral("Es fehlen Angaben."));
+    const TSemesterYear Today = platform::CurrentSemester();
+    const TPlanRange Range = C.Count() > 1
+                                 ? PlanRange(C, 1)
+                                 : TPlanRange{SemesterIndex(Today.Semester), static_cast<std::int32_t>(Today.Year),
+                                              std::int32_t(PlanLength)};
+    TProfModel Model;
+    ReadModel(Context, Model);
+    WriteCalendar(
+        Model.Profs, Range, C.At(0), [&Context](std::string_view Bytes) { Context.WriteStandardOutput(Bytes); },
+        [&Context](const QString &Problem) { Context.PrintError(Problem + '\n'); });
     return exDone;
 }
 

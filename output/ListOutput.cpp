@@ -103,32 +103,41 @@ void FillListDocument(QTextDocument &Doc, const std::vector<TListLine> &Lines, Q
     }
 }
 
-void PrintList(const QTextDocument &Doc, int ScreenDpi)
+QPrinterInfo DefaultPrinter()
 {
     const QPrinterInfo Info = QPrinterInfo::defaultPrinter();
     if (Info.isNull())
         throw EPrinterError(
             Utf8(QCoreApplication::translate("ListOutput", "Zur Zeit ist kein Standard-Drucker gewählt")));
+    return Info;
+}
 
-    QPrinter Printer(Info, QPrinter::HighResolution);
-    const platform::TPrintResult Result =
-        platform::PrintDocument(Printer, Doc, QString::fromLatin1(JobTitle), ScreenDpi);
+void ThrowUnlessPrinted(const platform::TPrintResult &Result, const QString &PrinterName)
+{
     switch (Result.Outcome) {
     case platform::TPrintResult::Printed:
         return;
     case platform::TPrintResult::NotStarted:
         throw EPrinterError(
             Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für „%1“ kann nicht begonnen werden")
-                     .arg(Info.printerName())));
+                     .arg(PrinterName)));
     case platform::TPrintResult::Failed:
         throw EPrinterError(
             Utf8(QCoreApplication::translate("ListOutput", "Der Druckauftrag für „%1“ ist fehlgeschlagen")
-                     .arg(Info.printerName())));
+                     .arg(PrinterName)));
     case platform::TPrintResult::Refused:
         throw EPrinterError(
             Utf8(QCoreApplication::translate("ListOutput", "Der Drucker „%1“ hat den Druckauftrag abgelehnt: %2")
-                     .arg(Info.printerName(), Result.Reason)));
+                     .arg(PrinterName, Result.Reason)));
     }
+}
+
+void PrintList(const QTextDocument &Doc, int ScreenDpi)
+{
+    const QPrinterInfo Info = DefaultPrinter();
+    QPrinter Printer(Info, QPrinter::HighResolution);
+    ThrowUnlessPrinted(platform::PrintDocument(Printer, Doc, QString::fromLatin1(JobTitle), ScreenDpi),
+                       Info.printerName());
 }
 
 std::string ListCsv(const std::vector<TDueEntry> &Entries, const std::string &SemesterName)

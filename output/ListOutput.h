@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Printing.h"
 #include "schedule/ListSemester.h"
 
 #include <QFont>
+#include <QPrinterInfo>
 #include <QString>
 #include <QTextCharFormat>
 
@@ -39,6 +41,11 @@ QFont ListViewFont();
 // attributes makes them the insertion attributes first, a line without takes those in effect. Each
 // line ends its paragraph, so an empty paragraph follows the last one.
 void FillListDocument(QTextDocument &Doc, const std::vector<TListLine> &Lines, QTextCharFormat Start);
+
+// The system's default printer; throws EPrinterError when none is chosen.
+QPrinterInfo DefaultPrinter();
+// Throws EPrinterError in the words for what became of a job on PrinterName, unless it was printed.
+void ThrowUnlessPrinted(const platform::TPrintResult &Result, const QString &PrinterName);
 
 // Prints Doc as one job titled "Evalutions-Liste" on the system's default printer, without a dialog;
 // ScreenDpi is that of the view. Throws EPrinterError when there is no default printer or the job

@@ -16,6 +16,8 @@ struct TDueRule
     std::int32_t Semester;
     std::int32_t StartJahr;
     std::int32_t Interval;
+
+    bool operator==(const TDueRule &) const = default;
 };
 
 inline TDueRule DueRuleOf(const TFachRec &Fach)

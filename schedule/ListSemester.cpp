@@ -69,7 +69,7 @@ struct TEntryCollector
     std::vector<TDueEntry> &Entries;
     void operator()(const TProfRec &Prof, const TFachRec &Fach) const
     {
-        Entries.push_back({Prof.Name, Fach.Name, Fach.Kuerzel});
+        Entries.push_back({Prof.Name, Fach.Name, Fach.Kuerzel, DueRuleOf(Fach)});
     }
 };
 

@@ -42,12 +42,13 @@ struct TListLine
 };
 
 // One subject due in a semester: its professor's name and the subject's name and abbreviation, 8-bit
-// characters as stored in the records (the abbreviation may be empty).
+// characters as stored in the records (the abbreviation may be empty), and when it falls due.
 struct TDueEntry
 {
     std::string Prof;
     std::string Fach;
     std::string Kuerzel;
+    TDueRule Rule{};
 
     bool operator==(const TDueEntry &) const = default;
 };

@@ -64,6 +64,13 @@
     </message>
 </context>
 <context>
+    <name>CalendarSettings</name>
+    <message>
+        <source>%1 in %2 ist kein Tag (MM-TT) jedes Jahres und wird nicht beachtet.</source>
+        <translation>%1 in %2 is not a day of every year (MM-DD) and is ignored.</translation>
+    </message>
+</context>
+<context>
     <name>ExportFile</name>
     <message>
         <source>Die Datei „%1“ kann nicht gespeichert werden: %2</source>
@@ -768,6 +775,42 @@
     <message>
         <source>keine</source>
         <translation>none</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>Kalender...</source>
+        <translation>Calendar...</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Kalender speichern</source>
+        <translation>Save Calendar</translation>
+    </message>
+    <message>
+        <source>Evaluationen ab %1</source>
+        <translation>Evaluations from %1</translation>
+    </message>
+    <message>
+        <source>Kalenderdateien (*.ics)</source>
+        <translation>Calendar files (*.ics)</translation>
+    </message>
+    <message>
+        <source>Kalender</source>
+        <translation>Calendar</translation>
     </message>
 </context>
 <context>

@@ -11,41 +11,7 @@
 #include <functional>
 #include <vector>
 
-class QPainter;
-
-// Everything a paint of the plan chart depends on, gathered from the widget once per paint.
-struct TPlanChartState
-{
-    QRect Rect;                      // where to paint
-    std::vector<std::size_t> Counts; // one bar each, left to right
-    QStringList Labels;              // under the bars, one per count
-    int Selected = -1;               // the bar that stands out, -1 for none
-    bool HasFocus = false;           // the selected bar then carries a focus frame
-    QFont Font;
-    QColor Background;
-    QColor Bar;
-    QColor SelectedBar;
-    QColor Text;         // the labels, the base line, the focus frame and a count over its bar
-    QColor SelectedText; // the count written on the selected bar
-    QColor BarText;      // the count written on any other bar
-};
-
-// The chart's colours from Palette, each mixed until it reads on what lies behind it
-// (platform::WithContrast): the text 4.5:1 from the base; the selected bar, in the highlight colour, 3:1
-// from the base; the other bars 4.5:1 from the base, so that a count in the base colour reads on them,
-// and 1.5:1 from the selected bar, so that it stands apart by its lightness, not by its hue alone; each
-// count on a bar 4.5:1 from that bar.
-void TakePlanChartColours(TPlanChartState &State, const QPalette &Palette);
-
-// The layout arithmetic of a paint, so tests know where to look: the place of bar Index (its whole
-// column, the label band included) and the bar itself, empty for a count of 0. The tallest bar
-// fills the height between the top margin and the label band.
-QRect PlanChartSlot(const TPlanChartState &State, int Index);
-QRect PlanChartBar(const TPlanChartState &State, int Index);
-// Where the count of bar Index is written: inside the top of its bar when that holds a line of text
-// (PlanChartCountInside), else just over it.
-QRect PlanChartCount(const TPlanChartState &State, int Index);
-bool PlanChartCountInside(const TPlanChartState &State, int Index);
+#include "output/PlanChartState.h"
 
 // The bar chart of the plan: one bar per semester with its count written on it and its semester
 // under it. Left and Right, Home and End move the selection; a click selects a bar, a double-click

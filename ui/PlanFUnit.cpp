@@ -3,30 +3,28 @@
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
+#include "output/ExportFile.h"
+#include "output/PlanDocument.h"
 #include "platform/Ansi.h"
+#include "platform/Application.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "schedule/ListSemester.h"
 #include "model/Semester.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/PlanChart.h"
 
+#include <QDate>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TPlanForm *PlanForm = nullptr;
+#include <ctime>
 
-QString ShortSemesterName(const TPlanSemester &Semester)
-{
-    const QString Abbrev = QLatin1String(SemesterAbbrev(SemesterOfIndex(Semester.SemesterIndex)));
-    if (SemesterOfIndex(Semester.SemesterIndex) == TSemester::SS)
-        return QStringLiteral("%1 %2").arg(Abbrev).arg(Semester.Year);
-    return QStringLiteral("%1 %2/%3")
-        .arg(Abbrev)
-        .arg(Semester.Year)
-        .arg((Semester.Year + 1) % 100, 2, 10, QLatin1Char('0'));
-}
+TPlanForm *PlanForm = nullptr;
 
 TPlanForm::TPlanForm() : platform::TForm(Qt::Window)
 {
@@ -58,7 +56,8 @@ void TPlanForm::CreateTable()
     Table->setColumnWidth(1, 90);
 }
 
-// The bar at the bottom: "Auflisten" and "Schließen", at its right end.
+// The bar at the bottom: "Drucken", "Speichern unter..." and "Kalender..." at its left end, "Auflisten"
+// and "Schließen" at its right end.
 void TPlanForm::CreateButtons()
 {
     Panel1 = new QWidget(this);
@@ -73,8 +72,23 @@ void TPlanForm::CreateButtons()
     CloseBtn = new TBitBtnXP(tr("Schließen"), Panel1);
     CloseBtn->SetKind(bkCancel);
     CloseBtn->setFixedSize(110, 27);
+    // Made after the others, so that they come after them in creation and tab order.
+    PrintBtn = new TBitBtnXP(tr("Drucken"), Panel1);
+    PrintBtn->SetGlyph(ResourcePicture(QStringLiteral("PRINTER")));
+    PrintBtn->setFixedSize(110, 27);
+    SaveBtn = new TBitBtnXP(tr("Speichern unter..."), Panel1);
+    SaveBtn->SetGlyph(ResourcePicture(QStringLiteral("EXPORT")));
+    SaveBtn->SetNumGlyphs(2);
+    SaveBtn->setFixedSize(140, 27);
+    CalendarBtn = new TBitBtnXP(tr("Kalender..."), Panel1);
+    CalendarBtn->SetGlyph(ResourcePicture(QStringLiteral("KALENDER")));
+    CalendarBtn->SetNumGlyphs(2);
+    CalendarBtn->setFixedSize(110, 27);
     auto *Buttons = new QHBoxLayout(Panel1);
     Buttons->setContentsMargins(8, 2, 8, 2);
+    Buttons->addWidget(PrintBtn);
+    Buttons->addWidget(SaveBtn);
+    Buttons->addWidget(CalendarBtn);
     Buttons->addStretch(1);
     Buttons->addWidget(ListBtn);
     Buttons->addWidget(CloseBtn);
@@ -91,6 +105,9 @@ void TPlanForm::LayOutControls()
 
     setTabOrder(Chart, ListBtn);
     setTabOrder(ListBtn, CloseBtn);
+    setTabOrder(CloseBtn, PrintBtn);
+    setTabOrder(PrintBtn, SaveBtn);
+    setTabOrder(SaveBtn, CalendarBtn);
 }
 
 // The chart leads: a bar selected there selects the table's row, and a row clicked in the table
@@ -101,6 +118,9 @@ void TPlanForm::ConnectHandlers()
     Chart->OnList = [this] { platform::RunHandler([this] { ListBtnClick(); }); };
     ListBtn->OnClick = [this] { ListBtnClick(); };
     CloseBtn->OnClick = [this] { close(); };
+    PrintBtn->OnClick = [this] { PrintBtnClick(); };
+    SaveBtn->OnClick = [this] { SaveBtnClick(); };
+    CalendarBtn->OnClick = [this] { CalendarBtnClick(); };
     connect(Table, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QList<QTreeWidgetItem *> Items = Table->selectedItems();
         if (!Items.isEmpty())
@@ -175,4 +195,71 @@ void TPlanForm::SelectRow()
         Table->setCurrentItem(Row);
         Row->setSelected(true);
     }
+}
+
+namespace {
+
+// Today's date, from the clock the program (or a test) reads.
+QDate TodaysDate()
+{
+    const platform::TDate Today = platform::Today();
+    return QDate(Today.Year, Today.Month, Today.Day);
+}
+
+// "Evaluationsplan SS 2027 bis WS 2032-2033.pdf" in the documents folder: a name without "/".
+QString ProposedName(const QString &Stem, const QString &Extension)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QString(Stem).replace(QLatin1Char('/'), QLatin1Char('-')) + Extension);
+}
+
+} // namespace
+
+void TPlanForm::PrintBtnClick()
+{
+    if (FProfs)
+        PrintPlanDocument(MakePlanDocument(*FProfs, FSemesterIndex, FYear, PlanLength, DataFile, TodaysDate()));
+}
+
+void TPlanForm::SaveBtnClick()
+{
+    if (!FProfs)
+        return;
+    const TPlanDocument Doc = MakePlanDocument(*FProfs, FSemesterIndex, FYear, PlanLength, DataFile, TodaysDate());
+    const QString FileName = platform::AskSaveFileName(this, tr("Speichern unter"), ProposedName(Doc.Title, ".pdf"),
+                                                       tr("PDF-Dateien (*.pdf)"), OutputRefusal);
+    if (!FileName.isEmpty())
+        SaveDocument(FileName);
+}
+
+void TPlanForm::CalendarBtnClick()
+{
+    if (!FProfs)
+        return;
+    const QString First =
+        QString::fromStdString(SemesterName(SemesterOfIndex(FSemesterIndex), FYear)).replace(QLatin1Char('/'), '-');
+    const QString FileName = platform::AskSaveFileName(this, tr("Kalender speichern"),
+                                                       ProposedName(tr("Evaluationen ab %1").arg(First), ".ics"),
+                                                       tr("Kalenderdateien (*.ics)"), OutputRefusal);
+    if (!FileName.isEmpty())
+        SaveCalendar(FileName);
+}
+
+void TPlanForm::SaveDocument(const QString &FileName)
+{
+    if (FProfs)
+        SavePlanDocumentPdf(FileName,
+                            MakePlanDocument(*FProfs, FSemesterIndex, FYear, PlanLength, DataFile, TodaysDate()));
+}
+
+void TPlanForm::SaveCalendar(const QString &FileName)
+{
+    if (!FProfs)
+        return;
+    QStringList Problems;
+    const TSemesterStarts Starts = CalendarStarts ? CalendarStarts(Problems) : TSemesterStarts{};
+    SaveFileSafely(FileName, PlanCalendar(*FProfs, FSemesterIndex, FYear, PlanLength, Starts, std::time(nullptr)));
+    // The file is written all the same, on the days that hold; the settings are the user's to mend.
+    if (!Problems.isEmpty())
+        platform::ShowInfoBox(Problems.join(QLatin1Char('\n')), tr("Kalender"));
 }

@@ -399,6 +399,26 @@ DRAWINGS = {
 ..........nnnnn...
 ..................
 """,
+    "KALENDER": """
+..................
+..................
+...K..K....K..K...
+.mmKmmKmmmmKmmKmm.
+.mmKmmKmmmmKmmKmm.
+.mmmmmmmmmmmmmmmm.
+.KwwwwwwwwwwwwwwK.
+.KwddwddwddwddwwK.
+.KwddwddwddwddwwK.
+.KwwwwwwwwwwwwwwK.
+.KwddwddwrrwddwwK.
+.KwddwddwrrwddwwK.
+.KwwwwwwwwwwwwwwK.
+.KwddwddwddwwwwwK.
+.KwddwddwddwwwwwK.
+.KwwwwwwwwwwwwwwK.
+.KKKKKKKKKKKKKKKK.
+..................
+""",
 }
 
 # Image count per picture is always two: normal and disabled.

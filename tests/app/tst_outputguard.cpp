@@ -85,6 +85,8 @@ void TstOutputGuard::commandLineRefuses_data()
         {"export", {"export"}},
         {"liste --pdf", {"liste", "WS", "2031", "--pdf"}},
         {"liste --csv", {"liste", "WS", "2031", "--csv"}},
+        {"plan --pdf", {"plan", "WS", "2031", "--pdf"}},
+        {"kalender", {"kalender"}},
     };
     const QList<std::tuple<QString, QString, QString>> Forms{
         {"the same path", "data/options.dat", Itself},

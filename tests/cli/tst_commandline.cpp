@@ -119,11 +119,12 @@ QByteArray ManyProfs()
     return DataFileBytes(Profs);
 }
 
-// Bytes with the second a PDF was made ("/CreationDate (D:20261218051155Z)") blanked, and how many such
-// dates there were: the only bytes in which two runs of the same command may differ.
+// Bytes with the second a PDF or a calendar was made ("/CreationDate (D:20261218051155Z)",
+// "DTSTAMP:20261218T051155Z") blanked, and how many such dates there were: the only bytes in which two
+// runs of the same command may differ.
 std::pair<QByteArray, qsizetype> WithoutMakingTime(QByteArray Bytes)
 {
-    static const QRegularExpression Date(QStringLiteral("/CreationDate \\(D:[0-9]{14}Z\\)"));
+    static const QRegularExpression Date(QStringLiteral("/CreationDate \\(D:[0-9]{14}Z\\)|DTSTAMP:[0-9]{8}T[0-9]{6}Z"));
     qsizetype Count = 0;
     QString Latin = QString::fromLatin1(Bytes);
     for (const QRegularExpressionMatch &M : Date.globalMatch(Latin)) {
@@ -301,6 +302,20 @@ void TstCommandLine::exitCodes_data()
         << QStringList{"plan", "WS", "2026", "--datei", "options.dat/x.dat"} << 3 << "/options.dat“ ist kein Ordner";
     QTest::newRow("5: an import file with errors") << QStringList{"import", "bad.csv", "--datei", "options.dat"} << 5
                                                    << "Zeile 2, Startjahr: „20x6“ ist keine Zahl";
+    QTest::newRow("2: a calendar's semester without its year")
+        << QStringList{"kalender", "k.ics", "WS", "--datei", "options.dat"} << 2 << "Es fehlen Angaben.";
+    QTest::newRow("2: a calendar of no semester")
+        << QStringList{"kalender", "k.ics", "WS", "2026", "0", "--datei", "options.dat"} << 2
+        << "„0“ ist keine gültige Angabe für ANZAHL";
+    QTest::newRow("2: the board's plan as PDF and printed at once")
+        << QStringList{"plan", "WS", "2026", "--pdf", "p.pdf", "--drucken", "--datei", "options.dat"} << 2
+        << "Nur eine von --pdf und --drucken.";
+    QTest::newRow("4: the board's plan into a folder that cannot take it")
+        << QStringList{"plan", "WS", "2026", "--pdf", "good.csv/p.pdf", "--datei", "options.dat"} << 4
+        << "Die Datei „good.csv/p.pdf“ kann nicht gespeichert werden";
+    QTest::newRow("4: a calendar into a folder that cannot take it")
+        << QStringList{"kalender", "good.csv/k.ics", "--datei", "options.dat"} << 4
+        << "Die Datei „good.csv/k.ics“ kann nicht gespeichert werden";
 }
 
 void TstCommandLine::exitCodes()
@@ -538,9 +553,9 @@ void TstCommandLine::brokenOutput()
     QCOMPARE(EntriesWithoutSystem(Folder.Path()), After);
 }
 
-// "-" as the file of "export", "liste --csv" and "liste --pdf" is the standard output: it gets the very
-// bytes the same command writes into a file, and nothing else, and no file "-" is made; "./-" still
-// names such a file. Arguments have OUT where the file's name goes.
+// "-" as the file of "export", "liste --csv", "liste --pdf", "plan --pdf" and "kalender" is the standard output: it
+// gets the very bytes the same command writes into a file, and nothing else, and no file "-" is made; "./-" still names
+// such a file. Arguments have OUT where the file's name goes.
 void TstCommandLine::dashIsTheStandardOutput_data()
 {
     QTest::addColumn<QStringList>("Arguments");
@@ -550,6 +565,9 @@ void TstCommandLine::dashIsTheStandardOutput_data()
     QTest::newRow("liste --csv -") << List + QStringList{"--csv", "OUT"} << "liste.csv";
     QTest::newRow("liste --pdf -") << List + QStringList{"--pdf", "OUT"} << "liste.pdf";
     QTest::newRow("--csv=- before the command") << QStringList{"--csv=OUT"} + List << "liste.csv";
+    QTest::newRow("plan --pdf -") << QStringList{"plan", "WS", "2026", "2", "--pdf", "OUT", "--datei", "options.dat"}
+                                  << "plan.pdf";
+    QTest::newRow("kalender -") << QStringList{"kalender", "OUT", "WS", "2026", "--datei", "options.dat"} << "plan.ics";
 }
 
 void TstCommandLine::dashIsTheStandardOutput()

@@ -62,7 +62,7 @@ const PictureRow Pictures[] = {
     {"DELFACH", 18, 18, ""},   {"PRINTER", 16, 16, ""},
     {"WEBSITE", 16, 16, ""},   {"PLANUNG", 18, 18, ""},
     {"IMPORT", 18, 18, ""},    {"EXPORT", 18, 18, ""},
-    {"VERSIONEN", 18, 18, ""},
+    {"VERSIONEN", 18, 18, ""}, {"KALENDER", 18, 18, ""},
 };
 
 QString Where(const QString &Image, int X, int Y)

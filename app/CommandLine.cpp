@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
-#include "app/DataFileLock.h"
-#include "app/DataPlace.h"
 #include "app/Language.h"
+#include "datafile/DataFileLock.h"
+#include "datafile/DataPlace.h"
 #include "model/DataFile.h"
 #include "model/DataFileState.h"
 #include "model/Errors.h"
@@ -23,7 +23,6 @@
 #include "system/FileError.h"
 #include "system/FileIo.h"
 #include "system/FileReader.h"
-#include "system/Leftovers.h"
 #include "system/Windows1252.h"
 
 #include <QDateTime>
@@ -332,8 +331,6 @@ std::unique_ptr<TDataFileLock> LockForWriting(const std::string &DataPath)
         Fail(exInUse, Lock->Message());
     if (Lock->State() == TDataFileLock::Blocked)
         Fail(exDataUnreadable, Lock->Message());
-    if (Lock->State() == TDataFileLock::Held)
-        sys::RemoveLeftoverReplacements(DataPath);
     return Lock;
 }
 

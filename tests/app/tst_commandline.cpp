@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
-#include "app/DataFileLock.h"
+#include "datafile/DataFileLock.h"
 #include "model/DataFile.h"
 #include "model/DataFileState.h"
 #include "platform/Application.h"
@@ -319,7 +319,7 @@ void TstCommandLine::exitCodes()
     // The window's lock on options.dat, taken as the program takes it at its start.
     std::optional<TDataFileLock> Window;
     if (Code == 1) {
-        Window.emplace(platform::FileSystemPath(Dir.path() + '/'));
+        Window.emplace(TDataFilePath::InFolder(platform::FileSystemPath(Dir.path() + '/')));
         QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
     }
     const TRun Run = Semtaro(Arguments, Dir.path());
@@ -614,7 +614,7 @@ void TstCommandLine::writingCommandsRemoveTheirLeftovers()
     QVERIFY(WriteAllBytes(Foreign, "half a save of another file"));
     std::optional<TDataFileLock> Window;
     if (Code == 1) {
-        Window.emplace(platform::FileSystemPath(Folder.Path() + '/'));
+        Window.emplace(TDataFilePath::InFolder(platform::FileSystemPath(Folder.Path() + '/')));
         QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
     }
     const TRun Run = Semtaro(Arguments, Folder.Path());

@@ -607,16 +607,17 @@ void TstCommandLine::writingCommandsRemoveTheirLeftovers()
     QFETCH(bool, Removed);
     const TCommandFolder Folder;
     QVERIFY(Folder.Valid);
-    const QString Pid = QString::number(GonePid());
-    const QString Leftover = Folder.FilePath("options.dat.tmp-" + Pid + "-0");
-    const QString Foreign = Folder.FilePath("other.dat.tmp-" + Pid + "-0");
-    QVERIFY(WriteAllBytes(Leftover, "half a save"));
-    QVERIFY(WriteAllBytes(Foreign, "half a save of another file"));
+    // The window's lock is taken first: its own clean-up at taking it is the window's, not the command's.
     std::optional<TDataFileLock> Window;
     if (Code == 1) {
         Window.emplace(TDataFilePath::InFolder(platform::FileSystemPath(Folder.Path() + '/')));
         QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
     }
+    const QString Pid = QString::number(GonePid());
+    const QString Leftover = Folder.FilePath("options.dat.tmp-" + Pid + "-0");
+    const QString Foreign = Folder.FilePath("other.dat.tmp-" + Pid + "-0");
+    QVERIFY(WriteAllBytes(Leftover, "half a save"));
+    QVERIFY(WriteAllBytes(Foreign, "half a save of another file"));
     const TRun Run = Semtaro(Arguments, Folder.Path());
     QVERIFY2(Run.Code == Code, qPrintable(Describe(Run)));
     QCOMPARE(QFile::exists(Leftover), !Removed);

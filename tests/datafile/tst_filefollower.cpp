@@ -36,6 +36,20 @@ bool MakeLink(const QString &Target, const QString &Link)
     return ::symlink(QFile::encodeName(Target).constData(), QFile::encodeName(Link).constData()) == 0;
 }
 
+// A data file in a folder of its own, and a follower of it that has seen it as it is.
+struct TFollowedFile
+{
+    TFollowedFile()
+    {
+        Made = Dir.isValid() && WriteAllBytes(Data, "eins");
+        Follower.Seen(Follower.Now());
+    }
+    QTemporaryDir Dir;
+    const QString Data = Dir.filePath("options.dat");
+    TFileFollower Follower{PathOf(Data), Seldom};
+    bool Made = false;
+};
+
 } // namespace
 
 class TstFileFollower : public QObject
@@ -53,13 +67,11 @@ private slots:
 // Every tick tells a change until the identity it brought is seen; a file that goes is a change too.
 void TstFileFollower::changeIsToldUntilSeen()
 {
-    QTemporaryDir Dir;
-    QVERIFY(Dir.isValid());
-    const QString Data = Dir.filePath("options.dat");
-    QVERIFY(WriteAllBytes(Data, "eins"));
-    TFileFollower Follower(PathOf(Data), Seldom);
+    TFollowedFile F;
+    QVERIFY(F.Made);
+    const QString &Data = F.Data;
+    TFileFollower &Follower = F.Follower;
     QSignalSpy Changed(&Follower, &TFileFollower::Changed);
-    Follower.Seen(Follower.Now());
     Follower.Tick();
     QCOMPARE(Changed.size(), 0);
 
@@ -161,17 +173,14 @@ void TstFileFollower::lockIsSeenBesideTheFileALinkNames()
 // The timer ticks at the interval the follower was given: a change is told within moments.
 void TstFileFollower::ticksAtTheIntervalItIsGiven()
 {
-    QTemporaryDir Dir;
-    QVERIFY(Dir.isValid());
-    const QString Data = Dir.filePath("options.dat");
-    QVERIFY(WriteAllBytes(Data, "eins"));
-    TFileFollower Follower(PathOf(Data), Seldom);
-    Follower.Seen(Follower.Now());
+    TFollowedFile F;
+    QVERIFY(F.Made);
+    TFileFollower &Follower = F.Follower;
     QSignalSpy Changed(&Follower, &TFileFollower::Changed);
     Follower.SetInterval(20ms);
     Follower.Start();
     QVERIFY(Follower.Running());
-    QVERIFY(WriteAllBytes(Data, "zwei, länger"));
+    QVERIFY(WriteAllBytes(F.Data, "zwei, länger"));
     QTRY_VERIFY_WITH_TIMEOUT(Changed.size() > 0, 1000);
     Follower.Stop();
     QVERIFY(!Follower.Running());

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a data file that others share: which file it is, the look-only state of a
 // second copy, following the file another copy writes, and taking the file over once it is free.
-#include "app/DataFileLock.h"
-#include "app/DataPlace.h"
-#include "app/FileFollower.h"
-#include "app/LockLease.h"
 #include "app/MainUnit.h"
 #include "app/ProfListModel.h"
 
 #include "controls/ButtonsXP.h"
+#include "datafile/DataFileLock.h"
+#include "datafile/DataPlace.h"
+#include "datafile/FileFollower.h"
+#include "datafile/LockLease.h"
 #include "model/DataFile.h"
 #include "model/DataFileFormat.h"
 #include "model/Errors.h"
@@ -19,14 +19,11 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportView.h"
-#include "system/DataFileNames.h"
 #include "system/FileReader.h"
-#include "system/Leftovers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStandardPaths>
@@ -35,37 +32,13 @@
 
 namespace {
 
-// How often a look-only window looks at its file: a change shows within two ticks.
-constexpr int FollowMs = 1500;
 // The place label's widest text, in pixels; the whole path is its tooltip.
 constexpr int PlaceLabelWidth = 300;
 
-QString Absolute(const std::string &Path)
+// The data file's path as the place label shows it and compares it.
+QString LabelPath(const TDataFilePath &Path)
 {
-    return QDir::cleanPath(QFileInfo(platform::QtPath(Path)).absoluteFilePath());
-}
-
-// Every how many ticks a lock that is still there is tried: a holder that ended removed it, which a
-// tick sees at once; one that crashed or lost its machine left it, which only taking it tells (the
-// lock knows when a holder is gone, or its lease ran out). Trying writes into the shared folder, so
-// not at every tick.
-constexpr int TriesEvery = 20;
-
-// Whether nobody holds the lock of the data file Name in Folder; Ticks counts the calls.
-bool LockFree(const std::string &Folder, const std::string &Name, int &Ticks)
-{
-    // The lock lies beside the file a link names.
-    const QFileInfo Data(platform::QtPath(Folder + Name));
-    const QString Resolved = Data.isSymLink() ? Data.canonicalFilePath() : QString();
-    const QString Lock =
-        platform::QtPath(sys::LockFileOf(platform::FileSystemPath(Resolved.isEmpty() ? Data.filePath() : Resolved)));
-    if (!QFileInfo::exists(Lock))
-        return true;
-    if (++Ticks % TriesEvery != 0)
-        return false;
-    // Given back at once: the question comes first, and whoever asks the user must not keep others out.
-    const TDataFileLock Probe(Folder, Name);
-    return Probe.State() == TDataFileLock::Held;
+    return QDir::cleanPath(Path.Shown());
 }
 
 constexpr std::chrono::seconds TakeOverWait{3};
@@ -103,8 +76,8 @@ void TMainForm::HoldLock(std::unique_ptr<TDataFileLock> Taken)
 // always did.
 void TMainForm::ShowPlace()
 {
-    const QString Path = Absolute(DataPath());
-    if (Path == Absolute(DataFilePath(DataFolder()))) {
+    const QString Path = LabelPath(FDataPath);
+    if (Path == LabelPath(UsualDataFile())) {
         PlaceLabel->hide();
         return;
     }
@@ -118,12 +91,18 @@ void TMainForm::ShowPlace()
 TFileFollower &TMainForm::FileFollower()
 {
     if (!Follower) {
-        Follower = new TFileFollower(platform::QtPath(DataPath()), FollowMs, this);
-        Follower->SetFreeTest([this, Ticks = 0]() mutable { return LockFree(ProgDir, DataFileName, Ticks); });
+        Follower = new TFileFollower(FDataPath, FollowInterval, this);
         connect(Follower, &TFileFollower::Changed, this, [this] { platform::RunHandler([this] { FileChanged(); }); });
         connect(Follower, &TFileFollower::Freed, this, [this] { platform::RunHandler([this] { OfferTakeOver(); }); });
     }
     return *Follower;
+}
+
+void TMainForm::SetFollowInterval(std::chrono::milliseconds Interval)
+{
+    FollowInterval = Interval;
+    if (Follower)
+        Follower->SetInterval(Interval);
 }
 
 void TMainForm::EnterLookOnly(const QString &Holder)
@@ -168,7 +147,7 @@ bool TMainForm::MayWrite()
 {
     if (FLookOnly && !FLeaseLost)
         throw EInOutError(tr("Die Datei %1 wird nur angesehen und nicht gespeichert.")
-                              .arg(platform::Quoted(platform::QtPath(DataPath())))
+                              .arg(platform::Quoted(FDataPath.Shown()))
                               .toStdString());
     if (!FLeaseLost && FLease) {
         CheckingLease = true;
@@ -184,7 +163,7 @@ bool TMainForm::MayWrite()
     OfferCopy(tr("%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange nicht "
                  "erneuert (der Rechner schlief wohl). Die letzte Änderung ist nicht in der Datei gespeichert; sie "
                  "bleibt in diesem Fenster.")
-                  .arg(Lock->Holder().Host, platform::QtPath(DataPath())));
+                  .arg(Lock->Holder().Host, FDataPath.Shown()));
     return false;
 }
 
@@ -198,7 +177,7 @@ void TMainForm::LeaseLost()
         return;
     const QString Why = tr("%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange "
                            "nicht erneuert (der Rechner schlief wohl). Es zeigt die Datei jetzt nur an.")
-                            .arg(Lock->Holder().Host, platform::QtPath(DataPath()));
+                            .arg(Lock->Holder().Host, FDataPath.Shown());
     if (FUnsaved)
         OfferCopy(Why + QLatin1Char(' ') + tr("Die letzte Änderung ist nicht in der Datei gespeichert."));
     else
@@ -325,7 +304,7 @@ void TMainForm::OfferTakeOver()
         return;
     }
     // The holder's last moments (its lock going while its clock file is written) pass while this waits.
-    auto Taken = std::make_unique<TDataFileLock>(ProgDir, DataFileName, TDataFileLock::ForWindow, TakeOverWait);
+    auto Taken = std::make_unique<TDataFileLock>(FDataPath, TDataFileLock::ForWindow, TakeOverWait);
     if (Taken->State() != TDataFileLock::Held) {
         // Another copy was quicker: it is the one to follow now.
         if (Taken->State() == TDataFileLock::HeldElsewhere)
@@ -339,7 +318,6 @@ void TMainForm::OfferTakeOver()
     // Editing reads the file again: a change only this window holds is offered as a copy first.
     if (FUnsaved && !OfferCopy(tr("Die letzte Änderung dieses Fensters ist nicht in der Datei gespeichert.")))
         SetUnsaved(false);
-    sys::RemoveLeftoverReplacements(DataPath());
     HoldLock(std::move(Taken));
     LeaveLookOnly();
     // What was shown was read without the lock; the editing copy reads the file again as every start

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainUnit.h"
-#include "app/CalendarSettings.h"
+#include "cli/CalendarSettings.h"
 
-#include "app/DataFileLock.h"
-#include "app/DataPlace.h"
-#include "app/FileFollower.h"
-#include "app/LockLease.h"
 #include "app/ProfListModel.h"
 #include "app/ProfSteps.h"
 #include "app/RestoreStep.h"
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
+#include "datafile/DataFileLock.h"
+#include "datafile/DataPlace.h"
+#include "datafile/FileFollower.h"
+#include "datafile/LockLease.h"
 
 #include "model/DataFile.h"
 #include "model/Errors.h"
@@ -71,8 +71,6 @@ TMainForm *MainForm = nullptr;
 namespace {
 
 constexpr int BarHeight = 41;
-// How long the status bar names a step that was taken back or made again.
-constexpr int StepMessageMs = 4000;
 
 QHBoxLayout *BarLayout(QWidget *Bar)
 {
@@ -190,11 +188,8 @@ std::optional<TPreparedImport> PrepareImport(QWidget *Window, const QString &Fil
 
 } // namespace
 
-TMainForm::TMainForm(std::string Folder) : TMainForm(TMainStart{std::move(Folder), {}, {}}) {}
-
 TMainForm::TMainForm(TMainStart Start)
-    : platform::TForm(Qt::Window), ProgDir(std::move(Start.Folder)),
-      DataFileName(Start.FileName.empty() ? DataFilePath({}) : std::move(Start.FileName)),
+    : platform::TForm(Qt::Window), FDataPath(Start.DataFile ? std::move(*Start.DataFile) : UsualDataFile()),
       FLookOnly(Start.LookingAt.has_value())
 {
     CreateControls();
@@ -382,7 +377,7 @@ void TMainForm::CreateUndo()
     UnsavedLabel->hide();
     StepMessageEnd = new QTimer(this);
     StepMessageEnd->setSingleShot(true);
-    StepMessageEnd->setInterval(StepMessageMs);
+    StepMessageEnd->setInterval(StepMessageTime);
     connect(StepMessageEnd, &QTimer::timeout, this, [this] { ShowLoad(); });
 
     // The keys act in the whole window, but a text field that has the focus (the name being edited in
@@ -400,9 +395,6 @@ void TMainForm::CreateUndo()
 
 void TMainForm::FormCreate()
 {
-    if (ProgDir.empty())
-        ProgDir = DataFolder();
-
     Profs = new TDynaArray(&CurProf);
     // From here on no output may replace the data file or one of its own files.
     SetGuardedDataFile(DataPath());
@@ -709,6 +701,12 @@ void TMainForm::RedoStep()
 {
     Undo->redo();
     AfterStep(tr("Wiederholt: "));
+}
+
+void TMainForm::SetStepMessageTime(std::chrono::milliseconds Time)
+{
+    StepMessageTime = Time;
+    StepMessageEnd->setInterval(Time);
 }
 
 // Runs after QUndoStack::undo or redo has returned: the errors it throws must not pass through the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datafile/DataFilePath.h"
 #include "model/DataFileState.h"
 #include "model/DynaArray.h"
 #include "model/ProfRec.h"
@@ -9,6 +10,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,29 +41,25 @@ class TRxSpinEdit;
 // What the main window is told of its data file when it is made.
 struct TMainStart
 {
-    // The data file's folder, ending in "/"; empty for the folder app/DataPlace.h chooses for the
-    // executable.
-    std::string Folder;
-    // The data file's name in Folder; empty for "options.dat".
-    std::string FileName;
+    // The data file; none for the usual one, "options.dat" in the folder datafile/DataPlace.h chooses
+    // for the executable.
+    std::optional<TDataFilePath> DataFile;
     // Set when another copy holds the file's lock: the window then only looks at the file, and this
     // is the host that copy runs on, for the status bar.
     std::optional<QString> LookingAt;
 };
 
 // The main window. It owns the whole model: the professor array Profs, the cursor variables
-// CurProf and CurFach, and the program directory ProgDir. It shows the professors, holds the
-// semester and year of the evaluation list, and offers every command. Closing it ends the program.
+// CurProf and CurFach, and the data file's path. It shows the professors, holds the semester and
+// year of the evaluation list, and offers every command. Closing it ends the program.
 class TMainForm : public platform::TForm
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMainForm)
 public:
-    // Builds the controls and runs FormCreate, which loads the data file from Folder (ending in "/");
-    // without one, from the folder app/DataPlace.h chooses for the executable.
-    explicit TMainForm(std::string Folder = {});
-    // As above, on the data file Start names, looking only when Start says another copy holds it.
-    explicit TMainForm(TMainStart Start);
+    // Builds the controls and runs FormCreate, which loads the data file Start names, without one the
+    // usual one (datafile/DataPlace.h); the window only looks when Start says another copy holds it.
+    explicit TMainForm(TMainStart Start = {});
     // Runs FormDestroy, which releases the model.
     ~TMainForm() override;
 
@@ -92,19 +90,15 @@ public:
     TFachRec *CurFach = nullptr;
     TProfRec *CurProf = nullptr;
     TDynaArray *Profs = nullptr;
-    // The data file's folder, ending in "/": the executable's own, or the user's data folder when
-    // the program is installed (app/DataPlace.h).
-    std::string ProgDir;
     // What was last read or written of the data file, for the loads and saves of this model only.
     TDataFileState DataFile;
-    // The data file's name in ProgDir: "options.dat" unless another file was chosen (app/DataPlace.h).
-    std::string DataFileName;
-    // ProgDir followed by DataFileName.
-    std::string DataPath() const { return ProgDir + DataFileName; }
+    // The data file's path: the one the start chose, or "options.dat" in the executable's own folder,
+    // or in the user's data folder when the program is installed (datafile/DataPlace.h).
+    const std::string &DataPath() const { return FDataPath.Path(); }
 
     // The lock of the data file, which this window keeps from now on: taken at the start, or by
     // taking over from the look-only state. Null while looking only, or when no lock could be made.
-    // A held lock is renewed by a lease while the window runs (app/LockLease.h); a lease found lost,
+    // A held lock is renewed by a lease while the window runs (datafile/LockLease.h); a lease found lost,
     // at a renewal or before a save, turns the window look-only (LeaseLost).
     void HoldLock(std::unique_ptr<TDataFileLock> Lock);
     // The lease of the held lock, for tests that check it now; null without a held lock.
@@ -119,6 +113,12 @@ public:
     // Looks at the file now rather than at the follower's next tick: reloads what changed, and offers
     // to take over a lock that was freed (once).
     void FollowNow();
+    // How often a window that only looks looks at its file: a change shows within two ticks.
+    static constexpr std::chrono::milliseconds DefaultFollowInterval{1500};
+    void SetFollowInterval(std::chrono::milliseconds Interval);
+    // How long the status bar names a step that was taken back or made again.
+    static constexpr std::chrono::milliseconds DefaultStepMessageTime{4000};
+    void SetStepMessageTime(std::chrono::milliseconds Time);
 
     void FormCreate();
     void FormDestroy();
@@ -217,6 +217,7 @@ private:
     bool FUnsaved = false;
     // Ends the status bar's word about an undo or redo: the due count comes back.
     QTimer *StepMessageEnd = nullptr;
+    std::chrono::milliseconds StepMessageTime = DefaultStepMessageTime;
     // The step that the last undo or redo ran, as its OnRan told, until AfterStep takes it.
     TProfStep *StepRan = nullptr;
 
@@ -246,12 +247,14 @@ private:
 
     // The follower of the data file, made with the first look-only state.
     TFileFollower &FileFollower();
+    std::chrono::milliseconds FollowInterval = DefaultFollowInterval;
     // The follower's tick found the file changed: reloads it, unless a dialog is open.
     void FileChanged();
 
     // Undo and redo as the window's keys reach them; disabled while looking only.
     QAction *UndoAction = nullptr;
     QAction *RedoAction = nullptr;
+    TDataFilePath FDataPath;
     std::unique_ptr<TDataFileLock> Lock;
     std::unique_ptr<TLockLease> FLease;
     TFileFollower *Follower = nullptr;

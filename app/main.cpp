@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLineStart.h"
-#include "app/DataFileLock.h"
-#include "app/DataPlace.h"
 #include "app/DesktopEntry.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
-#include "model/DataFile.h"
+#include "datafile/DataFileLock.h"
+#include "datafile/DataPlace.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
-#include "system/Leftovers.h"
 #include "system/StandardStreams.h"
 #include "ui/AboutBoxUnit.h"
 #include "ui/AusgabeFUnit.h"
@@ -19,7 +17,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <memory>
@@ -97,19 +94,17 @@ int main(int argc, char *argv[])
     QApplication App(argc, argv);
     // Before any text is made: every window and message speaks the language chosen here.
     InstallLanguage(App, Line.Language());
-    // Also the name of the user's data folder (app/DataPlace.h).
+    // Also the name of the user's data folder (datafile/DataPlace.h).
     QApplication::setApplicationName(QStringLiteral("Semtaro"));
     InstallDesktopEntryName();
     platform::SetApplicationTitle(QStringLiteral("Semtaro"));
     platform::InstallSystemMessageBox();
 
     // The data file is claimed before anything reads it; a second copy may only look at it, never
-    // write it, and a copy that cannot tell leaves it alone altogether.
-    const QFileInfo Data(platform::QtPath(ChooseDataFile(platform::FileSystemPath(Line.DataFile())).Path));
-    TMainStart Start{platform::FileSystemPath(Data.absolutePath() + QLatin1Char('/')),
-                     platform::FileSystemPath(Data.fileName()),
-                     {}};
-    auto Lock = std::make_unique<TDataFileLock>(Start.Folder, Start.FileName);
+    // write it, and a copy that cannot tell leaves it alone altogether. Taking the lock removes what
+    // copies that are gone left beside the file.
+    TMainStart Start{TDataFilePath(ChooseDataFile(platform::FileSystemPath(Line.DataFile())).Path), {}};
+    auto Lock = std::make_unique<TDataFileLock>(*Start.DataFile);
     if (Lock->State() == TDataFileLock::Blocked) {
         platform::ShowErrorBox(Lock->Message());
         return Refused;
@@ -120,9 +115,6 @@ int main(int argc, char *argv[])
         Start.LookingAt = Lock->Holder().Host;
         Lock.reset();
     }
-    // Whoever left a replacement file behind is gone once the lock is ours.
-    if (Lock && Lock->State() == TDataFileLock::Held)
-        sys::RemoveLeftoverReplacements(platform::FileSystemPath(Data.absoluteFilePath()));
 
     int Result = 0;
     {

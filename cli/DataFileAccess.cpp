@@ -56,17 +56,13 @@ void ReadModel(TCommandContext &Context, TProfModel &Model)
 
 std::unique_ptr<TDataFileLock> LockForWriting(const std::string &DataPath)
 {
-    const QFileInfo Data(platform::QtPath(DataPath));
     // Two commands started together (two imports from a script) take turns: the second waits for
     // the first rather than fail. A window holds its lock for as long as it runs: not waited for.
-    auto Lock = std::make_unique<TDataFileLock>(platform::FileSystemPath(Data.absolutePath() + '/'),
-                                                platform::FileSystemPath(Data.fileName()), TDataFileLock::ForCommand,
+    auto Lock = std::make_unique<TDataFileLock>(TDataFilePath(DataPath), TDataFileLock::ForCommand,
                                                 TDataFileLock::CommandWait);
     if (Lock->State() == TDataFileLock::HeldElsewhere)
         Fail(exInUse, Lock->Message());
     if (Lock->State() == TDataFileLock::Blocked)
         Fail(exDataUnreadable, Lock->Message());
-    if (Lock->State() == TDataFileLock::Held)
-        sys::RemoveLeftoverReplacements(DataPath);
     return Lock;
 }

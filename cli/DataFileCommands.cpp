@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DataFileCommands.h"
 
-#include "app/DataPlace.h"
+#include "datafile/DataPlace.h"
 #include "cli/Command.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandFailed.h"

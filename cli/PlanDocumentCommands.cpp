@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PlanDocumentCommands.h"
 
-#include "app/CalendarSettings.h"
+#include "cli/CalendarSettings.h"
 #include "output/ExportFile.h"
 #include "output/PlanDocument.h"
 #include "platform/Application.h"

@@ -373,11 +373,19 @@ void DropVersionOfFailedSave(const std::string &DataPath, const std::string &Ver
         sys::RemoveName(VersionPath);
 }
 
+void RemoveLeftoverVersions(const std::string &DataPath)
+{
+    try {
+        RemoveLeftovers(FolderOf(DataPath));
+    } catch (const std::exception &) {
+        // Left for the next taker of the lock: nothing is lost but room.
+    }
+}
+
 void ThinVersions(const std::string &DataPath, std::uint64_t DataSize)
 {
     try {
         const std::string Folder = FolderOf(DataPath);
-        RemoveLeftovers(Folder);
         const std::vector<TFoundVersion> Found = FindVersions(Folder);
         const std::vector<bool> Keep = Kept(Found, sys::Now(), DataSize);
         for (std::size_t I = 0; I < Found.size(); ++I)

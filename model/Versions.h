@@ -58,6 +58,12 @@ std::vector<TVersionInfo> ListVersions(const std::string &DataPath);
 // and the cause when it cannot be read completely; Profs is then empty again.
 void LoadVersion(const TVersionInfo &V, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 
+// Removes what a version write of this machine's that was cut short (its process was killed) left in
+// the folder of the versions of the data file at DataPath: the new version of a version whose writing
+// process is gone. Whoever takes the data file's lock calls it, once it holds the lock: nobody else can
+// be keeping a version then. Failures are passed over: a leftover costs nothing but room.
+void RemoveLeftoverVersions(const std::string &DataPath);
+
 // The keeping and thinning that SaveDataFileAt does around a save (model/DataFile.h); whoever saves
 // calls SaveDataFileAt with the cause of the save and need not call these.
 

@@ -8,7 +8,7 @@ namespace sys {
 
 void ThrowFileError(int Errno)
 {
-    throw EFileError(std::strerror(Errno));
+    throw EFileError(std::strerror(Errno), Errno);
 }
 
 std::string NotRegularCause(unsigned Mode)

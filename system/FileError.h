@@ -7,11 +7,17 @@
 namespace sys {
 
 // A failed file operation. what() is the cause in plain words, as the system gives it
-// ("No space left on device"); callers add which file and what they were doing.
+// ("No space left on device"); callers add which file and what they were doing. Errno() is the
+// system's number of the cause, 0 where a caller's own words are the cause.
 class EFileError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    EFileError(const std::string &What, int Errno) : std::runtime_error(What), FErrno(Errno) {}
+    int Errno() const { return FErrno; }
+
+private:
+    int FErrno = 0;
 };
 
 // Throws EFileError with the system's words for Errno.

@@ -99,11 +99,12 @@ bool SetUnnamedFiles(bool Allowed)
     return UnnamedFilesAllowed.exchange(Allowed);
 }
 
-int OpenForReading(const std::string &Path)
+int OpenForReading(const std::string &Path, TLastLink Link)
 {
+    const int Flags = O_RDONLY | O_CLOEXEC | (Link == TLastLink::NotFollowed ? O_NOFOLLOW : 0);
     int Raw;
     do
-        Raw = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+        Raw = ::open(Path.c_str(), Flags);
     while (Raw < 0 && errno == EINTR);
     return Raw;
 }

@@ -78,8 +78,15 @@ int NameUnnamed(int Fd, const std::string &Path);
 // the way taken on file systems without them.
 bool SetUnnamedFiles(bool Allowed);
 
+// Whether a symbolic link at the place a path names is followed, or the open fails (ELOOP).
+enum class TLastLink
+{
+    Followed,
+    NotFollowed,
+};
+
 // Opens Path for reading; -1 with errno set on failure.
-int OpenForReading(const std::string &Path);
+int OpenForReading(const std::string &Path, TLastLink Link = TLastLink::Followed);
 
 // Calls Take with every piece of the open file Fd from its position up to its end, until Take
 // returns false.

@@ -2,6 +2,8 @@
 #include "system/FolderEntries.h"
 
 #include <cerrno>
+#include <dirent.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,21 @@ TEntryKind EntryKindOf(const std::string &Path)
     if (S_ISLNK(Info.st_mode))
         return TEntryKind::Link;
     return TEntryKind::Other;
+}
+
+std::vector<std::string> NamesIn(const std::string &Folder)
+{
+    std::vector<std::string> Names;
+    DIR *Listing = ::opendir(Folder.c_str());
+    if (!Listing)
+        return Names;
+    while (const dirent *Entry = ::readdir(Listing)) {
+        const std::string_view Name = Entry->d_name;
+        if (Name != "." && Name != "..")
+            Names.emplace_back(Name);
+    }
+    ::closedir(Listing);
+    return Names;
 }
 
 bool SameFile(const std::string &A, const std::string &B)

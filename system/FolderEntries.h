@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sys {
 
@@ -18,6 +19,9 @@ enum class TEntryKind
 // What lies at Path itself; None also when the system cannot tell (a folder on the way that may not
 // be searched).
 TEntryKind EntryKindOf(const std::string &Path);
+
+// The names in the folder Folder, "." and ".." aside, in no order; none when it cannot be read.
+std::vector<std::string> NamesIn(const std::string &Folder);
 
 // Whether A and B name one file, by device and inode with links followed: also a hard link or a path
 // through a bind mount. False when either cannot be looked at.

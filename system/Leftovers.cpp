@@ -8,7 +8,7 @@
 #include "system/Processes.h"
 #include "system/ReplacementFile.h"
 
-#include <dirent.h>
+#include <string_view>
 #include <vector>
 
 namespace sys {
@@ -27,17 +27,13 @@ unsigned RemoveFilesAndLinks(const std::vector<std::string> &Paths)
     return Removed;
 }
 
-// The names in Dir for which Keep holds, as paths.
+// The names in Dir (ending in "/") for which Keep holds, as paths.
 template <class TKeep> std::vector<std::string> EntriesOf(const std::string &Dir, const TKeep &Keep)
 {
     std::vector<std::string> Paths;
-    DIR *Listing = ::opendir(Dir.c_str());
-    if (!Listing)
-        return Paths;
-    while (const dirent *Entry = ::readdir(Listing))
-        if (Keep(std::string_view(Entry->d_name)))
-            Paths.emplace_back(Dir + Entry->d_name);
-    ::closedir(Listing);
+    for (const std::string &Name : NamesIn(Dir))
+        if (Keep(std::string_view(Name)))
+            Paths.push_back(Dir + Name);
     return Paths;
 }
 

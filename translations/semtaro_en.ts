@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>CalendarSettings</name>
+    <message>
+        <source>%1 in %2 ist kein Tag (MM-TT) jedes Jahres und wird nicht beachtet.</source>
+        <translation>%1 in %2 is not a day of every year (MM-DD) and is ignored.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorText</name>
     <message>
         <source>de_DE</source>
@@ -61,13 +68,6 @@
     <message>
         <source>Zu wenig Arbeitsspeicher</source>
         <translation>Not enough memory</translation>
-    </message>
-</context>
-<context>
-    <name>CalendarSettings</name>
-    <message>
-        <source>%1 in %2 ist kein Tag (MM-TT) jedes Jahres und wird nicht beachtet.</source>
-        <translation>%1 in %2 is not a day of every year (MM-DD) and is ignored.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DataFileLock.h"
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
+#include "datafile/DataFileLock.h"
 #include "platform/FileDialogs.h"
 #include "tests/support/MainFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -140,7 +140,7 @@ void TstAppVersions::commands()
     }
     std::unique_ptr<TDataFileLock> Lock;
     if (Locked)
-        Lock = std::make_unique<TDataFileLock>((Dir.path() + '/').toStdString());
+        Lock = std::make_unique<TDataFileLock>(TDataFilePath::InFolder((Dir.path() + '/').toStdString()));
     const QStringList Before = QDir(Folder).entryList(QDir::Files);
 
     const TProgramRun Run = RunSemtaro(QStringList{"--datei", Data} + Arguments, Dir.path());

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DataFileLock.h"
 #include "app/Language.h"
 #include "app/MainUnit.h"
 #include "app/ProfSteps.h"
 #include "cli/CommandLine.h"
 #include "controls/ButtonsXP.h"
+#include "datafile/DataFileLock.h"
 #include "model/DataFile.h"
 #include "model/ModelMemory.h"
 #include "model/ProfModel.h"
@@ -332,15 +332,15 @@ void TstEnglish::lockMessagesAreEnglish()
 {
     QTemporaryDir Dir;
     const std::string Folder = Dir.path().toStdString() + "/";
-    const TDataFileLock First(Folder);
+    const TDataFileLock First(TDataFilePath::InFolder(Folder));
     QCOMPARE(int(First.State()), int(TDataFileLock::Held));
-    const TDataFileLock Second(Folder);
+    const TDataFileLock Second(TDataFilePath::InFolder(Folder));
     QCOMPARE(int(Second.State()), int(TDataFileLock::HeldElsewhere));
     QVERIFY2(Second.Message().startsWith(QStringLiteral("Semtaro is already running with the file")),
              qPrintable(Second.Message()));
 
     QVERIFY(QDir(Dir.path()).mkpath(QStringLiteral("blocked/options.dat.lock")));
-    const TDataFileLock Blocked(Folder + "blocked/");
+    const TDataFileLock Blocked(TDataFilePath::InFolder(Folder + "blocked/"));
     QCOMPARE(int(Blocked.State()), int(TDataFileLock::Blocked));
     QVERIFY2(Blocked.Message().contains(QStringLiteral("there is a folder")), qPrintable(Blocked.Message()));
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DataFileLock.h"
-#include "app/LockLease.h"
 #include "app/MainUnit.h"
 #include "controls/ButtonsXP.h"
+#include "datafile/DataFileLock.h"
+#include "datafile/LockLease.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
 #include "tests/support/DataFileBytes.h"
@@ -22,13 +22,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 // A second window on a data file that another copy holds: it only looks, follows the file, and takes
 // the file over once it is free, when the user wants.
 
 namespace {
+
+// How often the window looks at its file in the tests that wait for its timer, instead of the
+// seconds of TMainForm::DefaultFollowInterval.
+constexpr std::chrono::milliseconds ShortFollow{50};
 
 // A data folder with the program beside it, a data file of three professors, and the boxes and the
 // clock replaced while the fixture lives. Errors and Questions record "Caption|Text".
@@ -41,22 +47,22 @@ public:
     TLookFixture &operator=(const TLookFixture &) = delete;
 
     QString DataPath() const { return Dir.filePath("options.dat"); }
-    std::string Folder() const { return QFile::encodeName(Dir.path() + "/").toStdString(); }
+    TDataFilePath Data() const { return TDataFilePath(QFile::encodeName(DataPath()).toStdString()); }
 
     bool WriteFile(const QByteArray &Bytes) const { return WriteAllBytes(DataPath(), Bytes); }
 
     // The editing window, holding the file's lock as the program's start gives it.
     TMainForm *Editing()
     {
-        Form = std::make_unique<TMainForm>(TMainStart{Folder(), {}, {}});
-        Form->HoldLock(std::make_unique<TDataFileLock>(Folder()));
+        Form = std::make_unique<TMainForm>(TMainStart{Data(), {}});
+        Form->HoldLock(std::make_unique<TDataFileLock>(Data()));
         return Form.get();
     }
 
     // The window that only looks, as a second start makes it.
     TMainForm *LookOnly(const QString &Holder = QStringLiteral("hostA"))
     {
-        Form = std::make_unique<TMainForm>(TMainStart{Folder(), {}, Holder});
+        Form = std::make_unique<TMainForm>(TMainStart{Data(), Holder});
         return Form.get();
     }
 
@@ -131,6 +137,8 @@ private slots:
     void followsTheFileAnotherProcessWrites();
     void freedFileIsOfferedOnce_data();
     void freedFileIsOfferedOnce();
+    void lockIsSeenBesideTheFileALinkNames_data();
+    void lockIsSeenBesideTheFileALinkNames();
     void leaseLostWithoutAChangeTurnsLookOnly();
     void leaseLostAtASaveKeepsTheChange_data();
     void leaseLostAtASaveKeepsTheChange();
@@ -255,17 +263,19 @@ void TstLookOnly::followsTheFileAnotherProcessWrites_data()
         << "cat neu.dat > neu.tmp && mv neu.tmp options.dat" << true;
 }
 
-// The file written by another process while the window looks: the list shows it within 5 seconds, by
-// the window's own timer, with the same professor selected or, when it went, the row where it stood.
+// The file written by another process while the window looks: the list shows it within moments, by the
+// window's own timer (ticking every ShortFollow here), with the same professor selected or, when it
+// went, the row where it stood.
 void TstLookOnly::followsTheFileAnotherProcessWrites()
 {
     QFETCH(QString, Command);
     QFETCH(bool, Deleted);
     TLookFixture F;
     // The copy that edits holds the lock meanwhile: nothing is offered.
-    const TDataFileLock Holder(F.Folder());
+    const TDataFileLock Holder(F.Data());
     QCOMPARE(int(Holder.State()), int(TDataFileLock::Held));
     TMainForm *Form = F.LookOnly();
+    Form->SetFollowInterval(ShortFollow);
     QVERIFY(ShowActive(Form));
     Form->ListView1->SetItemIndex(1);
     QCOMPARE(F.Names().at(Form->ListView1->ItemIndex()), QStringLiteral("Prof. Dr. Müller"));
@@ -303,7 +313,7 @@ void TstLookOnly::freedFileIsOfferedOnce()
 {
     QFETCH(bool, TakeOver);
     TLookFixture F;
-    auto Holder = std::make_unique<TDataFileLock>(F.Folder());
+    auto Holder = std::make_unique<TDataFileLock>(F.Data());
     QCOMPARE(int(Holder->State()), int(TDataFileLock::Held));
     TMainForm *Form = F.LookOnly();
     QVERIFY(ShowActive(Form));
@@ -320,7 +330,7 @@ void TstLookOnly::freedFileIsOfferedOnce()
     QVERIFY(!Form->NewBtn->isEnabled());
 
     // Held and freed once more: asked again.
-    Holder = std::make_unique<TDataFileLock>(F.Folder());
+    Holder = std::make_unique<TDataFileLock>(F.Data());
     QCOMPARE(int(Holder->State()), int(TDataFileLock::Held));
     Form->FollowNow();
     QCOMPARE(F.Questions.size(), 1);
@@ -337,7 +347,7 @@ void TstLookOnly::freedFileIsOfferedOnce()
     QCOMPARE(Form->CancelButton(), TakeOver ? static_cast<platform::TButton *>(Form->DelBtn) : nullptr);
 
     // The lock is the window's now: another start finds it held.
-    const TDataFileLock Other(F.Folder());
+    const TDataFileLock Other(F.Data());
     QCOMPARE(int(Other.State()), int(TakeOver ? TDataFileLock::HeldElsewhere : TDataFileLock::Held));
     if (!TakeOver)
         return;
@@ -351,12 +361,57 @@ void TstLookOnly::freedFileIsOfferedOnce()
     QCOMPARE(F.Names(), NamesOf(Profs));
 }
 
+void TstLookOnly::lockIsSeenBesideTheFileALinkNames_data()
+{
+    QTest::addColumn<QString>("Target");
+    QTest::addColumn<bool>("TargetExists");
+    QTest::newRow("the file itself") << "" << true;
+    QTest::newRow("a link to a file") << "geteilt/plan.dat" << true;
+    QTest::newRow("a link to a file not saved yet") << "geteilt/plan.dat" << false;
+}
+
+// The data file is a link: its lock lies beside the file the link names, also before the first save
+// makes that file, and the window that looks finds it there. While it is held nothing is offered, not
+// even when the window tries to take it; once it is free the file is offered.
+void TstLookOnly::lockIsSeenBesideTheFileALinkNames()
+{
+    QFETCH(QString, Target);
+    QFETCH(bool, TargetExists);
+    TLookFixture F;
+    if (!Target.isEmpty()) {
+        QVERIFY(QDir(F.Dir.path()).mkpath(QFileInfo(Target).path()));
+        if (TargetExists)
+            QVERIFY(WriteAllBytes(F.Dir.filePath(Target), DataFileBytes(ThreeProfs())));
+        QVERIFY(QFile::remove(F.DataPath()));
+        QVERIFY(::symlink(QFile::encodeName(Target).constData(), QFile::encodeName(F.DataPath()).constData()) == 0);
+    }
+    auto Holder = std::make_unique<TDataFileLock>(F.Data());
+    QCOMPARE(int(Holder->State()), int(TDataFileLock::Held));
+    const QString LockFile = F.Dir.filePath((Target.isEmpty() ? QStringLiteral("options.dat") : Target) + ".lock");
+    QVERIFY(QFileInfo::exists(LockFile));
+    TMainForm *Form = F.LookOnly();
+    QVERIFY(ShowActive(Form));
+    // More ticks than lie between two tries to take the lock.
+    for (int I = 0; I < 45; ++I)
+        Form->FollowNow();
+    QCOMPARE(F.Questions, QStringList());
+    QCOMPARE(F.Errors, QStringList());
+    QVERIFY(Form->LookOnly());
+
+    Holder.reset();
+    F.Answers << int(platform::idCancel);
+    Form->FollowNow();
+    QCOMPARE(F.Questions, QStringList{QStringLiteral("Bearbeiten|Die Datei ist jetzt frei. Bearbeiten?")});
+    QVERIFY(Form->LookOnly());
+}
+
 // The lease found lost at a renewal, with nothing unsaved: the window says so once, looks only, and
 // follows the new holder's saves.
 void TstLookOnly::leaseLostWithoutAChangeTurnsLookOnly()
 {
     TLookFixture F;
     TMainForm *Form = F.Editing();
+    Form->SetFollowInterval(ShortFollow);
     QVERIFY(ShowActive(Form));
     QVERIFY(Form->Lease());
     QVERIFY(Form->Lease()->CheckNow());

@@ -120,7 +120,7 @@ void TstMainForm::listShowsProfessorsInFileOrder()
     QCOMPARE(F.Captions(1),
              (QStringList{QStringLiteral("Mathematik, Physik, "), QString(), QStringLiteral("Größenordnungen, ")}));
     QCOMPARE(Form->Profs->Count(), 3u);
-    QCOMPARE(Form->ProgDir, (F.Dir.path() + "/").toStdString());
+    QCOMPARE(Form->DataPath(), (F.Dir.path() + "/options.dat").toStdString());
     QVERIFY(Form->ListView1->updatesEnabled());
     QVERIFY(!F.DataRewritten());
 }

@@ -308,6 +308,8 @@ void TstUndo::undoAndRedoRestoreTheFileByteForByte()
     TUndoFixture F;
     QVERIFY(F.WriteData(DataFileBytes(ThreeProfs())));
     TMainForm *Form = F.Create();
+    // The step's word gives way within moments rather than TMainForm::DefaultStepMessageTime.
+    Form->SetStepMessageTime(std::chrono::milliseconds(100));
     QVERIFY(F.ShowActive());
     const QByteArray Before = F.ReadData();
     const QStringList ListBefore = F.Captions(0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DataFileLock.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
+#include "datafile/DataFileLock.h"
 #include "model/DataFile.h"
 #include "model/DataFileFormat.h"
 #include "model/DataFileState.h"
@@ -336,7 +336,7 @@ void TstCommandLine::exitCodes()
     // The window's lock on options.dat, taken as the program takes it at its start.
     std::optional<TDataFileLock> Window;
     if (Code == 1) {
-        Window.emplace(platform::FileSystemPath(Dir.path() + '/'));
+        Window.emplace(TDataFilePath::InFolder(platform::FileSystemPath(Dir.path() + '/')));
         QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
     }
     const TRun Run = Semtaro(Arguments, Dir.path());
@@ -627,16 +627,17 @@ void TstCommandLine::writingCommandsRemoveTheirLeftovers()
     QFETCH(bool, Removed);
     const TCommandFolder Folder;
     QVERIFY(Folder.Valid);
+    // The window's lock is taken first: its own clean-up at taking it is the window's, not the command's.
+    std::optional<TDataFileLock> Window;
+    if (Code == 1) {
+        Window.emplace(TDataFilePath::InFolder(platform::FileSystemPath(Folder.Path() + '/')));
+        QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
+    }
     const QString Pid = QString::number(GonePid());
     const QString Leftover = Folder.FilePath("options.dat.tmp-" + Pid + "-0");
     const QString Foreign = Folder.FilePath("other.dat.tmp-" + Pid + "-0");
     QVERIFY(WriteAllBytes(Leftover, "half a save"));
     QVERIFY(WriteAllBytes(Foreign, "half a save of another file"));
-    std::optional<TDataFileLock> Window;
-    if (Code == 1) {
-        Window.emplace(platform::FileSystemPath(Folder.Path() + '/'));
-        QCOMPARE(int(Window->State()), int(TDataFileLock::Held));
-    }
     const TRun Run = Semtaro(Arguments, Folder.Path());
     QVERIFY2(Run.Code == Code, qPrintable(Describe(Run)));
     QCOMPARE(QFile::exists(Leftover), !Removed);

@@ -449,8 +449,8 @@ void TstVersions::leftoversOfCutShortWrites_data()
     QTest::newRow("another machine's") << false << true << false;
 }
 
-// What a version write cut short by a kill leaves in the folder goes at the next thinning, when it is
-// surely nobody's any more.
+// What a version write cut short by a kill leaves in the folder goes when the data file's lock is taken
+// next (RemoveLeftoverVersions), when it is surely nobody's any more; a save leaves it.
 void TstVersions::leftoversOfCutShortWrites()
 {
     QFETCH(bool, ThisMachine);
@@ -477,6 +477,8 @@ void TstVersions::leftoversOfCutShortWrites()
     QVERIFY(WriteAllBytes(Data + ".versionen/" + Name, "half"));
 
     SaveAt(Data.toStdString(), 3, TSaveCause::Import, T0 + Minute);
+    QVERIFY(QFile::exists(Data + ".versionen/" + Name));
+    RemoveLeftoverVersions(Data.toStdString());
     QCOMPARE(QFile::exists(Data + ".versionen/" + Name), !Removed);
     QCOMPARE(ListVersions(Data.toStdString()).size(), std::size_t(1));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DataPlace.h"
+#include "datafile/DataPlace.h"
 
 #include "model/DataFile.h"
 #include "platform/Application.h"
@@ -65,6 +65,11 @@ std::string DataFolder()
     return platform::FileSystemPath(User) + '/';
 }
 
+TDataFilePath UsualDataFile()
+{
+    return TDataFilePath::InFolder(DataFolder());
+}
+
 std::string UserSettingsFile()
 {
     return platform::FileSystemPath(
@@ -97,7 +102,7 @@ TDataFileChoice ChooseDataFile(const std::string &Option)
         if (const QString Chosen = ChoiceIn(Machine); !Chosen.isEmpty())
             return {Absolute(Chosen), TDataFileChoice::Machine, File};
     }
-    return {DataFilePath(DataFolder()), TDataFileChoice::Usual, {}};
+    return {UsualDataFile().Path(), TDataFileChoice::Usual, {}};
 }
 
 bool RememberDataFile(const std::string &Path)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/DataFileLock.h"
+#include "datafile/DataFileLock.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
+#include "datafile/DataFilePath.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 // Who holds a data file's lock, as the lock file says.
@@ -25,7 +25,9 @@ struct TLockHolder
     bool ThisMachine = false;
 };
 
+namespace sys {
 struct TSeenLock;
+}
 
 // One running copy of the program per data file. The lock is the file "options.dat.lock" beside the
 // data file, held from the start to the end of the program. A data file that is a symbolic link is
@@ -47,6 +49,8 @@ struct TSeenLock;
 // machine's id matches, which a second machine started from the same image shares. The first lines of
 // our lock are the ones QLockFile writes (process id, program, host, machine id), so either can read
 // the other's holder.
+//
+// The lock's own files go through system/LockFile.h; here the lock decides, and says so in words.
 class TDataFileLock
 {
     Q_DISABLE_COPY_MOVE(TDataFileLock)
@@ -66,13 +70,12 @@ public:
     // How long a command that writes the data file waits for another command.
     static constexpr std::chrono::seconds CommandWait{10};
 
-    // Takes the lock of the data file in DataFolder (ending in "/"), named FileName or, without one,
-    // "options.dat", and first creates the folder when it is missing: the lock lives in it from the
-    // first start on. When another command holds the lock (or a lock is just being written), a lock
-    // taken with a Wait tries again until it is free or Wait has passed; a window's lock is not waited
-    // for.
-    explicit TDataFileLock(const std::string &DataFolder, const std::string &FileName = {}, TKind Kind = ForWindow,
-                           std::chrono::milliseconds Wait = {});
+    // Takes the lock of the data file DataFile, and first creates the folder that holds it when it is
+    // missing: the lock lives in it from the first start on. When another command holds the lock (or a
+    // lock is just being written), a lock taken with a Wait tries again until it is free or Wait has
+    // passed; a window's lock is not waited for. Once the lock is held, what copies that are gone left
+    // beside the data file goes (RemoveLeftovers): the one place where that is done.
+    explicit TDataFileLock(const TDataFilePath &DataFile, TKind Kind = ForWindow, std::chrono::milliseconds Wait = {});
     // Gives the lock back: its file goes, unless another copy has taken it over meanwhile.
     ~TDataFileLock();
 
@@ -97,10 +100,10 @@ public:
     TState State() const { return FState; }
 
     // The data file as the lock knows it: with its links resolved as a save resolves them, or as
-    // given when a save cannot follow them.
-    QString DataFile() const { return FDataFile; }
+    // given when a save cannot follow them (sys::LockedDataFile).
+    const std::string &DataFile() const { return FDataFile; }
     // The lock's file, beside DataFile().
-    QString LockFile() const;
+    std::string LockFile() const;
     // What the user is told when the program may not go on (HeldElsewhere, Blocked); empty otherwise.
     QString Message() const { return FMessage; }
     // When HeldElsewhere, the first sentence of Message(): who holds the file, without the advice to
@@ -115,19 +118,25 @@ public:
     // with that holder and its message. False in every state but Held.
     bool Renew();
 
+    // Whether no copy seems to hold the lock of the data file DataFile: no lock file lies where this
+    // lock would lie, beside the file the data file's links name. Nothing is taken or written; a lock
+    // left behind by a copy that is gone counts as held until a lock taken tells otherwise.
+    static bool NoLockFileOf(const TDataFilePath &DataFile);
+
 private:
     enum class TStep;
     TStep TryOnce();
-    TStep TakeOver(const TSeenLock &Seen, const TLockHolder &Holder);
+    TStep TakeOver(const sys::TSeenLock &Seen, const TLockHolder &Holder);
+    void RemoveLeftovers() const;
     void SetUnavailable(const TLockHolder &Holder);
     void SetHeldElsewhere(const TLockHolder &Holder);
     bool StillOurs() const;
 
-    QString FDataFile;
+    std::string FDataFile;
     TState FState = Unavailable;
     QString FMessage;
     TLockHolder FHolder;
     // What our lock file holds, while we hold it; it names this process and the moment it took the
     // lock, so that no other copy's lock reads the same.
-    QByteArray Content;
+    std::string Content;
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DataFileLock.h"
-#include "app/LockLease.h"
+#include "datafile/DataFileLock.h"
+#include "datafile/LockLease.h"
 #include "tests/support/TestFiles.h"
 
 #include <QtTest>
@@ -53,6 +53,18 @@ QByteArray LockLines(qint64 Pid, const QString &Host, const QByteArray &Machine,
 {
     return QByteArray::number(Pid) + "\nSemtaro\n" + Host.toUtf8() + '\n' + Machine + '\n' + User.toUtf8() + '\n' +
            Since.toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n' + Kind + "\n1f2e3d\n";
+}
+
+// The usual data file in Folder, as the program names it.
+TDataFilePath InFolder(const QString &Folder)
+{
+    return TDataFilePath::InFolder(QFile::encodeName(Folder).toStdString());
+}
+
+// The data file as the lock knows it, for comparing with a path the test makes.
+QString DataFileOf(const TDataFileLock &Lock)
+{
+    return QFile::decodeName(QByteArray::fromStdString(Lock.DataFile()));
 }
 
 QString ThisUser()
@@ -151,7 +163,8 @@ int HoldLock(int argc, char *argv[])
 {
     QCoreApplication App(argc, argv);
     const bool Command = argc > 3 && qstrcmp(argv[3], "command") == 0;
-    TDataFileLock Lock(argv[2], {}, Command ? TDataFileLock::ForCommand : TDataFileLock::ForWindow);
+    TDataFileLock Lock(TDataFilePath::InFolder(argv[2]),
+                       Command ? TDataFileLock::ForCommand : TDataFileLock::ForWindow);
     std::printf("%d\n", int(Lock.State()));
     std::fflush(stdout);
     char Line[256];
@@ -178,6 +191,8 @@ private slots:
     void firstCopyMakesTheFolderAndHoldsTheLock();
     void lockTakenRemovesClockFilesLeftBehind_data();
     void lockTakenRemovesClockFilesLeftBehind();
+    void lockTakenRemovesWhatGoneCopiesLeft_data();
+    void lockTakenRemovesWhatGoneCopiesLeft();
     void secondCopyIsToldWhichFileIsTaken_data();
     void secondCopyIsToldWhichFileIsTaken();
     void startIsRefusedWithTheCause_data();
@@ -210,7 +225,7 @@ void TstDataFileLock::firstCopyMakesTheFolderAndHoldsTheLock()
     QVERIFY(Dir.isValid());
     const QString Folder = Dir.filePath("data/Semtaro");
     {
-        const TDataFileLock Lock((Folder + "/").toStdString());
+        const TDataFileLock Lock(InFolder(Folder + "/"));
         QCOMPARE(Lock.State(), TDataFileLock::Held);
         QCOMPARE(Lock.Message(), QString());
         QVERIFY(QFileInfo(Folder).isDir());
@@ -249,11 +264,59 @@ void TstDataFileLock::lockTakenRemovesClockFilesLeftBehind()
     QVERIFY(WriteAllBytes(Left, QByteArray()));
     QVERIFY(SetStampBack(Left, SecondsBack));
     {
-        const TDataFileLock Lock((Dir.path() + "/").toStdString());
+        const TDataFileLock Lock(InFolder(Dir.path() + "/"));
         QCOMPARE(Lock.State(), TDataFileLock::Held);
         QCOMPARE(QFileInfo::exists(Left), !Removed);
     }
     QCOMPARE(Entries(Dir.path()), Removed ? QStringList() : QStringList{Name});
+}
+
+void TstDataFileLock::lockTakenRemovesWhatGoneCopiesLeft_data()
+{
+    QTest::addColumn<bool>("Linked");
+    QTest::addColumn<bool>("Window");
+    QTest::newRow("the window's lock") << false << true;
+    QTest::newRow("a command's lock") << false << false;
+    QTest::newRow("the data file a link, its file beside the link's target") << true << true;
+}
+
+// Taking the lock is the one place where what copies that are gone left beside the data file goes,
+// for the window and the commands alike: the new version of a save that was cut short, and a version of
+// this machine that was kept halfway when its writer was killed, beside the file that the data file's
+// links name, where the saves write; and the clock files (above). What another file left stays, and so
+// does a version that a process still writes.
+void TstDataFileLock::lockTakenRemovesWhatGoneCopiesLeft()
+{
+    QFETCH(bool, Linked);
+    QFETCH(bool, Window);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString Root = QFileInfo(Dir.path()).canonicalFilePath();
+    const QString Saved = Root + (Linked ? "/geteilt/plan.dat" : "/options.dat");
+    QVERIFY(QDir().mkpath(Saved + ".versionen"));
+    if (Linked)
+        QVERIFY(QFile::link(Saved, Root + "/options.dat"));
+    QVERIFY(WriteAllBytes(Saved, "plan"));
+    const QString Gone = QString::number(GonePid());
+    const QString Running = QString::number(::getpid());
+    QString Host = QSysInfo::machineHostName();
+    Host.replace(QRegularExpression("[^A-Za-z0-9.-]"), "-");
+    const auto Version = [&Host](const QString &Pid) {
+        return "20300101-000000_import_" + Host + "_" + Pid + ".tmp-" + Pid + "-0";
+    };
+    const QStringList Leftovers{Saved + ".tmp-" + Gone + "-0", Saved + ".versionen/" + Version(Gone)};
+    const QStringList Others{QFileInfo(Saved).path() + "/anderes.dat.tmp-" + Gone + "-0",
+                             Saved + ".versionen/" + Version(Running)};
+    for (const QString &File : Leftovers + Others)
+        QVERIFY(WriteAllBytes(File, "half"));
+
+    const TDataFileLock Lock(InFolder(Root + "/"), Window ? TDataFileLock::ForWindow : TDataFileLock::ForCommand);
+    QCOMPARE(Lock.State(), TDataFileLock::Held);
+    for (const QString &File : Leftovers)
+        QVERIFY2(!QFileInfo::exists(File), qPrintable(File));
+    for (const QString &File : Others)
+        QVERIFY2(QFileInfo::exists(File), qPrintable(File));
+    QCOMPARE(ReadBytesOrEmpty(Saved), QByteArray("plan"));
 }
 
 // Program folders "a" and "b", and "shared": a data file that is a link is locked beside the file
@@ -322,10 +385,10 @@ void TstDataFileLock::secondCopyIsToldWhichFileIsTaken()
         QVERIFY(Target.isEmpty() ||
                 QFile::link(QString(Target).replace("ROOT", Root), Root + "/" + Folder + "/options.dat"));
 
-    auto First = std::make_unique<TDataFileLock>((Root + "/a/").toStdString());
+    auto First = std::make_unique<TDataFileLock>(InFolder(Root + "/a/"));
     QCOMPARE(First->State(), TDataFileLock::Held);
-    QCOMPARE(First->DataFile(), Root + "/" + Locked);
-    const TDataFileLock Second((Root + "/" + SecondFolder + "/").toStdString());
+    QCOMPARE(DataFileOf(*First), Root + "/" + Locked);
+    const TDataFileLock Second(InFolder(Root + "/" + SecondFolder + "/"));
     QCOMPARE(Second.State(), TDataFileLock::HeldElsewhere);
     QVERIFY2(HeldElsewherePattern(Root + "/" + Locked, "auf diesem Rechner (Benutzer " + ThisUser() + ", Prozess " +
                                                            QString::number(::getpid()) + ", ")
@@ -338,7 +401,7 @@ void TstDataFileLock::secondCopyIsToldWhichFileIsTaken()
     QCOMPARE(QFileInfo::exists(Root + "/shared/options.dat"), SharedSaved);
 
     First.reset();
-    const TDataFileLock Third((Root + "/" + SecondFolder + "/").toStdString());
+    const TDataFileLock Third(InFolder(Root + "/" + SecondFolder + "/"));
     QCOMPARE(Third.State(), TDataFileLock::Held);
 }
 
@@ -398,7 +461,7 @@ void TstDataFileLock::startIsRefusedWithTheCause()
         QVERIFY(QDir().mkpath(Root + "/data/options.dat.lock"));
     const QStringList Before = Entries(Root);
 
-    const TDataFileLock Lock((Root + "/" + Folder + "/").toStdString());
+    const TDataFileLock Lock(InFolder(Root + "/" + Folder + "/"));
     QCOMPARE(Lock.State(), TDataFileLock::Blocked);
     QCOMPARE(Lock.Message(), QString(Message).replace("ROOT", Root));
     QCOMPARE(Entries(Root), Before);
@@ -424,7 +487,7 @@ void TstDataFileLock::folderThatMayNotBeWrittenLetsTheProgramGoOn()
         As.emplace(*Other);
         QVERIFY(As->Ok);
     }
-    const TDataFileLock Lock((Dir.path() + "/").toStdString());
+    const TDataFileLock Lock(InFolder(Dir.path() + "/"));
     As.reset();
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
     QCOMPARE(Lock.State(), TDataFileLock::Unavailable);
@@ -453,12 +516,12 @@ void TstDataFileLock::linkNoSaveCanFollowLetsTheProgramGoOn()
         QVERIFY(QFile::link(Link.section('>', 1), Root + "/data/" + Link.section('>', 0, 0)));
     const QStringList Before = Entries(Root + "/data");
 
-    const TDataFileLock First((Root + "/data/").toStdString());
-    const TDataFileLock Second((Root + "/data/").toStdString());
+    const TDataFileLock First(InFolder(Root + "/data/"));
+    const TDataFileLock Second(InFolder(Root + "/data/"));
     for (const TDataFileLock *Lock : {&First, &Second}) {
         QCOMPARE(Lock->State(), TDataFileLock::Unavailable);
         QCOMPARE(Lock->Message(), QString());
-        QCOMPARE(Lock->DataFile(), Root + "/data/options.dat");
+        QCOMPARE(DataFileOf(*Lock), Root + "/data/options.dat");
     }
     QCOMPARE(Entries(Root + "/data"), Before);
     QCOMPARE(Entries(Root), QStringList{"data"});
@@ -521,7 +584,7 @@ void TstDataFileLock::lockOfAnotherUser()
     std::optional<TEffectiveUser> AsB;
     AsB.emplace(*B);
     QVERIFY(AsB->Ok);
-    auto Lock = std::make_unique<TDataFileLock>((Shared + "/").toStdString());
+    auto Lock = std::make_unique<TDataFileLock>(InFolder(Shared + "/"));
     AsB.reset();
     QCOMPARE(int(Lock->State()), State);
     switch (State) {
@@ -635,7 +698,7 @@ void TstDataFileLock::lockFoundInPlace()
     QVERIFY(SetStampBack(LockFile, SecondsBack));
 
     std::optional<TDataFileLock> Lock;
-    Lock.emplace((Root + "/").toStdString());
+    Lock.emplace(InFolder(Root + "/"));
     QCOMPARE(int(Lock->State()), State);
     if (State == TDataFileLock::Held) {
         QCOMPARE(Lock->Message(), QString());
@@ -682,7 +745,7 @@ void TstDataFileLock::renewKeepsTheLeaseOrFindsItLost()
     QVERIFY(Dir.isValid());
     const QString Root = QFileInfo(Dir.path()).canonicalFilePath();
     const QString LockFile = Root + "/options.dat.lock";
-    auto Lock = std::make_unique<TDataFileLock>((Root + "/").toStdString());
+    auto Lock = std::make_unique<TDataFileLock>(InFolder(Root + "/"));
     QCOMPARE(Lock->State(), TDataFileLock::Held);
     const QByteArray Ours0 = ReadBytesOrEmpty(LockFile);
     QVERIFY(SetStampBack(LockFile, 100));
@@ -731,7 +794,7 @@ void TstDataFileLock::leaseRenewsFromTheEventLoopAndSaysLostOnce()
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
     const QString LockFile = Dir.path() + "/options.dat.lock";
-    TDataFileLock Lock((Dir.path() + "/").toStdString());
+    TDataFileLock Lock(InFolder(Dir.path() + "/"));
     QCOMPARE(Lock.State(), TDataFileLock::Held);
     TLockLease Lease(Lock, nullptr, std::chrono::milliseconds(50));
     QSignalSpy Lost(&Lease, &TLockLease::Lost);
@@ -790,8 +853,7 @@ void TstDataFileLock::commandWaitsForAnotherCommand()
     });
     QElapsedTimer Took;
     Took.start();
-    const TDataFileLock Lock((Dir.path() + "/").toStdString(), {}, TDataFileLock::ForCommand,
-                             std::chrono::milliseconds(WaitMs));
+    const TDataFileLock Lock(InFolder(Dir.path() + "/"), TDataFileLock::ForCommand, std::chrono::milliseconds(WaitMs));
     const qint64 Ms = Took.elapsed();
     Holder.join();
     QCOMPARE(int(Lock.State()), State);
@@ -848,7 +910,7 @@ void TstDataFileLock::lockLeftInAFolderThatMayNotBeWritten()
         QVERIFY(As->Ok);
     }
     std::optional<TDataFileLock> Lock;
-    Lock.emplace((Dir.path() + "/").toStdString());
+    Lock.emplace(InFolder(Dir.path() + "/"));
     As.reset();
     QCOMPARE(int(Lock->State()), State);
     QCOMPARE(Lock->Holder().Pid, Pid);

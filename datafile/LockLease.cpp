@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/LockLease.h"
+#include "datafile/LockLease.h"
 
 TLockLease::TLockLease(TDataFileLock &Lock, QObject *Parent, std::chrono::milliseconds Interval)
     : QObject(Parent), Lock(Lock)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datafile/DataFilePath.h"
+
 #include <string>
 #include <vector>
 
@@ -27,10 +29,13 @@ std::string InstallMarker();
 // executable's folder. Creates nothing.
 std::string DataFolder();
 
+// The usual data file: "options.dat" in DataFolder().
+TDataFilePath UsualDataFile();
+
 // Which data file the program works on. A path given with --datei comes first; then the user's own
 // choice, the key "Datendatei" of ~/.config/Semtaro/Semtaro.conf ($XDG_CONFIG_HOME); then the
 // machine's, set by its administration in /etc/xdg/Semtaro/Semtaro.conf (the first folder of
-// $XDG_CONFIG_DIRS whose file has the key); else the usual place, DataFilePath(DataFolder()). So a
+// $XDG_CONFIG_DIRS whose file has the key); else the usual place, UsualDataFile(). So a
 // department can put every copy of a machine on one file on a shared drive, and a user can still
 // keep a file of their own. The window and the commands ask the same function.
 struct TDataFileChoice

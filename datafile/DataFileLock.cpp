@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DataFileLock.h"
+#include "datafile/DataFileLock.h"
 
-#include "model/DataFile.h"
+#include "model/Versions.h"
 #include "platform/Application.h"
 #include "platform/ErrorText.h"
 #include "system/DataFileNames.h"
-#include "system/FileError.h"
 #include "system/FolderEntries.h"
-#include "system/Links.h"
+#include "system/Leftovers.h"
+#include "system/LockFile.h"
 #include "system/Processes.h"
 
 #include <QCoreApplication>
@@ -16,52 +16,21 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
-// A lock file as found: its bytes (empty while its writer is still writing them) and its time stamp.
-struct TSeenLock
-{
-    QByteArray Content;
-    timespec Stamp{};
-    bool operator==(const TSeenLock &Other) const
-    {
-        return Content == Other.Content && Stamp.tv_sec == Other.Stamp.tv_sec && Stamp.tv_nsec == Other.Stamp.tv_nsec;
-    }
-};
-
 using platform::Quoted;
+using sys::TSeenLock;
 
 namespace {
 
 QString Parent(const QString &Path)
 {
     return QFileInfo(Path).absolutePath();
-}
-
-// The file Path names through its symbolic links, also when the last link names a file that does
-// not exist yet: the first save creates the file there, and the lock must already lie beside it.
-// The save finds that file with sys::ResolvedPath, and so does the lock: any other way of following
-// links disagrees with it somewhere (".." after a link to a folder leaves the folder the link names,
-// not the one that holds the link), and the lock would then lie beside a file no save writes. The
-// folder is named without links and "..", as the user is shown it. Nothing when no copy can save
-// there at all: the folder that the last link names is gone, or the links go round in a loop.
-std::optional<QString> ResolvedDataFile(const QString &Path)
-{
-    std::string File;
-    try {
-        File = sys::ResolvedPath(platform::FileSystemPath(Path));
-    } catch (const sys::EFileError &) {
-        return std::nullopt;
-    }
-    const QFileInfo Info(platform::QtPath(File));
-    const QString Folder = QFileInfo(Info.path()).canonicalFilePath();
-    return Folder.isEmpty() ? Info.filePath() : QDir(Folder).filePath(Info.fileName());
 }
 
 // Why making or changing something in Folder failed with Error, for the user.
@@ -109,9 +78,9 @@ QString MakeFolder(const QString &Folder)
 }
 
 // What lies at the lock's place when it is not a file that a lock could be.
-QString NotALock(const QString &LockFile)
+QString NotALock(const std::string &LockFile)
 {
-    const sys::TEntryKind Kind = sys::EntryKindOf(platform::FileSystemPath(LockFile));
+    const sys::TEntryKind Kind = sys::EntryKindOf(LockFile);
     if (Kind == sys::TEntryKind::None || Kind == sys::TEntryKind::File)
         return {};
     const QString What = Kind == sys::TEntryKind::Folder ? QCoreApplication::translate("TDataFileLock", "ein Ordner")
@@ -119,7 +88,7 @@ QString NotALock(const QString &LockFile)
                              ? QCoreApplication::translate("TDataFileLock", "eine Verknüpfung")
                              : QCoreApplication::translate("TDataFileLock", "etwas anderes als eine Datei");
     return QCoreApplication::translate("TDataFileLock", "An der Stelle der Sperrdatei %1 liegt %2. ")
-        .arg(Quoted(LockFile), What);
+        .arg(Quoted(platform::QtPath(LockFile)), What);
 }
 
 // The lock's lines, in this order; the first four are QLockFile's.
@@ -138,9 +107,7 @@ enum TLine
 
 QString UserName()
 {
-    if (const passwd *Entry = ::getpwuid(::geteuid()))
-        return QString::fromLocal8Bit(Entry->pw_name);
-    return QString::number(::geteuid());
+    return QString::fromLocal8Bit(sys::UserName());
 }
 
 // This machine's name as the lock holds it, decoded as the locks written so far decoded it.
@@ -150,7 +117,7 @@ QString HostName()
 }
 
 // The lock file of this process.
-QByteArray LockContent(TDataFileLock::TKind Kind)
+std::string LockContent(TDataFileLock::TKind Kind)
 {
     QByteArrayList Lines(LineCount);
     Lines[PidLine] = QByteArray::number(qint64(::getpid()));
@@ -161,13 +128,13 @@ QByteArray LockContent(TDataFileLock::TKind Kind)
     Lines[SinceLine] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8();
     Lines[KindLine] = Kind == TDataFileLock::ForWindow ? "window" : "command";
     Lines[NonceLine] = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    return Lines.join('\n') + '\n';
+    return (Lines.join('\n') + '\n').toStdString();
 }
 
 // Who a lock file's Content names. A file without the lease's lines was written by QLockFile.
-TLockHolder HolderOf(const QByteArray &Content)
+TLockHolder HolderOf(const std::string &Content)
 {
-    const QList<QByteArray> Lines = Content.split('\n');
+    const QList<QByteArray> Lines = QByteArray::fromStdString(Content).split('\n');
     const auto Line = [&Lines](int At) { return At < Lines.size() ? QString::fromUtf8(Lines[At]) : QString(); };
     TLockHolder Holder;
     Holder.Pid = Line(PidLine).toLongLong();
@@ -184,115 +151,9 @@ TLockHolder HolderOf(const QByteArray &Content)
     return Holder;
 }
 
-bool HasLease(const QByteArray &Content)
+bool HasLease(const std::string &Content)
 {
-    return Content.count('\n') >= LineCount;
-}
-
-// The lock file Path as it is now; nullopt with errno set when it cannot be opened (ENOENT: gone).
-std::optional<TSeenLock> SeeLock(const QString &Path)
-{
-    const int Fd = ::open(platform::FileSystemPath(Path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (Fd < 0)
-        return std::nullopt;
-    TSeenLock Seen;
-    struct stat Info;
-    if (::fstat(Fd, &Info) == 0)
-        Seen.Stamp = Info.st_mtim;
-    char Buffer[4096];
-    ssize_t Got;
-    while ((Got = ::read(Fd, Buffer, sizeof Buffer)) > 0 && Seen.Content.size() < 65536)
-        Seen.Content.append(Buffer, Got);
-    ::close(Fd);
-    return Seen;
-}
-
-// Writes Content into a new file Path; 0 or the errno of the failure, which leaves no file.
-//
-// Not flushed to the disk: what holds the lock is that the file was made (O_EXCL), not what it says,
-// and a lock that a crash of the machine cut short belongs to a process that is gone anyway, which the
-// next start takes over. A flush would cost every start up to a tenth of a second on a busy disk.
-int CreateLockFile(const QString &Path, const QByteArray &Content)
-{
-    const std::string Name = platform::FileSystemPath(Path);
-    const int Fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (Fd < 0)
-        return errno;
-    int Error = 0;
-    for (qsizetype Done = 0; Done < Content.size() && Error == 0;) {
-        const ssize_t Put = ::write(Fd, Content.constData() + Done, std::size_t(Content.size() - Done));
-        if (Put < 0 && errno != EINTR)
-            Error = errno;
-        else if (Put > 0)
-            Done += Put;
-    }
-    // A network file system reports a failed write to the server at the latest here.
-    if (::close(Fd) != 0 && Error == 0)
-        Error = errno;
-    if (Error != 0)
-        ::unlink(Name.c_str());
-    return Error;
-}
-
-// As CreateLockFile, but EEXIST whenever a file lies at Path after a failed creation: a network file
-// system may report a file made by another machine at the same moment as a plain failure (SFTP has
-// no word for "exists", sshfs then says EPERM).
-int CreateOrFindLockFile(const QString &Path, const QByteArray &Content)
-{
-    const int Error = CreateLockFile(Path, Content);
-    if (Error != 0 && Error != EEXIST && sys::EntryKindOf(platform::FileSystemPath(Path)) != sys::TEntryKind::None)
-        return EEXIST;
-    return Error;
-}
-
-// The present time of the file system that holds LockFile: the time stamp that it gives a file made
-// beside the lock now, taken from a file that is removed again at once. nullopt with errno set when
-// no file can be made there.
-std::optional<timespec> FileSystemNow(const QString &LockFile)
-{
-    const std::string Probe = platform::FileSystemPath(
-        LockFile + QStringLiteral(".clock-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 0, 16));
-    const int Fd = ::open(Probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (Fd < 0)
-        return std::nullopt;
-    struct stat Info;
-    const bool Known = ::fstat(Fd, &Info) == 0;
-    const int Error = errno;
-    ::close(Fd);
-    ::unlink(Probe.c_str());
-    if (!Known) {
-        errno = Error;
-        return std::nullopt;
-    }
-    return Info.st_mtim;
-}
-
-// Whether a lock stamped Stamp has outlived its lease at the file system's time Now.
-bool LeaseOver(const timespec &Stamp, const timespec &Now)
-{
-    return Now.tv_sec - Stamp.tv_sec > TDataFileLock::LeaseTime.count();
-}
-
-// Removes the clock files beside LockFile that starts killed while they read the clock left behind.
-// Reading the clock takes moments, so a clock file older than the lease is nobody's; the time to
-// compare with is the file system's own, the time stamp of the lock just made.
-void RemoveLeftClocks(const QString &LockFile)
-{
-    struct stat Lock;
-    if (::stat(platform::FileSystemPath(LockFile).c_str(), &Lock) != 0)
-        return;
-    const QFileInfo Info(LockFile);
-    // Compared by hand: a data file's name may hold the characters of a wildcard.
-    const QString Prefix = Info.fileName() + QStringLiteral(".clock-");
-    const QStringList Names = Info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &Name : Names) {
-        if (!Name.startsWith(Prefix))
-            continue;
-        const std::string Clock = platform::FileSystemPath(Info.dir().filePath(Name));
-        struct stat Left;
-        if (::lstat(Clock.c_str(), &Left) == 0 && S_ISREG(Left.st_mode) && LeaseOver(Left.st_mtim, Lock.st_mtim))
-            ::unlink(Clock.c_str());
-    }
+    return std::count(Content.begin(), Content.end(), '\n') >= LineCount;
 }
 
 // Whether an error of making a file says that the folder may not be written (by us).
@@ -364,13 +225,11 @@ enum class TDataFileLock::TStep
     Contended,
 };
 
-TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &FileName, TKind Kind,
-                             std::chrono::milliseconds Wait)
+TDataFileLock::TDataFileLock(const TDataFilePath &DataFile, TKind Kind, std::chrono::milliseconds Wait)
 {
-    const QString Given = platform::QtPath(FileName.empty() ? DataFilePath(DataFolder) : DataFolder + FileName);
-    const std::optional<QString> Resolved = ResolvedDataFile(Given);
-    FDataFile = Resolved.value_or(Given);
-    const QString Folder = platform::QtPath(DataFolder);
+    const std::optional<std::string> Resolved = sys::LockedDataFile(DataFile.Path());
+    FDataFile = Resolved.value_or(DataFile.Path());
+    const QString Folder = platform::QtPath(DataFile.Folder());
     const QString FolderCause = MakeFolder(Folder);
     if (!FolderCause.isEmpty()) {
         FState = Blocked;
@@ -403,32 +262,37 @@ TDataFileLock::TDataFileLock(const std::string &DataFolder, const std::string &F
         Content.clear();
 }
 
-QString TDataFileLock::LockFile() const
+std::string TDataFileLock::LockFile() const
 {
-    return platform::QtPath(sys::LockFileOf(platform::FileSystemPath(FDataFile)));
+    return sys::LockFileOf(FDataFile);
 }
 
 TDataFileLock::~TDataFileLock()
 {
     if (FState == Held && StillOurs())
-        ::unlink(platform::FileSystemPath(LockFile()).c_str());
+        ::unlink(LockFile().c_str());
+}
+
+bool TDataFileLock::NoLockFileOf(const TDataFilePath &DataFile)
+{
+    return !sys::LockFilePresent(DataFile.Path());
 }
 
 TDataFileLock::TStep TDataFileLock::TryOnce()
 {
-    const QString Path = LockFile();
-    const int Error = CreateOrFindLockFile(Path, Content);
+    const std::string Path = LockFile();
+    const int Error = sys::CreateOrFindLockFile(Path, Content);
     if (Error == 0) {
         FState = Held;
         FMessage.clear();
         FHolder = {};
-        RemoveLeftClocks(Path);
+        RemoveLeftovers();
         return TStep::Done;
     }
     if (Error != EEXIST) {
         // A failure that another machine's lock, made and gone again meanwhile, may have caused: look
         // again, while the folder takes a file.
-        if (FileSystemNow(Path))
+        if (sys::FileSystemNow(Path))
             return TStep::Again;
         // No lock can be made here: the folder may not be written, or is full. No save can be made
         // there either.
@@ -441,10 +305,10 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
         FMessage = Obstacle + QCoreApplication::translate(
                                   "TDataFileLock", "Semtaro kann die Datei %1 deshalb nicht sperren und wird beendet. "
                                                    "Räumen Sie die Stelle frei, dann starten Sie Semtaro erneut.")
-                                  .arg(Quoted(FDataFile));
+                                  .arg(Quoted(platform::QtPath(FDataFile)));
         return TStep::Done;
     }
-    const std::optional<TSeenLock> Seen = SeeLock(Path);
+    const std::optional<TSeenLock> Seen = sys::SeeLock(Path);
     if (!Seen)
         return errno == ENOENT ? TStep::Again : (SetHeldElsewhere({}), TStep::Done);
     const TLockHolder Holder = HolderOf(Seen->Content);
@@ -456,7 +320,7 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
             SetHeldElsewhere(Holder);
             return TStep::Busy;
         }
-        const std::optional<timespec> Now = FileSystemNow(Path);
+        const std::optional<timespec> Now = sys::FileSystemNow(Path);
         if (!Now) {
             // We may not write the folder (it was made read-only after the lock was left there, or
             // it belongs to another user): nothing can be saved there by this copy anyway.
@@ -467,7 +331,7 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
             SetHeldElsewhere(Holder);
             return TStep::Busy;
         }
-        if (!LeaseOver(Seen->Stamp, *Now)) {
+        if (!sys::LeaseOver(Seen->Stamp, *Now, LeaseTime)) {
             SetHeldElsewhere(Holder);
             return TStep::Busy;
         }
@@ -480,19 +344,19 @@ TDataFileLock::TStep TDataFileLock::TryOnce()
 // made in its place.
 TDataFileLock::TStep TDataFileLock::TakeOver(const TSeenLock &Seen, const TLockHolder &Holder)
 {
-    const QString Path = LockFile();
-    const QString Removal = Path + QStringLiteral(".rmlock");
-    const int Error = CreateOrFindLockFile(Removal, Content);
+    const std::string Path = LockFile();
+    const std::string Removal = Path + ".rmlock";
+    const int Error = sys::CreateOrFindLockFile(Removal, Content);
     if (Error == EEXIST) {
-        const std::optional<TSeenLock> Other = SeeLock(Removal);
+        const std::optional<TSeenLock> Other = sys::SeeLock(Removal);
         if (!Other)
             return TStep::Again;
         const TLockHolder Remover = HolderOf(Other->Content);
-        const std::optional<timespec> Now = FileSystemNow(Path);
+        const std::optional<timespec> Now = sys::FileSystemNow(Path);
         if ((Remover.ThisMachine && Remover.Pid > 0 && sys::ProcessGone(long(Remover.Pid))) ||
-            (Now && LeaseOver(Other->Stamp, *Now))) {
-            if (SeeLock(Removal) == Other)
-                ::unlink(platform::FileSystemPath(Removal).c_str());
+            (Now && sys::LeaseOver(Other->Stamp, *Now, LeaseTime))) {
+            if (sys::SeeLock(Removal) == Other)
+                ::unlink(Removal.c_str());
             return TStep::Again;
         }
         SetHeldElsewhere(Holder);
@@ -510,24 +374,36 @@ TDataFileLock::TStep TDataFileLock::TakeOver(const TSeenLock &Seen, const TLockH
     {
         std::string Name;
         ~TRemovalLock() { ::unlink(Name.c_str()); }
-    } RemovalLock{platform::FileSystemPath(Removal)};
+    } RemovalLock{Removal};
 
     // Renewed, or already replaced, since we looked: look again.
-    if (SeeLock(Path) != Seen)
+    if (sys::SeeLock(Path) != Seen)
         return TStep::Again;
-    const QFileInfo Info(Path);
-    const int Removed = sys::RemoveName(platform::FileSystemPath(Path));
+    const int Removed = sys::RemoveName(Path);
     if (Removed == 0 || Removed == ENOENT)
         return TStep::Again;
     if (Removed == EACCES || Removed == EROFS) {
         SetUnavailable(Holder);
         return TStep::Done;
     }
-    const QString Owner = Info.owner().isEmpty() ? QString::number(Info.ownerId()) : Info.owner();
     FState = Blocked;
     FHolder = Holder;
-    FMessage = CannotRemoveText(Path, Owner, Holder, Removed);
+    FMessage = CannotRemoveText(platform::QtPath(Path), QString::fromLocal8Bit(sys::OwnerOf(Path)), Holder, Removed);
     return TStep::Done;
+}
+
+// What copies that are gone left beside the data file, removed once the lock is ours: nobody else can
+// be saving the file, keeping a version of it or reading the clock beside the lock now. Every copy that
+// takes the lock, the window at its start or at a takeover and every command that writes, cleans up
+// here and nowhere else.
+void TDataFileLock::RemoveLeftovers() const
+{
+    // The clock files of starts that were killed while they read the clock (FileSystemNow).
+    sys::RemoveLeftClocks(LockFile(), LeaseTime);
+    // The new versions of the data file of saves that were cut short.
+    sys::RemoveLeftoverReplacements(FDataFile);
+    // The versions of this machine that were being kept when their writer was killed.
+    RemoveLeftoverVersions(FDataFile);
 }
 
 // No lock can be made, or none removed: this copy may not write the folder, or the folder is full.
@@ -543,19 +419,19 @@ void TDataFileLock::SetHeldElsewhere(const TLockHolder &Holder)
 {
     FState = HeldElsewhere;
     FHolder = Holder;
-    FMessage = HeldElsewhereText(FDataFile, Holder) + QLatin1Char(' ') +
+    FMessage = HeldElsewhereText(platform::QtPath(FDataFile), Holder) + QLatin1Char(' ') +
                QCoreApplication::translate(
                    "TDataFileLock", "Beenden Sie zuerst das laufende Programm, bevor Sie Semtaro erneut starten.");
 }
 
 QString TDataFileLock::HeldSentence() const
 {
-    return FState == HeldElsewhere ? HeldElsewhereText(FDataFile, FHolder) : QString();
+    return FState == HeldElsewhere ? HeldElsewhereText(platform::QtPath(FDataFile), FHolder) : QString();
 }
 
 bool TDataFileLock::StillOurs() const
 {
-    const std::optional<TSeenLock> Seen = SeeLock(LockFile());
+    const std::optional<TSeenLock> Seen = sys::SeeLock(LockFile());
     return Seen && Seen->Content == Content;
 }
 
@@ -563,37 +439,21 @@ bool TDataFileLock::Renew()
 {
     if (FState != Held)
         return false;
-    // Read and rewritten through one descriptor: a lock made in its place after we opened it is
-    // never overwritten.
-    const int Fd = ::open(platform::FileSystemPath(LockFile()).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (Fd < 0) {
-        if (errno != ENOENT)
-            return true; // Cannot tell now (the server does not answer); the next renewal will.
+    std::string Found;
+    switch (sys::RenewLockFile(LockFile(), Content, Found)) {
+    case sys::TRenewal::Renewed:
+        return true;
+    case sys::TRenewal::Unknown:
+        return true; // Cannot tell now (the server does not answer); the next renewal will.
+    case sys::TRenewal::Gone:
         Content.clear();
         SetHeldElsewhere({});
         return false;
+    case sys::TRenewal::Changed:
+        break;
     }
-    QByteArray Found(Content.size() + 1, Qt::Uninitialized);
-    qsizetype Done = 0;
-    for (ssize_t Got = 0; Done < Found.size(); Done += Got) {
-        Got = ::pread(Fd, Found.data() + Done, std::size_t(Found.size() - Done), off_t(Done));
-        if (Got < 0 && errno == EINTR) {
-            Got = 0;
-            continue;
-        }
-        if (Got <= 0)
-            break;
-    }
-    Found.truncate(Done);
-    if (Found != Content) {
-        ::close(Fd);
-        const std::optional<TSeenLock> Seen = SeeLock(LockFile());
-        Content.clear();
-        SetHeldElsewhere(HolderOf(Seen ? Seen->Content : Found));
-        return false;
-    }
-    // The same bytes again: the file system stamps the file with its own present time.
-    [[maybe_unused]] const ssize_t Put = ::pwrite(Fd, Content.constData(), std::size_t(Content.size()), 0);
-    ::close(Fd);
-    return true;
+    const std::optional<TSeenLock> Seen = sys::SeeLock(LockFile());
+    Content.clear();
+    SetHeldElsewhere(HolderOf(Seen ? Seen->Content : Found));
+    return false;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CalendarSettings.h"
+#include "cli/CalendarSettings.h"
 
-#include "app/DataPlace.h"
+#include "datafile/DataPlace.h"
 #include "platform/Application.h"
 #include "platform/ErrorText.h"
 

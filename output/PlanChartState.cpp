@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/PlanChartState.h"
 
-#include "platform/SystemColors.h"
 #include "model/Semester.h"
+#include "platform/SystemColors.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +12,12 @@
 
 namespace {
 
+// Font as the chart's device measures it.
+QFontMetrics Metrics(const TPlanChartState &State, const QFont &Font)
+{
+    return State.Device ? QFontMetrics(Font, State.Device) : QFontMetrics(Font);
+}
+
 constexpr int Margin = 6;
 // WCAG's least contrast of text, and of a graphic's parts, to what lies behind them.
 constexpr double TextContrast = 4.5;
@@ -19,16 +25,50 @@ constexpr double GraphicContrast = 3.0;
 // How far the selected bar stands from the others: a step of lightness that reads without its hue.
 constexpr double SelectionContrast = 1.5;
 
-// The label band under the bars: one line of text with some air.
+// The labels of a chart that wraps them go on two lines, "WS" over "2026/27", rather than shrink
+// below this share of the chart's type.
+constexpr double LeastLabelShare = 0.8;
+
+// The room for a label under its bar: the width of a slot, which does not depend on the label band.
+int LabelRoom(const TPlanChartState &State)
+{
+    const int Bars = std::max(1, int(State.Counts.size()));
+    return (State.Rect.width() - 2 * Margin) / Bars - 4;
+}
+
+QStringList LabelLines(const QString &Label, bool TwoLines)
+{
+    return TwoLines ? Label.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{Label};
+}
+
+// The widest line of the labels in Font, the selected one's bold type taken for all.
+int WidestLabel(const TPlanChartState &State, QFont Font, bool TwoLines)
+{
+    Font.setBold(true);
+    int Width = 0;
+    for (const QString &Label : State.Labels)
+        for (const QString &Line : LabelLines(Label, TwoLines))
+            Width = std::max(Width, Metrics(State, Font).horizontalAdvance(Line));
+    return Width;
+}
+
+bool LabelsOnTwoLines(const TPlanChartState &State)
+{
+    QFont Least = State.Font;
+    Least.setPointSizeF(State.Font.pointSizeF() * LeastLabelShare);
+    return State.WrapLabels && !State.Labels.isEmpty() && WidestLabel(State, Least, false) > LabelRoom(State);
+}
+
+// The label band under the bars: its lines of text with some air.
 int LabelBand(const TPlanChartState &State)
 {
-    return QFontMetrics(State.Font).height() + 8;
+    return (LabelsOnTwoLines(State) ? 2 : 1) * Metrics(State, State.Font).height() + 8;
 }
 
 // Top of the bars' area: room for a count written over a bar too low to hold it.
 QRect PlotArea(const TPlanChartState &State)
 {
-    const int Top = QFontMetrics(State.Font).height() + Margin;
+    const int Top = Metrics(State, State.Font).height() + Margin;
     return State.Rect.adjusted(Margin, Top, -Margin, -LabelBand(State));
 }
 
@@ -62,7 +102,7 @@ QRect PlanChartBar(const TPlanChartState &State, int Index)
 
 bool PlanChartCountInside(const TPlanChartState &State, int Index)
 {
-    return PlanChartBar(State, Index).height() >= QFontMetrics(State.Font).height() + 4;
+    return PlanChartBar(State, Index).height() >= Metrics(State, State.Font).height() + 4;
 }
 
 QRect PlanChartCount(const TPlanChartState &State, int Index)
@@ -71,7 +111,7 @@ QRect PlanChartCount(const TPlanChartState &State, int Index)
     if (Slot.isEmpty())
         return {};
     const QRect Bar = PlanChartBar(State, Index);
-    const int Line = QFontMetrics(State.Font).height();
+    const int Line = Metrics(State, State.Font).height();
     const int Top = PlanChartCountInside(State, Index) ? Bar.top() + 2 : PlotArea(State).bottom() - Bar.height() - Line;
     return QRect(Slot.left(), Top, Slot.width(), Line);
 }
@@ -109,43 +149,23 @@ void PaintCounts(QPainter &Painter, const TPlanChartState &State)
     }
 }
 
-// The labels share one type, made smaller until the widest fits its place (in bold, as the selected
-// one is written).
-QFont LabelFont(const TPlanChartState &State)
-{
-    QFont Small = State.Font;
-    if (State.Counts.empty())
-        return Small;
-    QFont Bold = Small;
-    Bold.setBold(true);
-    const int Room = PlanChartSlot(State, 0).width() - 4;
-    const auto Widest = [&State](const QFont &Font) {
-        int Width = 0;
-        for (const QString &Label : State.Labels)
-            Width = std::max(Width, QFontMetrics(Font).horizontalAdvance(Label));
-        return Width;
-    };
-    while (Widest(Bold) > Room && Small.pointSizeF() > 5.0) {
-        Small.setPointSizeF(Small.pointSizeF() - 0.5);
-        Bold.setPointSizeF(Small.pointSizeF());
-    }
-    return Small;
-}
-
 // The semester under each bar; the selected one in bold.
 void PaintLabels(QPainter &Painter, const TPlanChartState &State)
 {
-    const QFont Small = LabelFont(State);
+    const bool TwoLines = LabelsOnTwoLines(State);
+    const QFont Small = PlanChartLabelFont(State);
     const QRect Plot = PlotArea(State);
-    const int Line = QFontMetrics(State.Font).height();
+    const int Line = Metrics(State, State.Font).height();
     Painter.setPen(State.Text);
     for (int Index = 0; Index < int(State.Counts.size()) && Index < State.Labels.size(); ++Index) {
         QFont Font = Small;
         Font.setBold(Index == State.Selected);
         Painter.setFont(Font);
         const QRect Slot = PlanChartSlot(State, Index);
-        Painter.drawText(QRect(Slot.left(), Plot.bottom() + 4, Slot.width(), Line), Qt::AlignCenter,
-                         State.Labels[Index]);
+        const QStringList Lines = LabelLines(State.Labels[Index], TwoLines);
+        for (int L = 0; L < Lines.size(); ++L)
+            Painter.drawText(QRect(Slot.left(), Plot.bottom() + 4 + L * Line, Slot.width(), Line), Qt::AlignCenter,
+                             Lines[L]);
     }
 }
 
@@ -197,4 +217,19 @@ QString ShortSemesterName(const TPlanSemester &Semester)
         .arg(Abbrev)
         .arg(Semester.Year)
         .arg((Semester.Year + 1) % 100, 2, 10, QLatin1Char('0'));
+}
+
+int PlanChartLabelLines(const TPlanChartState &State)
+{
+    return LabelsOnTwoLines(State) ? 2 : 1;
+}
+
+// In bold, as the selected one is written, the widest must fit.
+QFont PlanChartLabelFont(const TPlanChartState &State)
+{
+    const bool TwoLines = LabelsOnTwoLines(State);
+    QFont Small = State.Font;
+    while (WidestLabel(State, Small, TwoLines) > LabelRoom(State) && Small.pointSizeF() > 5.0)
+        Small.setPointSizeF(Small.pointSizeF() - 0.5);
+    return Small;
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QPalette;
 
@@ -23,6 +24,12 @@ struct TPlanChartState
     int Selected = -1;               // the bar that stands out, -1 for none
     bool HasFocus = false;           // the selected bar then carries a focus frame
     QFont Font;
+    // What the text is measured for: a page at 72 dots per inch measures a point smaller than the
+    // screen does. None for the screen.
+    const QPaintDevice *Device = nullptr;
+    // Labels too wide for one line in 0.8 of the type go on two, as a narrow printed chart needs;
+    // otherwise they shrink until they fit.
+    bool WrapLabels = false;
     QColor Background;
     QColor Bar;
     QColor SelectedBar;
@@ -47,6 +54,12 @@ QRect PlanChartBar(const TPlanChartState &State, int Index);
 // (PlanChartCountInside), else just over it.
 QRect PlanChartCount(const TPlanChartState &State, int Index);
 bool PlanChartCountInside(const TPlanChartState &State, int Index);
+
+// How the labels are written: on one line, or on two ("WS" over "2026/27") when the chart wraps them
+// and is too narrow for one line in at least 0.8 of its type; and their type, made smaller until the
+// widest fits under its bar.
+int PlanChartLabelLines(const TPlanChartState &State);
+QFont PlanChartLabelFont(const TPlanChartState &State);
 
 // The one painting function of the chart: the whole chart from State alone, into any painter (the
 // widget, an image, a printed page).

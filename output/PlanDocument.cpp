@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/PlanDocument.h"
 
+#include "model/Semester.h"
 #include "output/ExportFile.h"
 #include "output/ListOutput.h"
 #include "platform/Ansi.h"
 #include "schedule/ListSemester.h"
 #include "schedule/LoadPlan.h"
-#include "model/Semester.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -160,6 +160,7 @@ bool PaintPages(QPainter &Painter, QPagedPaintDevice &Device, const TPlanDocumen
             if (Item.Kind == TPlacedItem::Chart) {
                 TPlanChartState Chart = Doc.Chart;
                 Chart.Rect = Item.Box.toAlignedRect();
+                Chart.Device = &Device;
                 PaintPlanChart(Painter, Chart);
                 continue;
             }
@@ -220,6 +221,7 @@ TPlanDocument MakePlanDocument(const TDynaArray &Profs, std::int32_t SemesterInd
     Doc.Made = QStringLiteral("Erstellt am %1 aus der Datendatei %2")
                    .arg(Made.toString(QStringLiteral("dd.MM.yyyy")), QFileInfo(DataFile).fileName());
     Doc.Chart.Font = FontOf(TPlacedItem::Chart);
+    Doc.Chart.WrapLabels = true;
     TakePlanChartColours(Doc.Chart, PagePalette());
     return Doc;
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/ProfModel.h"
 #include "output/PlanDocument.h"
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -40,6 +42,8 @@ class TstPlanDocument : public QObject
 private slots:
     void sectionsKeepTheirHeadings_data();
     void sectionsKeepTheirHeadings();
+    void chartLabelsStayReadable_data();
+    void chartLabelsStayReadable();
 };
 
 void TstPlanDocument::sectionsKeepTheirHeadings_data()
@@ -115,4 +119,41 @@ void TstPlanDocument::sectionsKeepTheirHeadings()
 }
 
 QTEST_MAIN(TstPlanDocument)
+// The semesters under the chart's bars stay readable on a page of the document, where twelve of them
+// share the width of an A4 column at 72 dots per inch: they go on two lines, at 7 points at least,
+// instead of shrinking to 5. The plan window's chart keeps them on one line.
+void TstPlanDocument::chartLabelsStayReadable_data()
+{
+    QTest::addColumn<bool>("OnPage");
+    QTest::addColumn<int>("Width");
+    QTest::addColumn<int>("Lines");
+    QTest::addColumn<double>("LeastPoints");
+    QTest::newRow("a page of the document") << true << int(595 - 2 * Margin) << 2 << 7.0;
+    QTest::newRow("the plan window") << false << 800 << 1 << 5.0;
+}
+
+void TstPlanDocument::chartLabelsStayReadable()
+{
+    QFETCH(bool, OnPage);
+    QFETCH(int, Width);
+    QFETCH(int, Lines);
+    QFETCH(double, LeastPoints);
+    QBuffer Bytes;
+    QVERIFY(Bytes.open(QIODevice::WriteOnly));
+    QPdfWriter Page(&Bytes);
+    Page.setResolution(72);
+    TProfModel Empty;
+    TPlanChartState Chart = MakePlanDocument(Empty.Profs, 1, 2026, 12, QStringLiteral("options.dat"), QDate()).Chart;
+    QCOMPARE(Chart.Labels.size(), 12);
+    if (!OnPage) { // as the plan window paints it
+        Chart.Font = QApplication::font();
+        Chart.WrapLabels = false;
+    }
+    Chart.Rect = QRect(0, 0, Width, 200);
+    Chart.Device = OnPage ? &Page : nullptr;
+    QCOMPARE(PlanChartLabelLines(Chart), Lines);
+    const double Points = PlanChartLabelFont(Chart).pointSizeF();
+    QVERIFY2(Points >= LeastPoints, qPrintable(QString::number(Points)));
+}
+
 #include "tst_plandocument.moc"

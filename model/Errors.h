@@ -30,6 +30,12 @@ struct TFileProblem
         VersionNotLoaded, // the version at Path cannot be loaded: Cause
         VersionMissing,   // the version at Path is gone
     };
+    TFileProblem() = default;
+    TFileProblem(TKind Kind, std::string Path, std::string Cause = {})
+        : Kind(Kind), Path(std::move(Path)), Cause(std::move(Cause))
+    {
+    }
+
     TKind Kind = Plain;
     std::string Path;
     std::string Cause;

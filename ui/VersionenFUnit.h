@@ -71,9 +71,9 @@ public:
     void SelectVersion(int Row);
     // The selected row, -1 for none.
     int SelectedRow() const;
-    // Whether the selected version was loaded whole; when not, Problem() says why.
+    // Whether the selected version was loaded whole; when not, WhyNotLoaded() says why.
     bool SelectedLoaded() const { return FSelected != nullptr; }
-    QString Problem() const { return FProblem; }
+    QString WhyNotLoaded() const { return FProblem; }
     // The selected version's difference from the plan of now; meaningful when it was loaded.
     TPlanDiff SelectedDiff() const { return FDiff; }
     // The plan of the selected loaded version, as values.

@@ -247,9 +247,7 @@ void TMainForm::LoadLookingOnly()
 
     const int Row = ListView1->ItemIndex();
     const QString Name = Row >= 0 ? ProfList->index(Row, 0).data().toString() : QString();
-    ProfList->Reset(nullptr);
-    ReleaseProfs(*Profs, CurProf, CurFach);
-    Profs->Clear();
+    ClearPlan();
     try {
         if (Bytes)
             DecodeProfs(*Bytes, *Profs, CurFach);
@@ -321,9 +319,7 @@ void TMainForm::OfferTakeOver()
     // What was shown was read without the lock; the editing copy reads the file again as every start
     // does, and the steps of before cannot be taken back on it.
     Undo->clear();
-    ProfList->Reset(nullptr);
-    ReleaseProfs(*Profs, CurProf, CurFach);
-    Profs->Clear();
+    ClearPlan();
     DataFile = TDataFileState();
     OpenAll();
 }

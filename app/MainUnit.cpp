@@ -395,7 +395,6 @@ void TMainForm::CreateUndo()
 
 void TMainForm::FormCreate()
 {
-    Profs = new TDynaArray(&CurProf);
     // From here on no output may replace the data file or one of its own files.
     SetGuardedDataFile(DataPath());
 
@@ -415,14 +414,15 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
-    if (!Profs)
-        return;
     SetGuardedDataFile({});
-    // The list must not draw from records that are about to go.
+    ClearPlan();
+}
+
+void TMainForm::ClearPlan()
+{
     ProfList->Reset(nullptr);
-    ReleaseProfs(*Profs, CurProf, CurFach);
-    delete Profs;
-    Profs = nullptr;
+    ReleaseProfs(Plan.Profs, Plan.CurProf, Plan.CurFach);
+    Plan.Profs.Clear();
 }
 
 void TMainForm::OpenAll()
@@ -501,9 +501,6 @@ void TMainForm::ListProfs()
 
 void TMainForm::ShowLoad()
 {
-    // Before FormCreate and after FormDestroy there is no model to count.
-    if (!Profs)
-        return;
     const int SemesterIndex = Quartal->currentIndex();
     const int Year = Jahr->Value();
     const std::size_t Count = CountDue(*Profs, SemesterIndex, Year);
@@ -677,7 +674,7 @@ void TMainForm::VersionenBtnClick()
 
 TStepModel TMainForm::StepModel()
 {
-    return {Profs, CurProf, CurFach};
+    return {Plan.Profs, Plan.CurProf, Plan.CurFach};
 }
 
 void TMainForm::Commit(TProfStep *NewStep)

@@ -5,6 +5,7 @@
 #include "datafile/DataFileSession.h"
 #include "model/DataFileState.h"
 #include "model/DynaArray.h"
+#include "model/ProfModel.h"
 #include "model/ProfRec.h"
 #include "model/Versions.h"
 #include "platform/Form.h"
@@ -50,8 +51,8 @@ struct TMainStart
     std::optional<QString> LookingAt;
 };
 
-// The main window. It owns the whole model: the professor array Profs, the cursor variables
-// CurProf and CurFach, and the data file's path. It shows the professors, holds the semester and
+// The main window. It owns the whole model (Plan: the professor array Profs with the cursor variables
+// CurProf and CurFach) and the data file's path. It shows the professors, holds the semester and
 // year of the evaluation list, and offers every command. Closing it ends the program.
 class TMainForm : public platform::TForm
 {
@@ -61,7 +62,7 @@ public:
     // Builds the controls and runs FormCreate, which loads the data file Start names, without one the
     // usual one (datafile/DataPlace.h); the window only looks when Start says another copy holds it.
     explicit TMainForm(TMainStart Start = {});
-    // Runs FormDestroy, which releases the model.
+    // Runs FormDestroy, which empties the model.
     ~TMainForm() override;
 
     // Controls, in their order of creation.
@@ -87,10 +88,13 @@ public:
     // "Frühere Stände...", in the second bar after "Exportieren...", last in the tab order.
     TBitBtnXP *VersionenBtn;
 
-    // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
-    TFachRec *CurFach = nullptr;
-    TProfRec *CurProf = nullptr;
-    TDynaArray *Profs = nullptr;
+    // The model, from the window's making to its end; released with the window.
+    TProfModel Plan;
+    // The model's fields by the names the commands and the undo steps use. CurFach is the cursor of every
+    // professor's subject array, CurProf that of Profs.
+    TDynaArray *const Profs = &Plan.Profs;
+    TProfRec *&CurProf = Plan.CurProf;
+    TFachRec *&CurFach = Plan.CurFach;
     // What was last read or written of the data file, for the loads and saves of this model only.
     TDataFileState DataFile;
     // The data file's path: the one the start chose, or "options.dat" in the executable's own folder,
@@ -203,6 +207,8 @@ private:
     // make again): the list, the save, the selection and the status bar's word.
     void AfterStep(const QString &What);
     void SetUnsaved(bool Unsaved);
+    // Empties the model, the list first, so that it never draws from released records.
+    void ClearPlan();
     // Throws the session's problem when the data file was too big to be opened for changes.
     void RefuseChangesIfTooBig() const;
     // The question before ending with an unsaved change; true when the program may end.

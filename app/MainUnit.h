@@ -266,8 +266,8 @@ private:
     std::unique_ptr<TDataFileLock> Lock;
     std::unique_ptr<TLockLease> FLease;
     TFileFollower *Follower = nullptr;
-    // Set while a save checks the lease: LeaseLost then leaves the telling to the save. Not part of the
-    // session: it says who tells the user of a lost lease, not what the user may do.
+    // Set while a save checks the lease: LeaseLost then leaves the telling to the save. It stays out of
+    // the session: it says who tells the user of a lost lease, not what the user may do.
     bool CheckingLease = false;
     // How the list lets a name be edited in place, when that is allowed.
     int ListEditTriggers = 0;

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -65,7 +66,6 @@ void TMainForm::HoldLock(std::unique_ptr<TDataFileLock> Taken)
 {
     FLease.reset();
     Lock = std::move(Taken);
-    FLeaseLost = false;
     if (!Lock || Lock->State() != TDataFileLock::Held)
         return;
     FLease = std::make_unique<TLockLease>(*Lock);
@@ -105,9 +105,10 @@ void TMainForm::SetFollowInterval(std::chrono::milliseconds Interval)
         Follower->SetInterval(Interval);
 }
 
+// The session is look-only already (from the start, a lost lease, or a take-over another copy won); this
+// shows it.
 void TMainForm::EnterLookOnly(const QString &Holder)
 {
-    FLookOnly = true;
     EnableChanges(false);
     const QString Text =
         tr("Nur ansehen: %1 bearbeitet die Datei").arg(Holder.isEmpty() ? tr("ein anderes Semtaro") : Holder);
@@ -119,7 +120,6 @@ void TMainForm::EnterLookOnly(const QString &Holder)
 
 void TMainForm::LeaveLookOnly()
 {
-    FLookOnly = false;
     FileFollower().Stop();
     LookOnlyLabel->hide();
     EnableChanges(true);
@@ -145,18 +145,16 @@ void TMainForm::EnableChanges(bool Enabled)
 
 bool TMainForm::MayWrite()
 {
-    if (FLookOnly && !FLeaseLost)
+    if (FSession.Editing() == TEditing::LookOnly)
         throw EInOutError(tr("Die Datei %1 wird nur angesehen und nicht gespeichert.")
                               .arg(platform::Quoted(FDataPath.Shown()))
                               .toStdString());
-    if (!FLeaseLost && FLease) {
-        CheckingLease = true;
-        const bool Ours = FLease->CheckNow();
-        CheckingLease = false;
-        if (Ours)
+    if (FSession.Editing() != TEditing::LeaseLost && FLease) {
+        const QScopedValueRollback<bool> Checking(CheckingLease, true);
+        if (FLease->CheckNow())
             return true;
     }
-    if (!FLeaseLost)
+    if (FSession.Editing() != TEditing::LeaseLost)
         return true;
     // The change is in the model and stays there; the file is another copy's now.
     SetUnsaved(true);
@@ -169,16 +167,15 @@ bool TMainForm::MayWrite()
 
 void TMainForm::LeaseLost()
 {
-    if (FLeaseLost)
+    if (!FSession.LoseLease())
         return;
-    FLeaseLost = true;
     EnterLookOnly(Lock->Holder().Host);
     if (CheckingLease)
         return;
     const QString Why = tr("%1 bearbeitet die Datei „%2“ inzwischen: Dieses Semtaro hatte seine Sperre zu lange "
                            "nicht erneuert (der Rechner schlief wohl). Es zeigt die Datei jetzt nur an.")
                             .arg(Lock->Holder().Host, FDataPath.Shown());
-    if (FUnsaved)
+    if (FSession.Unsaved())
         OfferCopy(Why + QLatin1Char(' ') + tr("Die letzte Änderung ist nicht in der Datei gespeichert."));
     else
         platform::ShowInfoBox(Why, tr("Nur ansehen"));
@@ -250,9 +247,7 @@ void TMainForm::LoadLookingOnly()
 
     const int Row = ListView1->ItemIndex();
     const QString Name = Row >= 0 ? ProfList->index(Row, 0).data().toString() : QString();
-    ProfList->Reset(nullptr);
-    ReleaseProfs(*Profs, CurProf, CurFach);
-    Profs->Clear();
+    ClearPlan();
     try {
         if (Bytes)
             DecodeProfs(*Bytes, *Profs, CurFach);
@@ -278,7 +273,7 @@ void TMainForm::FileChanged()
 {
     // Whatever a dialog shows stays valid while it is open; the next tick comes back. A change that
     // only this window holds is not read over.
-    if (!FLookOnly || FUnsaved || QApplication::activeModalWidget())
+    if (!FSession.LooksOnly() || FSession.Unsaved() || QApplication::activeModalWidget())
         return;
     try {
         LoadLookingOnly();
@@ -295,7 +290,7 @@ void TMainForm::FollowNow()
 
 void TMainForm::OfferTakeOver()
 {
-    if (!FLookOnly)
+    if (!FSession.LooksOnly())
         return;
     FileFollower().Stop();
     if (platform::AskYesCancel(tr("Die Datei ist jetzt frei. Bearbeiten?"), tr("Bearbeiten"), tr("Bearbeiten"),
@@ -316,17 +311,15 @@ void TMainForm::OfferTakeOver()
         return;
     }
     // Editing reads the file again: a change only this window holds is offered as a copy first.
-    if (FUnsaved && !OfferCopy(tr("Die letzte Änderung dieses Fensters ist nicht in der Datei gespeichert.")))
+    if (FSession.Unsaved() && !OfferCopy(tr("Die letzte Änderung dieses Fensters ist nicht in der Datei gespeichert.")))
         SetUnsaved(false);
     HoldLock(std::move(Taken));
+    FSession.TakeOver();
     LeaveLookOnly();
     // What was shown was read without the lock; the editing copy reads the file again as every start
     // does, and the steps of before cannot be taken back on it.
     Undo->clear();
-    ProfList->Reset(nullptr);
-    ReleaseProfs(*Profs, CurProf, CurFach);
-    Profs->Clear();
+    ClearPlan();
     DataFile = TDataFileState();
-    DataFileNotPreserved = false;
     OpenAll();
 }

@@ -190,7 +190,7 @@ std::optional<TPreparedImport> PrepareImport(QWidget *Window, const QString &Fil
 
 TMainForm::TMainForm(TMainStart Start)
     : platform::TForm(Qt::Window), FDataPath(Start.DataFile ? std::move(*Start.DataFile) : UsualDataFile()),
-      FLookOnly(Start.LookingAt.has_value())
+      FSession(Start.LookingAt.has_value())
 {
     CreateControls();
     platform::RunHandler([this] { FormCreate(); });
@@ -395,7 +395,6 @@ void TMainForm::CreateUndo()
 
 void TMainForm::FormCreate()
 {
-    Profs = new TDynaArray(&CurProf);
     // From here on no output may replace the data file or one of its own files.
     SetGuardedDataFile(DataPath());
 
@@ -415,19 +414,20 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
-    if (!Profs)
-        return;
     SetGuardedDataFile({});
-    // The list must not draw from records that are about to go.
+    ClearPlan();
+}
+
+void TMainForm::ClearPlan()
+{
     ProfList->Reset(nullptr);
-    ReleaseProfs(*Profs, CurProf, CurFach);
-    delete Profs;
-    Profs = nullptr;
+    ReleaseProfs(Plan.Profs, Plan.CurProf, Plan.CurFach);
+    Plan.Profs.Clear();
 }
 
 void TMainForm::OpenAll()
 {
-    if (FLookOnly) {
+    if (FSession.LooksOnly()) {
         LoadLookingOnly();
         return;
     }
@@ -436,14 +436,13 @@ void TMainForm::OpenAll()
     } catch (const EDataFileTooBig &E) {
         // Nothing of it was read: the commands that change the plan are off, Delete (the button
         // Escape presses) refuses instead, so that Escape still never ends the program.
-        DataFileNotPreserved = true;
-        TooBigText = platform::ExceptionText(E);
+        FSession.LoadedTooBig(E.Problem);
         for (TBitBtnXP *Button : {NewBtn, EditBtn, ImportBtn})
             Button->setEnabled(false);
         ListProfs();
         throw;
     } catch (const EDataFileNotPreserved &) {
-        DataFileNotPreserved = true;
+        FSession.LoadedNotPreserved();
         ListProfs();
         throw;
     } catch (...) {
@@ -461,7 +460,9 @@ void TMainForm::SaveAll(TSaveCause Cause)
     RefuseChangesIfTooBig();
     TSaveResult Saved;
     try {
-        if (DataFileNotPreserved)
+        // Past the look-only, lease and too-big refusals, a session that may not write holds a file not
+        // preserved.
+        if (!FSession.MayWrite())
             throw EInOutError(tr("Änderungen werden nicht gespeichert: %1 konnte beim Start nicht gelesen "
                                  "werden, und keine Kopie davon konnte angelegt werden. Verschieben Sie die Datei und "
                                  "starten Sie das Programm neu")
@@ -481,12 +482,12 @@ void TMainForm::SaveAll(TSaveCause Cause)
 void TMainForm::RefuseChangesIfTooBig() const
 {
     if (TooBig())
-        throw EDataFileTooBig(TooBigText.toStdString());
+        throw EDataFileTooBig(FSession.TooBigProblem());
 }
 
 void TMainForm::SetUnsaved(bool Unsaved)
 {
-    FUnsaved = Unsaved;
+    FSession.SetUnsaved(Unsaved);
     UnsavedLabel->setVisible(Unsaved);
 }
 
@@ -500,9 +501,6 @@ void TMainForm::ListProfs()
 
 void TMainForm::ShowLoad()
 {
-    // Before FormCreate and after FormDestroy there is no model to count.
-    if (!Profs)
-        return;
     const int SemesterIndex = Quartal->currentIndex();
     const int Year = Jahr->Value();
     const std::size_t Count = CountDue(*Profs, SemesterIndex, Year);
@@ -650,7 +648,7 @@ void TMainForm::ExportBtnClick()
 
 bool TMainForm::MayChangePlan() const
 {
-    return !FLookOnly && !FLeaseLost && TooBigText.isEmpty();
+    return FSession.MayChangePlan();
 }
 
 TVersionenForm *TMainForm::VersionenForm()
@@ -676,7 +674,7 @@ void TMainForm::VersionenBtnClick()
 
 TStepModel TMainForm::StepModel()
 {
-    return {Profs, CurProf, CurFach};
+    return {Plan.Profs, Plan.CurProf, Plan.CurFach};
 }
 
 void TMainForm::Commit(TProfStep *NewStep)
@@ -728,7 +726,7 @@ void TMainForm::AfterStep(const QString &What)
 
 void TMainForm::closeEvent(QCloseEvent *Event)
 {
-    if (FUnsaved && !MayEndUnsaved()) {
+    if (FSession.Unsaved() && !MayEndUnsaved()) {
         Event->ignore();
         return;
     }
@@ -737,7 +735,7 @@ void TMainForm::closeEvent(QCloseEvent *Event)
 
 bool TMainForm::MayEndUnsaved()
 {
-    if (FLookOnly)
+    if (FSession.LooksOnly())
         return MayEndLooking();
     for (;;) {
         switch (platform::AskRetryDiscardCancel(tr("Die letzten Änderungen konnten nicht gespeichert werden. "
@@ -750,7 +748,7 @@ bool TMainForm::MayEndUnsaved()
                 // Shown, then asked again while still unsaved: the user may free space or give up.
                 platform::ShowException(E);
             }
-            if (!FUnsaved)
+            if (!FSession.Unsaved())
                 return true;
             break;
         case platform::idDiscard:
@@ -785,7 +783,7 @@ void TMainForm::ListView1Edited(int Index, const QString &Name)
 void TMainForm::ListView1DblClick()
 {
     // The one command of the window that a disabled button does not keep away.
-    if (FLookOnly)
+    if (FSession.LooksOnly())
         return;
     EditBtnClick();
 }

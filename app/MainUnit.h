@@ -2,8 +2,10 @@
 #pragma once
 
 #include "datafile/DataFilePath.h"
+#include "datafile/DataFileSession.h"
 #include "model/DataFileState.h"
 #include "model/DynaArray.h"
+#include "model/ProfModel.h"
 #include "model/ProfRec.h"
 #include "model/Versions.h"
 #include "platform/Form.h"
@@ -49,8 +51,8 @@ struct TMainStart
     std::optional<QString> LookingAt;
 };
 
-// The main window. It owns the whole model: the professor array Profs, the cursor variables
-// CurProf and CurFach, and the data file's path. It shows the professors, holds the semester and
+// The main window. It owns the whole model (Plan: the professor array Profs with the cursor variables
+// CurProf and CurFach) and the data file's path. It shows the professors, holds the semester and
 // year of the evaluation list, and offers every command. Closing it ends the program.
 class TMainForm : public platform::TForm
 {
@@ -60,7 +62,7 @@ public:
     // Builds the controls and runs FormCreate, which loads the data file Start names, without one the
     // usual one (datafile/DataPlace.h); the window only looks when Start says another copy holds it.
     explicit TMainForm(TMainStart Start = {});
-    // Runs FormDestroy, which releases the model.
+    // Runs FormDestroy, which empties the model.
     ~TMainForm() override;
 
     // Controls, in their order of creation.
@@ -86,10 +88,13 @@ public:
     // "Frühere Stände...", in the second bar after "Exportieren...", last in the tab order.
     TBitBtnXP *VersionenBtn;
 
-    // The model. CurFach is the cursor of every professor's subject array, CurProf that of Profs.
-    TFachRec *CurFach = nullptr;
-    TProfRec *CurProf = nullptr;
-    TDynaArray *Profs = nullptr;
+    // The model, from the window's making to its end; released with the window.
+    TProfModel Plan;
+    // The model's fields by the names the commands and the undo steps use. CurFach is the cursor of every
+    // professor's subject array, CurProf that of Profs.
+    TDynaArray *const Profs = &Plan.Profs;
+    TProfRec *&CurProf = Plan.CurProf;
+    TFachRec *&CurFach = Plan.CurFach;
     // What was last read or written of the data file, for the loads and saves of this model only.
     TDataFileState DataFile;
     // The data file's path: the one the start chose, or "options.dat" in the executable's own folder,
@@ -105,7 +110,9 @@ public:
     TLockLease *Lease() const { return FLease.get(); }
     // Whether the window only looks at the file another copy edits: every command that changes the
     // plan is disabled, the file is never written, and the window follows the file's changes.
-    bool LookOnly() const { return FLookOnly; }
+    bool LookOnly() const { return FSession.LooksOnly(); }
+    // What the window may do with its data file, and whether the model holds a change the file did not take.
+    const TDataFileSession &Session() const { return FSession; }
     // The status bar's labels of the shared file: the data file when it is not the usual one, and who
     // edits the file the window looks at. Null when not shown.
     QLabel *PlaceLabel = nullptr;
@@ -155,9 +162,9 @@ public:
     void UndoStep();
     void RedoStep();
     // Whether the last change could not be saved; the status bar says so until a save succeeds.
-    bool Unsaved() const { return FUnsaved; }
+    bool Unsaved() const { return FSession.Unsaved(); }
     // Whether the data file is too big for this machine and was not opened for changes.
-    bool TooBig() const { return !TooBigText.isEmpty(); }
+    bool TooBig() const { return FSession.Editing() == TEditing::TooBig; }
 
     // Loads the data file into Profs and refills the list. The list is refilled also when the
     // load fails, so it shows what was read; the error then goes to the caller.
@@ -200,7 +207,9 @@ private:
     // make again): the list, the save, the selection and the status bar's word.
     void AfterStep(const QString &What);
     void SetUnsaved(bool Unsaved);
-    // Throws the words of TooBigText when the data file was not opened for changes.
+    // Empties the model, the list first, so that it never draws from released records.
+    void ClearPlan();
+    // Throws the session's problem when the data file was too big to be opened for changes.
     void RefuseChangesIfTooBig() const;
     // The question before ending with an unsaved change; true when the program may end.
     bool MayEndUnsaved();
@@ -214,7 +223,6 @@ private:
     QUndoStack *Undo = nullptr;
     // In the status bar while the last change could not be saved.
     QLabel *UnsavedLabel = nullptr;
-    bool FUnsaved = false;
     // Ends the status bar's word about an undo or redo: the due count comes back.
     QTimer *StepMessageEnd = nullptr;
     std::chrono::milliseconds StepMessageTime = DefaultStepMessageTime;
@@ -258,23 +266,18 @@ private:
     std::unique_ptr<TDataFileLock> Lock;
     std::unique_ptr<TLockLease> FLease;
     TFileFollower *Follower = nullptr;
-    // Set once the lease was found lost; the window looks only from then on, until it takes over again.
-    bool FLeaseLost = false;
-    // Set while a save checks the lease: LeaseLost then leaves the telling to the save.
+    // Set while a save checks the lease: LeaseLost then leaves the telling to the save. It stays out of
+    // the session: it says who tells the user of a lost lease, not what the user may do.
     bool CheckingLease = false;
-    bool FLookOnly = false;
     // How the list lets a name be edited in place, when that is allowed.
     int ListEditTriggers = 0;
     // The window of earlier versions and the professor list it shows, from the first use on.
     std::unique_ptr<TVersionenForm> FVersionenForm;
 
-    // Set when the data file could not be read and its bytes could not be kept aside: a save
-    // would then replace what was never read.
-    bool DataFileNotPreserved = false;
-    // Why the data file was not opened for changes: it loads into more memory than this machine
-    // allows the model (sys::ModelMemoryLimit). Empty when it was opened. Every command that
-    // changes the plan then refuses with these words, and nothing is ever saved.
-    QString TooBigText;
+    // Whether the plan may change and the file be written: a file not preserved is never saved over, a
+    // file too big (sys::ModelMemoryLimit) makes every command that changes the plan refuse, a window
+    // that looks only neither changes nor writes. Set at the start, the load, a lost lease and a take-over.
+    TDataFileSession FSession;
 };
 
 // The one instance, set by the program while it runs (null before and after).

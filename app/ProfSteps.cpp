@@ -35,7 +35,7 @@ void TProfStep::CheckGrowth(TGrowth Growth) const
 {
     if (Growth.Bytes <= 0)
         return;
-    const TDynaArray &Profs = *Model.Profs;
+    const TDynaArray &Profs = Model.Profs;
     CheckModelMemory(ModelMemory(Profs) + static_cast<std::uint64_t>(Growth.Bytes),
                      static_cast<std::uint64_t>(std::int64_t(Profs.Count()) + Growth.Profs),
                      EModelTooBig::ChangeNotMade);
@@ -82,19 +82,19 @@ void TProfStep::undo()
 
 TAddProfStep::TAddProfStep(TStepModel Model, TProfValues Prof)
     : TProfStep(Model, QCoreApplication::translate("TProfStep", "Professor %1 hinzugefügt").arg(Quoted(Prof.Name))),
-      Prof(std::move(Prof)), Row(Model.Profs->Count())
+      Prof(std::move(Prof)), Row(Model.Profs.Count())
 {
 }
 
 int TAddProfStep::Forward()
 {
-    InsertProf(*Model.Profs, Model.CurProf, Model.CurFach, Row, Prof);
+    InsertProf(Model.Profs, Model.CurProf, Model.CurFach, Row, Prof);
     return static_cast<int>(Row);
 }
 
 int TAddProfStep::Backward()
 {
-    RemoveProf(*Model.Profs, Model.CurProf, Model.CurFach, Row);
+    RemoveProf(Model.Profs, Model.CurProf, Model.CurFach, Row);
     return -1;
 }
 
@@ -111,14 +111,14 @@ TProfStep::TGrowth TAddProfStep::ForwardGrowth() const
 
 int TEditProfStep::Forward()
 {
-    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    Model.Profs.Select(static_cast<std::int32_t>(Row));
     ReplaceProf(*Model.CurProf, Model.CurFach, After.Name, After.Faecher);
     return static_cast<int>(Row);
 }
 
 int TEditProfStep::Backward()
 {
-    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    Model.Profs.Select(static_cast<std::int32_t>(Row));
     ReplaceProf(*Model.CurProf, Model.CurFach, Before.Name, Before.Faecher);
     return static_cast<int>(Row);
 }
@@ -131,14 +131,14 @@ TRenameProfStep::TRenameProfStep(TStepModel Model, std::uint32_t Row, std::strin
 
 int TRenameProfStep::Forward()
 {
-    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    Model.Profs.Select(static_cast<std::int32_t>(Row));
     RenameProf(*Model.CurProf, After);
     return static_cast<int>(Row);
 }
 
 int TRenameProfStep::Backward()
 {
-    Model.Profs->Select(static_cast<std::int32_t>(Row));
+    Model.Profs.Select(static_cast<std::int32_t>(Row));
     RenameProf(*Model.CurProf, Before);
     return static_cast<int>(Row);
 }
@@ -163,13 +163,13 @@ TProfStep::TGrowth TEditProfStep::ForwardGrowth() const
 
 int TDeleteProfStep::Forward()
 {
-    RemoveProf(*Model.Profs, Model.CurProf, Model.CurFach, Row);
+    RemoveProf(Model.Profs, Model.CurProf, Model.CurFach, Row);
     return -1;
 }
 
 int TDeleteProfStep::Backward()
 {
-    InsertProf(*Model.Profs, Model.CurProf, Model.CurFach, Row, Prof);
+    InsertProf(Model.Profs, Model.CurProf, Model.CurFach, Row, Prof);
     return static_cast<int>(Row);
 }
 
@@ -180,9 +180,9 @@ TProfStep::TGrowth TDeleteProfStep::ForwardGrowth() const
 
 TImportStep::TImportStep(TStepModel Model, TPlanMerge Merge, const QString &FileName)
     : TProfStep(Model, QCoreApplication::translate("TProfStep", "Import aus „%1“").arg(FileName)),
-      Merge(std::move(Merge)), FirstAdded(Model.Profs->Count())
+      Merge(std::move(Merge)), FirstAdded(Model.Profs.Count())
 {
-    Before = ValuesBeforeMerge(*Model.Profs, Model.CurFach, this->Merge);
+    Before = ValuesBeforeMerge(Model.Profs, Model.CurFach, this->Merge);
 }
 
 int TImportStep::Touched() const
@@ -192,13 +192,13 @@ int TImportStep::Touched() const
 
 int TImportStep::Forward()
 {
-    ApplyPlanMerge(*Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
+    ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
     return Touched();
 }
 
 int TImportStep::Backward()
 {
-    UndoPlanMerge(*Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
+    UndoPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
     return Merge.Changed.empty() ? -1 : Touched();
 }
 

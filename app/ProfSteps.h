@@ -17,7 +17,7 @@
 // and reached through these references, so that they stay the owner's fields.
 struct TStepModel
 {
-    TDynaArray *&Profs;
+    TDynaArray &Profs;
     TProfRec *&CurProf;
     TFachRec *&CurFach;
 };

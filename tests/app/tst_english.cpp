@@ -286,7 +286,7 @@ void TstEnglish::captionsAreEnglish_data()
     QTest::newRow("output OK") << Ausgabe->BitBtn1->Caption() << "OK";
     QTest::newRow("professor title") << Prof->windowTitle() << "Edit Professor";
     // What undo and redo name in the status bar for a name edited in place.
-    QTest::newRow("rename step") << TRenameProfStep({Form->Profs, Form->CurProf, Form->CurFach}, 0, "A", "B").text()
+    QTest::newRow("rename step") << TRenameProfStep({*Form->Profs, Form->CurProf, Form->CurFach}, 0, "A", "B").text()
                                  << "Rename";
 }
 

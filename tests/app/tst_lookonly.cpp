@@ -5,6 +5,7 @@
 #include "datafile/LockLease.h"
 #include "platform/ReportView.h"
 #include "platform/RxSpinEdit.h"
+#include "system/MemoryLimit.h"
 #include "tests/support/DataFileBytes.h"
 #include "tests/support/HookGuards.h"
 #include "tests/support/ShowActive.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 // A second window on a data file that another copy holds: it only looks, follows the file, and takes
@@ -143,6 +145,7 @@ private slots:
     void leaseLostAtASaveKeepsTheChange_data();
     void leaseLostAtASaveKeepsTheChange();
     void nameEditedWhileTheLeaseIsLostChangesNothing();
+    void takeOverOpensAFileFoundTooBigBefore();
 };
 
 void TstLookOnly::initTestCase()
@@ -555,6 +558,52 @@ void TstLookOnly::nameEditedWhileTheLeaseIsLostChangesNothing()
     QCOMPARE(F.Names(), NamesOf(ThreeProfs()));
     QVERIFY(!Form->Unsaved());
     QCOMPARE(ReadAllBytes(F.DataPath()), Before);
+}
+
+// A file too big at the start, the lease lost, and the file taken over once it fits: the take-over reads
+// the file anew, so the window edits it and saves again, instead of refusing with the old load's words.
+void TstLookOnly::takeOverOpensAFileFoundTooBigBefore()
+{
+    TLookFixture F;
+    std::optional<sys::TModelMemoryLimitGuard> Limit(std::in_place, 1);
+    TMainForm *Form = F.Editing();
+    QVERIFY(ShowActive(Form));
+    QCOMPARE(F.Errors.size(), 1);
+    QVERIFY2(F.Errors[0].contains(QStringLiteral("ist zu groß für diesen Rechner")), qPrintable(F.Errors[0]));
+    QCOMPARE(int(Form->Session().Editing()), int(TEditing::TooBig));
+    QVERIFY(!Form->MayChangePlan());
+    QVERIFY(!Form->NewBtn->isEnabled());
+
+    Limit.reset();
+    QVERIFY(TakeOverFromHostB(F.DataPath()));
+    QVERIFY(!Form->Lease()->CheckNow());
+    QCOMPARE(int(Form->Session().Editing()), int(TEditing::LeaseLost));
+    QVERIFY(Form->LookOnly());
+    QVERIFY(!Form->TooBig());
+    QCOMPARE(F.Errors.size(), 2);
+
+    // hostB ends: its lock goes, and the window takes the file over.
+    QVERIFY(QFile::remove(F.DataPath() + ".lock"));
+    F.Answers << int(platform::idYes);
+    Form->FollowNow();
+    Form->FollowNow();
+    QCOMPARE(F.Questions, QStringList{QStringLiteral("Bearbeiten|Die Datei ist jetzt frei. Bearbeiten?")});
+    QCOMPARE(F.Errors.size(), 2);
+    QCOMPARE(int(Form->Session().Editing()), int(TEditing::Editing));
+    QVERIFY(!Form->TooBig());
+    QVERIFY(Form->MayChangePlan());
+    for (QWidget *W : {Form->NewBtn, Form->EditBtn, Form->DelBtn, Form->ImportBtn})
+        QVERIFY(W->isEnabled());
+    QCOMPARE(F.Names(), NamesOf(ThreeProfs()));
+
+    F.Answers << int(platform::idYes);
+    Form->ListView1->SetItemIndex(0);
+    QTest::keyClick(Form->ListView1, Qt::Key_Escape);
+    auto Profs = ThreeProfs();
+    Profs.removeFirst();
+    QCOMPARE(F.Errors.size(), 2);
+    QCOMPARE(ReadAllBytes(F.DataPath()), DataFileBytes(Profs));
+    QVERIFY(!Form->Unsaved());
 }
 
 QTEST_MAIN(TstLookOnly)

@@ -107,8 +107,7 @@ struct TStepFixture : TModelFixture
         return Step;
     }
 
-    TDynaArray *ProfsField = &Profs;
-    TStepModel Model{ProfsField, CurProf, CurFach};
+    TStepModel Model{Profs, CurProf, CurFach};
     QUndoStack Stack;
     QList<TProfStep *> Ran;
 };

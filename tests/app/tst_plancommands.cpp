@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -86,6 +87,8 @@ private slots:
     void documentHoldsEveryList();
     void calendarDaysFromSettings_data();
     void calendarDaysFromSettings();
+    void madeWhileAnotherCopyEdits_data();
+    void madeWhileAnotherCopyEdits();
 };
 
 void TstPlanCommands::documentHoldsEveryList()
@@ -196,4 +199,39 @@ void TstPlanCommands::calendarDaysFromSettings()
 }
 
 QTEST_GUILESS_MAIN(TstPlanCommands)
+void TstPlanCommands::madeWhileAnotherCopyEdits_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("Output");
+    QTest::newRow("plan --pdf") << QStringList{"plan", "SS", "2027", "4", "--pdf", "out.pdf", "--datei", "options.dat"}
+                                << "out.pdf";
+    QTest::newRow("kalender") << QStringList{"kalender", "out.ics", "SS", "2027", "--datei", "options.dat"}
+                              << "out.ics";
+}
+
+// Both outputs only read the plan: made while another machine's window holds the data file, as a
+// window that only looks makes them, they neither wait for its lock nor touch it or the data file.
+void TstPlanCommands::madeWhileAnotherCopyEdits()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, Output);
+    QTemporaryDir Dir;
+    const QByteArray Data = Plan();
+    const QByteArray Lock = "4242\nSemtaro\nhostB\n0123456789abcdef\nkollegin\n" +
+                            QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\nwindow\n5a5a5a\n";
+    QVERIFY(WriteAllBytes(Dir.filePath("options.dat"), Data) && WriteAllBytes(Dir.filePath("options.dat.lock"), Lock));
+    const QStringList Before = VisibleEntries(Dir.path());
+
+    const TProgramRun Made = Run(Arguments, Dir);
+
+    QVERIFY2(Made.Code == 0 && Made.Err.isEmpty(), qPrintable(Describe(Made)));
+    QVERIFY(ReadAllBytes(Dir.filePath(Output)).size() > 100);
+    QCOMPARE(ReadAllBytes(Dir.filePath("options.dat")), Data);
+    QCOMPARE(ReadAllBytes(Dir.filePath("options.dat.lock")), Lock);
+    QStringList After = VisibleEntries(Dir.path());
+    After.removeAll(Output);
+    After.removeAll(QStringLiteral("home-config"));
+    QCOMPARE(After, Before);
+}
+
 #include "tst_plancommands.moc"

@@ -203,7 +203,7 @@ bool TMainForm::SaveCopy()
     if (FileName.isEmpty())
         return false;
     try {
-        SaveFileSafely(FileName, EncodeProfs(*Profs, CurProf, CurFach));
+        SaveFileSafely(FileName, EncodeProfs(Plan));
     } catch (const std::exception &E) {
         platform::ShowException(E);
         return false;
@@ -238,7 +238,7 @@ void TMainForm::LoadLookingOnly()
         // Read into a model of its own first: a file that cannot be read leaves the one shown.
         TProfModel Check;
         if (Bytes)
-            DecodeProfs(*Bytes, Check.Profs, Check.CurFach);
+            DecodeProfs(*Bytes, Check);
     } catch (...) {
         Watch.Seen(Identity);
         throw;
@@ -250,7 +250,7 @@ void TMainForm::LoadLookingOnly()
     ClearPlan();
     try {
         if (Bytes)
-            DecodeProfs(*Bytes, *Profs, CurFach);
+            DecodeProfs(*Bytes, Plan);
     } catch (...) {
         ListProfs();
         throw;

@@ -432,7 +432,7 @@ void TMainForm::OpenAll()
         return;
     }
     try {
-        LoadDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach);
+        LoadDataFileAt(DataPath(), DataFile, Plan);
     } catch (const EDataFileTooBig &E) {
         // Nothing of it was read: the commands that change the plan are off, Delete (the button
         // Escape presses) refuses instead, so that Escape still never ends the program.
@@ -468,7 +468,7 @@ void TMainForm::SaveAll(TSaveCause Cause)
                                  "starten Sie das Programm neu")
                                   .arg(platform::Quoted(platform::QtPath(DataPath())))
                                   .toStdString());
-        Saved = SaveDataFileAt(DataPath(), DataFile, *Profs, CurProf, CurFach, Cause);
+        Saved = SaveDataFileAt(DataPath(), DataFile, Plan, Cause);
     } catch (...) {
         SetUnsaved(true);
         throw;

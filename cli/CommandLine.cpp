@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
-#include "datafile/DataPlace.h"
 #include "cli/Command.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandFailed.h"
 #include "cli/CommandTable.h"
+#include "datafile/DataPlace.h"
 #include "output/ExportFile.h"
 #include "platform/Application.h"
 

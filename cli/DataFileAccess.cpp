@@ -35,7 +35,7 @@ QString UnreadableText(const std::string &Path, const std::exception &E)
 void DecodeDataFile(const std::string &Path, TProfModel &Model)
 {
     if (const std::optional<std::string> Bytes = sys::ReadWholeFile(Path))
-        DecodeProfs(*Bytes, Model.Profs, Model.CurFach);
+        DecodeProfs(*Bytes, Model);
 }
 
 } // namespace
@@ -58,8 +58,8 @@ std::unique_ptr<TDataFileLock> LockForWriting(const std::string &DataPath)
 {
     // Two commands started together (two imports from a script) take turns: the second waits for
     // the first rather than fail. A window holds its lock for as long as it runs: not waited for.
-    auto Lock = std::make_unique<TDataFileLock>(TDataFilePath(DataPath), TDataFileLock::ForCommand,
-                                                TDataFileLock::CommandWait);
+    auto Lock =
+        std::make_unique<TDataFileLock>(TDataFilePath(DataPath), TDataFileLock::ForCommand, TDataFileLock::CommandWait);
     if (Lock->State() == TDataFileLock::HeldElsewhere)
         Fail(exInUse, Lock->Message());
     if (Lock->State() == TDataFileLock::Blocked)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DataFileCommands.h"
 
-#include "datafile/DataPlace.h"
 #include "cli/Command.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandFailed.h"
+#include "datafile/DataPlace.h"
 #include "platform/Application.h"
 
 #include <QDir>

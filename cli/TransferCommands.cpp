@@ -67,8 +67,7 @@ void LoadForMerge(TCommandContext &Context, TProfModel &Model, TDataFileState &S
         TProfModel Check;
         ReadModel(Context, Check);
     }
-    OrFail(exDataUnreadable,
-           [&] { LoadDataFileAt(Context.DataPath, State, Model.Profs, Model.CurProf, Model.CurFach); });
+    OrFail(exDataUnreadable, [&] { LoadDataFileAt(Context.DataPath, State, Model); });
 }
 
 void SaveMerge(TCommandContext &Context, TProfModel &Model, TDataFileState &State, const TPlanMerge &Merge,
@@ -76,8 +75,7 @@ void SaveMerge(TCommandContext &Context, TProfModel &Model, TDataFileState &Stat
 {
     OrFail(exOutputFailed, [&] {
         ApplyPlanMerge(Model.Profs, Model.CurProf, Model.CurFach, Merge, Before);
-        const TSaveResult Saved =
-            SaveDataFileAt(Context.DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Import);
+        const TSaveResult Saved = SaveDataFileAt(Context.DataPath, State, Model, TSaveCause::Import);
         // Saved; the other version was kept aside.
         if (!Saved.KeptAside.empty())
             Context.PrintError(platform::KeptAsideOnSaveText(Context.DataPath, Saved.KeptAside) + '\n');

@@ -63,7 +63,7 @@ void LoadNamedVersion(std::size_t Nr, const TVersionInfo &V, TProfModel &Model)
         Fail(exDataUnreadable, QStringLiteral("Version %1 (%2) kann nicht wiederhergestellt werden: %3")
                                    .arg(Nr)
                                    .arg(Quoted(platform::QtPath(V.Path)), platform::FileProblemText(*V.Problem)));
-    OrFail(exDataUnreadable, [&] { LoadVersion(V, Model.Profs, Model.CurProf, Model.CurFach); });
+    OrFail(exDataUnreadable, [&] { LoadVersion(V, Model); });
 }
 
 } // namespace
@@ -97,9 +97,7 @@ int RestoreCommand(const TCommand &C, TCommandContext &Context)
     TDataFileState State;
     if (Lock->State() == TDataFileLock::Held && !Lock->Renew())
         Fail(exInUse, Lock->Message());
-    OrFail(exOutputFailed, [&] {
-        SaveDataFileAt(Context.DataPath, State, Model.Profs, Model.CurProf, Model.CurFach, TSaveCause::Restore);
-    });
+    OrFail(exOutputFailed, [&] { SaveDataFileAt(Context.DataPath, State, Model, TSaveCause::Restore); });
     Context.Print(QStringLiteral("Version %1 vom %2 ist jetzt der Plan.\n").arg(Nr).arg(VersionTime(V)));
     return exDone;
 }

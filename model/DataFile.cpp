@@ -166,6 +166,12 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
     } catch (const sys::EFileError &E) {
         DropVersionOfFailedSave(Path, Version);
         ThrowNotSaved(Path, E.what());
+    } catch (const EInOutError &E) {
+        DropVersionOfFailedSave(Path, Version);
+        // The version the save must keep first could not be kept: that problem says it all.
+        if (E.Problem.Kind == TFileProblem::VersionNotKept)
+            throw;
+        ThrowNotSaved(Path, CauseText(E));
     } catch (const std::exception &E) {
         DropVersionOfFailedSave(Path, Version);
         // No memory for a buffer (the copy of a version changed elsewhere needs one): the file stays as it was.
@@ -174,4 +180,14 @@ TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDyna
     if (!Version.empty())
         ThinVersions(Path, Written);
     return {Other};
+}
+
+void LoadDataFileAt(const std::string &Path, TDataFileState &State, TProfModel &Model)
+{
+    LoadDataFileAt(Path, State, Model.Profs, Model.CurProf, Model.CurFach);
+}
+
+TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TProfModel &Model, TSaveCause Cause)
+{
+    return SaveDataFileAt(Path, State, Model.Profs, Model.CurProf, Model.CurFach, Cause);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/DataFileState.h"
+#include "model/ProfModel.h"
 #include "model/ProfRec.h"
 #include "model/Versions.h"
 
@@ -50,3 +51,7 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
                     TFachRec *&CurFach);
 TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &Profs, TProfRec *&CurProf,
                            TFachRec *&CurFach, TSaveCause Cause = TSaveCause::Change);
+// The same for a model of its own.
+void LoadDataFileAt(const std::string &Path, TDataFileState &State, TProfModel &Model);
+TSaveResult SaveDataFileAt(const std::string &Path, TDataFileState &State, TProfModel &Model,
+                           TSaveCause Cause = TSaveCause::Change);

@@ -336,6 +336,11 @@ std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFac
     return Bytes;
 }
 
+std::string EncodeProfs(TProfModel &Model)
+{
+    return EncodeProfs(Model.Profs, Model.CurProf, Model.CurFach);
+}
+
 void ReadProfs(sys::TFileReader &File, TDynaArray &Profs, TFachRec *&CurFach)
 {
     TDataReader F(File);
@@ -346,6 +351,11 @@ void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach)
 {
     TDataReader F(Bytes);
     ReadAll(F, Profs, CurFach);
+}
+
+void DecodeProfs(std::string_view Bytes, TProfModel &Model)
+{
+    DecodeProfs(Bytes, Model.Profs, Model.CurFach);
 }
 
 TDataCounts CountDataFileAt(const std::string &Path)

@@ -3,6 +3,7 @@
 
 #include "model/DynaArray.h"
 #include "model/Errors.h"
+#include "model/ProfModel.h"
 #include "model/ProfRec.h"
 #include "system/FileReader.h"
 
@@ -30,12 +31,14 @@ using TByteSink = std::function<void(std::string_view Bytes)>;
 void WriteProfs(const TByteSink &Sink, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
 // The bytes WriteProfs writes.
 std::string EncodeProfs(TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+std::string EncodeProfs(TProfModel &Model);
 
 // Appends the professors File holds, from its first byte, to Profs, which is empty. The professors
 // and subjects read completely stay in Profs when a read throws.
 void ReadProfs(sys::TFileReader &File, TDynaArray &Profs, TFachRec *&CurFach);
 // The same for the professors encoded in Bytes.
 void DecodeProfs(std::string_view Bytes, TDynaArray &Profs, TFachRec *&CurFach);
+void DecodeProfs(std::string_view Bytes, TProfModel &Model);
 
 // What the data file at Path holds, counted as a load would read it but without making a record, so
 // that a list of many files costs no load of each.

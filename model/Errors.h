@@ -29,6 +29,7 @@ struct TFileProblem
         TooBig,           // the content of the file at Path would take more memory than Limit bytes
         VersionNotLoaded, // the version at Path cannot be loaded: Cause
         VersionMissing,   // the version at Path is gone
+        VersionNotKept,   // the file at Path is not saved: its version could not be kept in the folder Copy: Cause
     };
     TFileProblem() = default;
     TFileProblem(TKind Kind, std::string Path, std::string Cause = {})

@@ -311,6 +311,11 @@ void LoadVersion(const TVersionInfo &V, TDynaArray &Profs, TProfRec *&CurProf, T
         throw EInOutError(TFileProblem{TFileProblem::VersionMissing, V.Path});
 }
 
+void LoadVersion(const TVersionInfo &V, TProfModel &Model)
+{
+    LoadVersion(V, Model.Profs, Model.CurProf, Model.CurFach);
+}
+
 std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
 {
     const std::string Data = sys::ResolvedPath(DataPath);
@@ -362,8 +367,9 @@ std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause)
         Version.Commit();
         return Path;
     } catch (const sys::EFileError &E) {
-        throw sys::EFileError("Der bisherige Stand kann nicht als Version in „" + Folder +
-                              "“ aufbewahrt werden: " + E.what());
+        TFileProblem NotKept(TFileProblem::VersionNotKept, DataPath, E.what());
+        NotKept.Copy = Folder;
+        throw EInOutError(NotKept);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Errors.h"
+#include "model/ProfModel.h"
 #include "model/ProfRec.h"
 
 #include <cstddef>
@@ -57,6 +58,7 @@ std::vector<TVersionInfo> ListVersions(const std::string &DataPath);
 // Appends the professors of version V to Profs, which is empty. Throws EInOutError naming the version
 // and the cause when it cannot be read completely; Profs is then empty again.
 void LoadVersion(const TVersionInfo &V, TDynaArray &Profs, TProfRec *&CurProf, TFachRec *&CurFach);
+void LoadVersion(const TVersionInfo &V, TProfModel &Model);
 
 // Removes what a version write of this machine's that was cut short (its process was killed) left in
 // the folder of the versions of the data file at DataPath: the new version of a version whose writing
@@ -77,9 +79,9 @@ enum class TSaveCause
 
 // Keeps the data file at DataPath as a new version when the rules for a save of Cause ask for one,
 // at the time sys::Now() (system/Clock.h). Returns the version's path, or an empty string when none
-// was kept (no file there yet, or today has its version). Throws sys::EFileError when the version
-// cannot be written: the save must then not go on. The version is the file itself under a second name
-// (a hard link) where the file system allows, since a save never writes into the file it replaces;
+// was kept (no file there yet, or today has its version). Throws EInOutError (a VersionNotKept
+// problem) when the version cannot be written: the save must then not go on. The version is the file itself under a
+// second name (a hard link) where the file system allows, since a save never writes into the file it replaces;
 // otherwise a copy.
 std::string KeepVersionBeforeSave(const std::string &DataPath, TSaveCause Cause);
 

@@ -91,6 +91,11 @@ QString FileProblemText(const TFileProblem &P)
             .arg(Path, MemoryText(P.Limit, false));
     case TFileProblem::VersionNotLoaded:
         return ErrorText::tr("Die Version %1 kann nicht geladen werden: %2").arg(Path, Cause);
+    case TFileProblem::VersionNotKept:
+        return ErrorText::tr(
+                   "Die Datei %1 kann nicht gespeichert werden: Der bisherige Stand kann nicht als Version in "
+                   "%2 aufbewahrt werden: %3")
+            .arg(Path, Quoted(QtPath(P.Copy)), Cause);
     case TFileProblem::VersionMissing:
         return ErrorText::tr("Die Version %1 kann nicht geladen werden: %2")
             .arg(Path, ErrorText::tr("Die Datei fehlt"));

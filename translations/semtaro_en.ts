@@ -62,6 +62,10 @@
         <source>Gespeichert. Die Datei %1 war inzwischen außerhalb des Programms geändert worden; diese Fassung liegt jetzt unverändert in %2</source>
         <translation>Saved. The file %1 had been changed outside the program in the meantime; that version is now kept unchanged in %2</translation>
     </message>
+    <message>
+        <source>Die Datei %1 kann nicht gespeichert werden: Der bisherige Stand kann nicht als Version in %2 aufbewahrt werden: %3</source>
+        <translation>The file %1 cannot be saved: the previous state cannot be kept as a version in %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>Errors</name>

@@ -282,7 +282,7 @@ void TVersionenForm::ShowSelected()
     } else {
         auto Loaded = std::make_unique<TProfModel>();
         try {
-            LoadVersion(Version, Loaded->Profs, Loaded->CurProf, Loaded->CurFach);
+            LoadVersion(Version, *Loaded);
             FSelected = std::move(Loaded);
         } catch (const std::exception &E) {
             FProblem = platform::ExceptionText(E);

@@ -11,7 +11,7 @@
 
 // The calendar's settings: the first day of each semester, on which its evaluations stand, from the
 // group [Kalender] of Semtaro.conf, keys "Sommersemester" and "Wintersemester" ("MM-DD"). Each key is read
-// as the data file's choice is (app/DataPlace.h): the user's file first, then the machine's, else the
+// as the data file's choice is (datafile/DataPlace.h): the user's file first, then the machine's, else the
 // default (04-01 and 10-01). A value that is no day of every year is ignored, and said.
 struct TCalendarSettings
 {

@@ -67,7 +67,7 @@ QStringList WithoutQtOptions(const QStringList &Arguments)
     return Ours;
 }
 
-// The data file a command works on: the one the window would open (app/DataPlace.h). A --datei in a
+// The data file a command works on: the one the window would open (datafile/DataPlace.h). A --datei in a
 // folder that is not there ends the command before anything else is done: the lock would make the
 // whole path, and a command that only reads would take the missing file for an empty plan.
 std::string DataPathOf(const TArgumentParser &Parser)

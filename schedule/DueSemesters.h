@@ -2,8 +2,8 @@
 #pragma once
 
 #include "model/ProfRec.h"
-#include "schedule/DueRule.h"
 #include "model/Semester.h"
+#include "schedule/DueRule.h"
 
 #include <cstddef>
 #include <cstdint>

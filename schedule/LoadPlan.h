@@ -4,8 +4,8 @@
 #include "model/DynaArray.h"
 #include "model/FachValues.h"
 #include "model/ProfRec.h"
-#include "schedule/DueRule.h"
 #include "model/Semester.h"
+#include "schedule/DueRule.h"
 
 #include <array>
 #include <cstddef>

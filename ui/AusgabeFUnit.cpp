@@ -3,12 +3,12 @@
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
+#include "model/Semester.h"
 #include "output/ListOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "schedule/DueSemesters.h"
 #include "schedule/ListSemester.h"
-#include "model/Semester.h"
 
 #include <QDir>
 #include <QFont>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/Semester.h"
 #include "platform/Form.h"
 #include "schedule/LoadPlan.h"
-#include "model/Semester.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FachRow.h"
 
-#include "platform/Ansi.h"
 #include "model/Semester.h"
+#include "platform/Ansi.h"
 
 #include <limits>
 

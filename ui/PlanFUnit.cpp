@@ -3,6 +3,7 @@
 
 #include "controls/ButtonsXP.h"
 #include "controls/Pictures.h"
+#include "model/Semester.h"
 #include "output/ExportFile.h"
 #include "output/PlanDocument.h"
 #include "platform/Ansi.h"
@@ -10,7 +11,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "schedule/ListSemester.h"
-#include "model/Semester.h"
 #include "ui/AusgabeFUnit.h"
 #include "ui/PlanChart.h"
 

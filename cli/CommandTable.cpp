@@ -198,16 +198,17 @@ const std::vector<TCommandEntry> &Commands()
         {"versionen",
          "",
          "",
-         "die aufbewahrten früheren Stände des Plans, je Zeile \"NR;JJJJ-MM-TT HH:MM;ANLASS;PROFESSOREN;FÄCHER\", "
-         "der neueste als 1",
+         "die aufbewahrten früheren Stände des Plans, je Zeile "
+         "\"NR;JJJJ-MM-TT HH:MM;ANLASS;PROFESSOREN;FÄCHER;NAME\", der neueste als 1",
          0,
          0,
          {},
          VersionsCommand},
         {"wiederherstellen",
-         "NR",
-         "NR",
-         "den früheren Stand NR (wie \"versionen\" ihn nennt) zum Plan machen; der bisherige wird aufbewahrt",
+         "NR | NAME",
+         "NR | NAME",
+         "den früheren Stand NR oder NAME (wie \"versionen\" ihn nennt) zum Plan machen; der bisherige wird "
+         "aufbewahrt",
          1,
          1,
          {},

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <limits>
 #include <vector>
@@ -27,6 +28,12 @@ QString VersionTime(const TVersionInfo &V)
     return QDateTime::fromSecsSinceEpoch(V.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// The version's name: its file's name, which no later save changes, unlike its number.
+QString VersionName(const TVersionInfo &V)
+{
+    return QFileInfo(platform::QtPath(V.Path)).fileName();
+}
+
 QString VersionLine(std::size_t Nr, const TVersionInfo &V)
 {
     QString Line =
@@ -35,7 +42,7 @@ QString VersionLine(std::size_t Nr, const TVersionInfo &V)
         Line += QStringLiteral("%1;%2").arg(V.Profs).arg(V.Faecher);
     else
         Line += ';';
-    return Line + '\n';
+    return Line + ';' + VersionName(V) + '\n';
 }
 
 QString UnloadableNote(std::size_t Nr, const TVersionInfo &V)
@@ -45,15 +52,21 @@ QString UnloadableNote(std::size_t Nr, const TVersionInfo &V)
         .arg(Quoted(platform::QtPath(V.Path)), platform::FileProblemText(*V.Problem));
 }
 
-// The number of the version the argument Text names, from 1 to the Count versions kept.
-std::size_t VersionNumber(const QString &Text, std::size_t Count)
+// The number, from 1, of the version the argument Text names among List: by its name, which keeps its
+// meaning whatever is saved meanwhile, or by its number as "versionen" showed it.
+std::size_t VersionNumber(const QString &Text, const std::vector<TVersionInfo> &List)
 {
+    for (std::size_t I = 0; I < List.size(); ++I)
+        if (VersionName(List[I]) == Text)
+            return I + 1;
+    const std::size_t Count = List.size();
     const TParsedNumber Nr = ParseNumber(Text.toStdString(), 1, std::numeric_limits<std::int32_t>::max());
     if (Nr.Status != TParsedNumber::Ok || static_cast<std::size_t>(Nr.Value) > Count)
-        Fail(exWrongUse,
-             Count == 0
-                 ? QStringLiteral("%1 nennt keine Version: es gibt keine.").arg(Quoted(Text))
-                 : QStringLiteral("%1 nennt keine Version: eine Zahl von 1 bis %2.").arg(Quoted(Text)).arg(Count));
+        Fail(exWrongUse, Count == 0 ? QStringLiteral("%1 nennt keine Version: es gibt keine.").arg(Quoted(Text))
+                                    : QStringLiteral("%1 nennt keine Version: eine Zahl von 1 bis %2 oder der "
+                                                     "Name einer Version, wie \"versionen\" sie zeigt.")
+                                          .arg(Quoted(Text))
+                                          .arg(Count));
     return static_cast<std::size_t>(Nr.Value);
 }
 
@@ -88,7 +101,7 @@ int RestoreCommand(const TCommand &C, TCommandContext &Context)
 {
     const auto Lock = LockForWriting(Context.DataPath);
     const std::vector<TVersionInfo> List = ListVersions(Context.DataPath);
-    const std::size_t Nr = VersionNumber(C.At(0), List.size());
+    const std::size_t Nr = VersionNumber(C.At(0), List);
     const TVersionInfo &V = List[Nr - 1];
     TProfModel Model;
     LoadNamedVersion(Nr, V, Model);

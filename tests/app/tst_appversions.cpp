@@ -66,6 +66,7 @@ private slots:
     void initTestCase();
     void commands_data();
     void commands();
+    void nameKeepsItsMeaningWhateverIsSaved();
     void commandImportKeepsThePlanItReplaces();
     void windowImportKeepsThePlanItReplaces();
 };
@@ -89,8 +90,10 @@ void TstAppVersions::commands_data()
     QTest::addColumn<QByteArray>("After");
 
     const QString Listing =
-        QStringLiteral("1;%1;Import;2;3\n2;%2;Wiederherstellung;;\n3;%3;erste Änderung des Tages;1;1\n")
-            .arg(Shown(T0), Shown(T0 - 3600), Shown(T0 - 7200));
+        QStringLiteral("1;%1;Import;2;3;%4\n2;%2;Wiederherstellung;;;%5\n"
+                       "3;%3;erste Änderung des Tages;1;1;%6\n")
+            .arg(Shown(T0), Shown(T0 - 3600), Shown(T0 - 7200), VersionName(T0, "import"),
+                 VersionName(T0 - 3600, "wiederherstellung"), VersionName(T0 - 7200, "erste-aenderung"));
     QTest::newRow("versionen: newest first, the damaged one without counts")
         << true << false << QStringList{"versionen"} << 0 << Listing << "Version 2 " << Current;
     QTest::newRow("versionen: none") << false << false << QStringList{"versionen"} << 0 << QString() << QString()
@@ -103,6 +106,15 @@ void TstAppVersions::commands_data()
     QTest::newRow("wiederherstellen 3: the oldest")
         << true << false << QStringList{"wiederherstellen", "3"} << 0
         << QStringLiteral("Version 3 vom %1 ist jetzt der Plan.\n").arg(Shown(T0 - 7200)) << QString() << Oldest;
+    QTest::newRow("wiederherstellen NAME: the oldest by its name")
+        << true << false << QStringList{"wiederherstellen", VersionName(T0 - 7200, "erste-aenderung")} << 0
+        << QStringLiteral("Version 3 vom %1 ist jetzt der Plan.\n").arg(Shown(T0 - 7200)) << QString() << Oldest;
+    QTest::newRow("wiederherstellen NAME: damaged, refused")
+        << true << false << QStringList{"wiederherstellen", VersionName(T0 - 3600, "wiederherstellung")} << 3
+        << QString() << "kann nicht wiederhergestellt" << Current;
+    QTest::newRow("wiederherstellen a name no version has")
+        << true << false << QStringList{"wiederherstellen", VersionName(T0 - 60, "import")} << 2 << QString()
+        << "nennt keine Version" << Current;
     QTest::newRow("wiederherstellen 2: damaged, refused") << true << false << QStringList{"wiederherstellen", "2"} << 3
                                                           << QString() << "kann nicht wiederhergestellt" << Current;
     QTest::newRow("wiederherstellen 4: no such version")
@@ -162,6 +174,35 @@ void TstAppVersions::commands()
     QCOMPARE(ReadAllBytes(Folder + Added[0]), Current);
 }
 
+// A restore keeps the plan it replaces as the newest version, so every number moves by one; a name
+// still names the version it named, and a script that read "versionen" before gets that version.
+void TstAppVersions::nameKeepsItsMeaningWhateverIsSaved()
+{
+    // Versions of the last hours: kept by every rule of thinning, whatever the restore keeps beside them.
+    const qint64 Now = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+    const qint64 Newer = Now - 5 * 3600, Older = Now - 7 * 3600;
+    QTemporaryDir Dir;
+    const QString Data = Dir.filePath("options.dat");
+    const QString Folder = Data + ".versionen/";
+    QVERIFY(WriteAllBytes(Data, Current) && QDir().mkpath(Folder));
+    QVERIFY(WriteAllBytes(Folder + VersionName(Newer, "import"), Newest));
+    QVERIFY(WriteAllBytes(Folder + VersionName(Older, "erste-aenderung"), Oldest));
+    const QString OldestName = VersionName(Older, "erste-aenderung");
+    const TProgramRun Before = RunSemtaro({"--datei", Data, "versionen"}, Dir.path());
+    QVERIFY2(Before.Code == 0 && Before.Out.contains("\n2;" + Shown(Older)), qPrintable(Describe(Before)));
+    QVERIFY(Before.Out.contains(";" + OldestName + "\n"));
+
+    const TProgramRun First = RunSemtaro({"--datei", Data, "wiederherstellen", "1"}, Dir.path());
+    QVERIFY2(First.Code == 0, qPrintable(Describe(First)));
+    const TProgramRun After = RunSemtaro({"--datei", Data, "versionen"}, Dir.path());
+    QVERIFY2(After.Out.contains("\n3;" + Shown(Older)), qPrintable(Describe(After)));
+
+    const TProgramRun ByName = RunSemtaro({"--datei", Data, "wiederherstellen", OldestName}, Dir.path());
+    QVERIFY2(ByName.Code == 0, qPrintable(Describe(ByName)));
+    QCOMPARE(ByName.Out, QStringLiteral("Version 3 vom %1 ist jetzt der Plan.\n").arg(Shown(Older)));
+    QCOMPARE(ReadAllBytes(Data), Oldest);
+}
+
 // "semtaro import" keeps the plan it replaces; "versionen" then lists it.
 void TstAppVersions::commandImportKeepsThePlanItReplaces()
 {
@@ -178,7 +219,10 @@ void TstAppVersions::commandImportKeepsThePlanItReplaces()
     QCOMPARE(ReadAllBytes(Data + ".versionen/" + Kept[0]), Current);
     const TProgramRun List = RunSemtaro({"--datei", Data, "versionen"}, Dir.path());
     QVERIFY2(List.Code == 0, qPrintable(Describe(List)));
-    QVERIFY2(QRegularExpression("^1;\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d;Import;3;3\n$").match(List.Out).hasMatch(),
+    QVERIFY2(QRegularExpression("^1;\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d;Import;3;3;" +
+                                QRegularExpression::escape(Kept[0]) + "\n$")
+                 .match(List.Out)
+                 .hasMatch(),
              qPrintable(Describe(List)));
 }
 

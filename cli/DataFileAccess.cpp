@@ -21,9 +21,7 @@ namespace {
 // In the words the window has for the same file.
 QString TooBigText(const std::string &Path, const EModelTooBig &E)
 {
-    TFileProblem TooBig{TFileProblem::TooBig, Path};
-    TooBig.Limit = E.Limit;
-    return platform::FileProblemText(TooBig);
+    return platform::FileProblemText(TFileProblem::TooBigFile(Path, E.Limit));
 }
 
 QString UnreadableText(const std::string &Path, const std::exception &E)

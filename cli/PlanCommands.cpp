@@ -67,8 +67,7 @@ int PlanCommand(const TCommand &C, TCommandContext &Context)
     TProfModel Model;
     ReadModel(Context, Model);
     if (C.IsSet("pdf") || C.IsSet("drucken")) {
-        WritePlanDocument(Model.Profs, Range, Context.DataPath, C.IsSet("pdf") ? C.Value("pdf") : QString(),
-                          [&Context](std::string_view Bytes) { Context.WriteStandardOutput(Bytes); });
+        WritePlanDocument(Context, Model.Profs, Range, C.IsSet("pdf") ? C.Value("pdf") : QString());
         return exDone;
     }
     QString Out;
@@ -94,9 +93,7 @@ int CalendarCommand(const TCommand &C, TCommandContext &Context)
                                               std::int32_t(PlanLength)};
     TProfModel Model;
     ReadModel(Context, Model);
-    WriteCalendar(
-        Model.Profs, Range, C.At(0), [&Context](std::string_view Bytes) { Context.WriteStandardOutput(Bytes); },
-        [&Context](const QString &Problem) { Context.PrintError(Problem + '\n'); });
+    WriteCalendar(Context, Model.Profs, Range, C.At(0));
     return exDone;
 }
 

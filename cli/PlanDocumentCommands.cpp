@@ -2,6 +2,7 @@
 #include "cli/PlanDocumentCommands.h"
 
 #include "cli/CalendarSettings.h"
+#include "cli/CommandContext.h"
 #include "output/ExportFile.h"
 #include "output/PlanDocument.h"
 #include "platform/Application.h"
@@ -11,30 +12,29 @@
 
 #include <ctime>
 
-void WritePlanDocument(const TDynaArray &Profs, const TPlanRange &Range, const std::string &DataPath,
-                       const QString &Pdf, const TStandardOutput &ToStandardOutput)
+void WritePlanDocument(TCommandContext &Context, const TDynaArray &Profs, const TPlanRange &Range, const QString &Pdf)
 {
     const platform::TDate Today = platform::Today();
-    const TPlanDocument Doc = MakePlanDocument(Profs, Range.SemesterIndex, Range.Year, std::size_t(Range.Count),
-                                               platform::QtPath(DataPath), QDate(Today.Year, Today.Month, Today.Day));
+    const TPlanDocument Doc =
+        MakePlanDocument(Profs, Range.SemesterIndex, Range.Year, std::size_t(Range.Count),
+                         platform::QtPath(Context.DataPath), QDate(Today.Year, Today.Month, Today.Day));
     if (Pdf.isNull())
         PrintPlanDocument(Doc);
-    else if (Pdf == QLatin1String("-"))
-        ToStandardOutput(PlanDocumentPdf(Doc));
+    else if (IsStandardOutput(Pdf))
+        Context.WriteStandardOutput(PlanDocumentPdf(Doc));
     else
         SavePlanDocumentPdf(Pdf, Doc);
 }
 
-void WriteCalendar(const TDynaArray &Profs, const TPlanRange &Range, const QString &FileName,
-                   const TStandardOutput &ToStandardOutput, const std::function<void(const QString &)> &Warn)
+void WriteCalendar(TCommandContext &Context, const TDynaArray &Profs, const TPlanRange &Range, const QString &FileName)
 {
     const TCalendarSettings Settings = ReadCalendarSettings();
     for (const QString &Problem : Settings.ProblemTexts())
-        Warn(Problem);
+        Context.PrintError(Problem + '\n');
     const std::string Calendar = PlanCalendar(Profs, Range.SemesterIndex, Range.Year, std::size_t(Range.Count),
                                               Settings.Starts, std::time(nullptr));
-    if (FileName == QLatin1String("-"))
-        ToStandardOutput(Calendar);
+    if (IsStandardOutput(FileName))
+        Context.WriteStandardOutput(Calendar);
     else
         SaveFileSafely(FileName, Calendar);
 }

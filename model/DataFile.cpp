@@ -131,9 +131,7 @@ void LoadDataFileAt(const std::string &Path, TDataFileState &State, TDynaArray &
         RememberBytes(State, File);
     } catch (const EModelTooBig &E) {
         // Too big for this machine, not damaged: it stays as it is, and no copy fills the disk.
-        TFileProblem TooBig{TFileProblem::TooBig, Path};
-        TooBig.Limit = E.Limit;
-        throw EDataFileTooBig(TooBig);
+        throw EDataFileTooBig(TFileProblem::TooBigFile(Path, E.Limit));
     } catch (const sys::EFileError &E) {
         ThrowNotRead(Path, E.what());
     } catch (const std::exception &E) {

@@ -373,13 +373,10 @@ TDataCounts CountDataFileAt(const std::string &Path)
         const TLayout L = Survey(F, Limit);
         Counts.Profs = L.Profs;
         Counts.Faecher = L.AllFaecher;
-        if (L.Memory > Limit) {
-            TFileProblem TooBig{TFileProblem::TooBig, Path};
-            TooBig.Limit = Limit;
-            Counts.Problem = TooBig;
-        } else if (!L.Cause.empty()) {
+        if (L.Memory > Limit)
+            Counts.Problem = TFileProblem::TooBigFile(Path, Limit);
+        else if (!L.Cause.empty())
             Counts.Problem = TFileProblem{TFileProblem::Plain, Path, L.Cause};
-        }
     } catch (const std::exception &E) {
         Counts.Problem = TFileProblem{TFileProblem::Plain, Path, CauseText(E)};
     }

@@ -36,6 +36,13 @@ struct TFileProblem
         : Kind(Kind), Path(std::move(Path)), Cause(std::move(Cause))
     {
     }
+    // The file at Path loads into more than Limit bytes of memory.
+    static TFileProblem TooBigFile(std::string Path, std::uint64_t Limit)
+    {
+        TFileProblem Problem(TooBig, std::move(Path));
+        Problem.Limit = Limit;
+        return Problem;
+    }
 
     TKind Kind = Plain;
     std::string Path;

@@ -38,11 +38,17 @@ QString MemoryText(std::uint64_t Bytes, bool Up)
     return Amount + (Unit == MiB ? QStringLiteral(" MB") : QStringLiteral(" KB"));
 }
 
+// The core's out-of-memory words in the language of the texts.
+QString OutOfMemoryWords()
+{
+    return QCoreApplication::translate("Errors", OutOfMemoryText());
+}
+
 // A cause the core passes on: its out-of-memory words translated, anything else as it stands.
 QString CauseWords(const std::string &Cause)
 {
     if (Cause == OutOfMemoryText())
-        return QCoreApplication::translate("Errors", OutOfMemoryText());
+        return OutOfMemoryWords();
     return MessageText(Cause);
 }
 
@@ -105,7 +111,7 @@ QString FileProblemText(const TFileProblem &P)
 
 QString ModelTooBigText(const EModelTooBig &E)
 {
-    const QString OutOfMemory = QCoreApplication::translate("Errors", OutOfMemoryText());
+    const QString OutOfMemory = OutOfMemoryWords();
     const QString Limit = MemoryText(E.Limit, false);
     switch (E.Outcome) {
     case EModelTooBig::NotLoaded:
@@ -140,7 +146,7 @@ QString ExceptionText(const std::exception &E)
     if (const auto *TooBig = dynamic_cast<const EModelTooBig *>(&E))
         return ModelTooBigText(*TooBig);
     if (dynamic_cast<const std::bad_alloc *>(&E) || dynamic_cast<const EOutOfMemory *>(&E))
-        return QCoreApplication::translate("Errors", OutOfMemoryText());
+        return OutOfMemoryWords();
     return MessageText(E.what());
 }
 

@@ -215,21 +215,26 @@ QString ProposedName(const QString &Stem, const QString &Extension)
 
 } // namespace
 
+TPlanDocument TPlanForm::Document() const
+{
+    return MakePlanDocument(*FProfs, FSemesterIndex, FYear, PlanLength, DataFile, TodaysDate());
+}
+
 void TPlanForm::PrintBtnClick()
 {
     if (FProfs)
-        PrintPlanDocument(MakePlanDocument(*FProfs, FSemesterIndex, FYear, PlanLength, DataFile, TodaysDate()));
+        PrintPlanDocument(Document());
 }
 
 void TPlanForm::SaveBtnClick()
 {
     if (!FProfs)
         return;
-    const TPlanDocument Doc = MakePlanDocument(*FProfs, FSemesterIndex, FYear, PlanLength, DataFile, TodaysDate());
+    const TPlanDocument Doc = Document();
     const QString FileName = platform::AskSaveFileName(this, tr("Speichern unter"), ProposedName(Doc.Title, ".pdf"),
                                                        tr("PDF-Dateien (*.pdf)"), OutputRefusal);
     if (!FileName.isEmpty())
-        SaveDocument(FileName);
+        SavePlanDocumentPdf(FileName, Doc);
 }
 
 void TPlanForm::CalendarBtnClick()
@@ -248,8 +253,7 @@ void TPlanForm::CalendarBtnClick()
 void TPlanForm::SaveDocument(const QString &FileName)
 {
     if (FProfs)
-        SavePlanDocumentPdf(FileName,
-                            MakePlanDocument(*FProfs, FSemesterIndex, FYear, PlanLength, DataFile, TodaysDate()));
+        SavePlanDocumentPdf(FileName, Document());
 }
 
 void TPlanForm::SaveCalendar(const QString &FileName)

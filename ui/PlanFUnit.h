@@ -3,6 +3,7 @@
 
 #include "model/DynaArray.h"
 #include "output/PlanChartState.h"
+#include "output/PlanDocument.h"
 #include "platform/Form.h"
 #include "schedule/LoadPlan.h"
 
@@ -76,6 +77,8 @@ private:
     void LayOutControls();
     void ConnectHandlers();
     void SelectRow();
+    // The board's document of the semesters shown, made today; needs FProfs.
+    TPlanDocument Document() const;
 
     TDynaArray *FProfs = nullptr;
     std::int32_t FSemesterIndex = 0;
